@@ -1,0 +1,68 @@
+# The plug-in and its shared-code library. Every format, the tools and the tests
+# link the same shared code, so what is tested is what the host loads.
+
+if(ZUV_BUILD_PLUGIN)
+    set(ZUV_FORMATS VST3 LV2 Standalone)
+else()
+    # Sanitizer builds only need the shared code for the tests.
+    set(ZUV_FORMATS VST3)
+endif()
+
+juce_add_plugin(ZUV
+    PRODUCT_NAME "ZUV"
+    VERSION 1.2.1
+    COMPANY_NAME "zorvane"
+    COMPANY_WEBSITE "https://zorvane.com"
+    COMPANY_EMAIL ""
+    BUNDLE_ID "com.zorvane.zuv"
+    PLUGIN_MANUFACTURER_CODE Zorv
+    PLUGIN_CODE Zuv1
+    FORMATS ${ZUV_FORMATS}
+    IS_SYNTH FALSE
+    NEEDS_MIDI_INPUT FALSE
+    NEEDS_MIDI_OUTPUT FALSE
+    IS_MIDI_EFFECT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS TRUE
+    VST3_CATEGORIES Fx Dynamics
+    LV2URI "https://zorvane.com/plugins/zuv"
+    NEEDS_CURL TRUE
+    NEEDS_WEB_BROWSER FALSE
+    COPY_PLUGIN_AFTER_BUILD FALSE)
+
+file(GLOB_RECURSE ZUV_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/core/*.cpp)
+file(GLOB_RECURSE ZUV_PRODUCT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/plugins/zuv/*.cpp)
+target_sources(ZUV PRIVATE ${ZUV_CORE_SOURCES} ${ZUV_PRODUCT_SOURCES})
+target_include_directories(ZUV PUBLIC ${CMAKE_SOURCE_DIR})
+
+target_compile_definitions(ZUV
+    PUBLIC
+        JUCE_WEB_BROWSER=0
+        JUCE_USE_CURL=1
+        JUCE_DISPLAY_SPLASH_SCREEN=0
+        JUCE_REPORT_APP_USAGE=0
+        JUCE_VST3_CAN_REPLACE_VST2=0
+        JUCE_USE_FLAC=0
+        JUCE_USE_OGGVORBIS=0
+        JUCE_MODAL_LOOPS_PERMITTED=0
+        JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
+
+target_link_libraries(ZUV
+    PRIVATE
+        juce::juce_audio_utils
+        juce::juce_dsp
+    PUBLIC
+        juce::juce_recommended_config_flags
+        juce::juce_recommended_warning_flags)
+
+set_source_files_properties(${ZUV_CORE_SOURCES} ${ZUV_PRODUCT_SOURCES}
+    PROPERTIES COMPILE_OPTIONS "${ZUV_WARNINGS}")
+
+# Link the shared-code library into a tool, test or benchmark: the same
+# compile definitions and include paths as the plug-in formats.
+function(zuv_link_shared_code target)
+    target_link_libraries(${target} PRIVATE ZUV)
+    target_include_directories(${target} PRIVATE
+        $<TARGET_PROPERTY:ZUV,INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${target} PRIVATE
+        $<TARGET_PROPERTY:ZUV,COMPILE_DEFINITIONS>)
+endfunction()

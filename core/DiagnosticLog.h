@@ -1,0 +1,80 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+#include <juce_core/juce_core.h>
+
+namespace zo::core
+{
+// Process-wide diagnostics log: short time-stamped lines about the plug-in's
+// life, for support. One file per process under <appdata>/<company>/diag,
+// named after the first processor that names it. Writes never throw; a file
+// that cannot be opened just drops lines.
+class DiagnosticLog
+{
+public:
+    static constexpr long maxFileBytes = 8388608; // restart the file beyond 8 MiB
+    static constexpr int maxMessageChars = 511;
+
+    // The process-wide instance; created on first use and never destroyed.
+    static DiagnosticLog& instance();
+
+    DiagnosticLog() = default; // tests build private instances
+    ~DiagnosticLog();
+
+    // printf-style line. Formatting happens into a fixed buffer.
+    void log (const char* format, ...)
+       #if defined(__GNUC__)
+        __attribute__ ((format (printf, 2, 3)))
+       #endif
+        ;
+
+    // Heartbeats: single relaxed 64-bit stores, safe on the audio thread.
+    void stampAudio() noexcept;
+    void stampUi() noexcept;
+    std::uint64_t lastAudioTick() const noexcept { return audioTick.load (std::memory_order_relaxed); }
+    std::uint64_t lastUiTick() const noexcept { return uiTick.load (std::memory_order_relaxed); }
+
+    std::atomic<int> openEditors { 0 };
+    std::atomic<int> liveProcessors { 0 };
+
+    void editorOpened();
+    void editorClosed();
+
+    // Called by every processor's constructor and destructor. The first one
+    // names the log; the first live one starts the freeze watchdog and the
+    // last one stops it. Failures to start it are reported by the exception
+    // the standard library raises; callers decide what to do with it.
+    void processorCreated (const juce::String& company, const juce::String& product);
+    void processorDestroyed();
+
+    juce::File logFile() const;
+    juce::String productName() const;
+    bool isWatchdogRunning() const noexcept { return watchdogRunning.load(); }
+
+    // Lets a test make the next watchdog start fail like a system error would.
+    void failNextWatchdogStartForTesting() noexcept { failWatchdogStart = true; }
+
+private:
+    void nameLocked (const juce::String& companyName, const juce::String& product);
+    void writeLineLocked (const char* message);
+    void startWatchdog();
+    void stopWatchdog();
+
+    mutable std::mutex logLock;
+    juce::String product;
+    juce::String company { "Zo Audio" };
+    juce::File logPath;
+    juce::File diagFolder;
+    std::FILE* file = nullptr;
+
+    std::atomic<std::uint64_t> uiTick { 0 };
+    std::atomic<std::uint64_t> audioTick { 0 };
+
+    std::mutex watchdogLock;
+    std::atomic<bool> watchdogRunning { false };
+    std::atomic<bool> failWatchdogStart { false };
+};
+} // namespace zo::core

@@ -1,0 +1,126 @@
+#include "core/SafeValueTreeReader.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace zo::core
+{
+namespace
+{
+class Walker
+{
+public:
+    Walker (const std::uint8_t* d, std::size_t n) : data (d), size (n) {}
+
+    bool tree (int depth)
+    {
+        if (depth > maxDepth)
+            return false;
+        std::size_t typeLength = 0;
+        if (! string (typeLength) || typeLength == 0)
+            return false;
+
+        std::int64_t numProps = 0;
+        if (! compressedInt (numProps) || numProps < 0 || numProps > (std::int64_t) remaining())
+            return false;
+        for (std::int64_t i = 0; i < numProps; ++i)
+        {
+            std::size_t nameLength = 0;
+            if (! string (nameLength) || nameLength == 0 || ! var (0))
+                return false;
+        }
+
+        std::int64_t numChildren = 0;
+        if (! compressedInt (numChildren) || numChildren < 0 || numChildren > (std::int64_t) remaining())
+            return false;
+        for (std::int64_t i = 0; i < numChildren; ++i)
+            if (! tree (depth + 1))
+                return false;
+        return true;
+    }
+
+private:
+    static constexpr int maxDepth = 64;
+
+    std::size_t remaining() const { return size - pos; }
+
+    bool skip (std::size_t n)
+    {
+        if (n > remaining())
+            return false;
+        pos += n;
+        return true;
+    }
+
+    bool string (std::size_t& length)
+    {
+        const void* end = std::memchr (data + pos, 0, remaining());
+        if (end == nullptr)
+            return false;
+        length = (std::size_t) ((const std::uint8_t*) end - (data + pos));
+        pos += length + 1;
+        return true;
+    }
+
+    bool compressedInt (std::int64_t& value)
+    {
+        if (remaining() < 1)
+            return false;
+        const std::uint8_t sizeByte = data[pos++];
+        const int numBytes = sizeByte & 0x7f;
+        if (numBytes > 4 || (std::size_t) numBytes > remaining())
+            return false;
+        std::uint32_t v = 0;
+        for (int i = 0; i < numBytes; ++i)
+            v |= (std::uint32_t) data[pos + (std::size_t) i] << (8 * i);
+        pos += (std::size_t) numBytes;
+        value = (sizeByte & 0x80) ? -(std::int64_t) (std::int32_t) v : (std::int64_t) (std::int32_t) v;
+        return true;
+    }
+
+    bool var (int depth)
+    {
+        if (depth > maxDepth)
+            return false;
+        std::int64_t numBytes = 0;
+        if (! compressedInt (numBytes) || numBytes < 0)
+            return false;
+        if (numBytes == 0)
+            return true; // an empty var
+        if (remaining() < 1)
+            return false;
+        const std::uint8_t marker = data[pos++];
+        switch (marker)
+        {
+            case 1: return skip (4);               // int
+            case 2: case 3: case 9: return true;   // bools, undefined
+            case 4: case 6: return skip (8);       // double, int64
+            case 7:                                // array
+            {
+                std::int64_t count = 0;
+                if (! compressedInt (count) || count < 0 || count > (std::int64_t) remaining())
+                    return false;
+                for (std::int64_t i = 0; i < count; ++i)
+                    if (! var (depth + 1))
+                        return false;
+                return true;
+            }
+            default: return skip ((std::size_t) (numBytes - 1)); // string, binary, unknown
+        }
+    }
+
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t pos = 0;
+};
+} // namespace
+
+juce::ValueTree readValueTreeSafely (const void* data, std::size_t numBytes)
+{
+    if (data == nullptr || numBytes == 0)
+        return {};
+    if (! Walker ((const std::uint8_t*) data, numBytes).tree (0))
+        return {};
+    return juce::ValueTree::readFromData (data, numBytes);
+}
+} // namespace zo::core

@@ -1,0 +1,139 @@
+#include "core/StateManager.h"
+
+#include "core/SafeValueTreeReader.h"
+
+namespace zo::core
+{
+namespace
+{
+const juce::Identifier paramType ("PARAM");
+const juce::Identifier idProperty ("id");
+const juce::Identifier valueProperty ("value");
+const juce::Identifier stateVersionProperty ("stateVersion");
+const juce::Identifier editorScaleProperty ("editorScale");
+
+juce::ValueTree findParam (const juce::ValueTree& tree, const juce::String& id)
+{
+    for (const auto& child : tree)
+        if (child.hasType (paramType) && child.getProperty (idProperty).toString() == id)
+            return child;
+    return {};
+}
+} // namespace
+
+StateManager::StateManager (juce::AudioProcessor& processor, int version,
+                            juce::AudioProcessorValueTreeState::ParameterLayout layout)
+    : stateVersion (version),
+      state (processor, &undoManager, "PARAMS", std::move (layout))
+{
+}
+
+StateManager::~StateManager() = default;
+
+juce::RangedAudioParameter& StateManager::getParameter (const juce::String& id)
+{
+    if (auto* p = state.getParameter (id))
+        return *p;
+
+    if (missingParameter == nullptr)
+        missingParameter = std::make_unique<juce::AudioParameterFloat> (
+            juce::ParameterID { "__missing__", 1 }, "Missing", juce::NormalisableRange<float> (0.0f, 1.0f), 0.0f);
+    return *missingParameter;
+}
+
+bool StateManager::hasParameter (const juce::String& id) const
+{
+    return state.getParameter (id) != nullptr;
+}
+
+// The value-tree state only exposes its flush through copyState().
+void StateManager::flushParameters()
+{
+    state.copyState();
+}
+
+void StateManager::beginUndoStep()
+{
+    if (! undoTracking)
+        return;
+    flushParameters();
+    undoManager.beginNewTransaction();
+}
+
+void StateManager::syncParameters()
+{
+    if (undoTracking)
+        flushParameters();
+}
+
+void StateManager::startNewTransaction()
+{
+    undoManager.beginNewTransaction();
+}
+
+void StateManager::saveState (juce::MemoryBlock& destination)
+{
+    auto copy = state.copyState();
+    copy.setProperty (stateVersionProperty, stateVersion, nullptr);
+    copy.setProperty (editorScaleProperty, (double) editorScale.load(), nullptr);
+
+    destination.reset();
+    juce::MemoryOutputStream out (destination, false);
+    copy.writeToStream (out);
+}
+
+void StateManager::loadState (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+
+    auto tree = readValueTreeSafely (data, (size_t) sizeInBytes);
+    if (! tree.isValid() || tree.getType() != state.state.getType())
+        return;
+
+    const int stored = tree.hasProperty (stateVersionProperty) ? (int) tree.getProperty (stateVersionProperty) : 1;
+    if (stored < stateVersion)
+        upgradeState (tree, stored);
+
+    if (migration)
+        migration (tree);
+
+    editorScale.store (tree.hasProperty (editorScaleProperty) ? (float) tree.getProperty (editorScaleProperty) : 1.0f);
+
+    // The live tree never carries the two saved-only properties.
+    tree.removeProperty (stateVersionProperty, nullptr);
+    tree.removeProperty (editorScaleProperty, nullptr);
+    state.replaceState (tree);
+}
+
+void StateManager::upgradeState (juce::ValueTree&, int) {}
+
+void StateManager::storeSlot (int index)
+{
+    slots[(size_t) juce::jlimit (0, 1, index)] = state.copyState();
+}
+
+int StateManager::toggleSlot()
+{
+    const int current = activeSlot;
+    const int other = 1 - current;
+
+    storeSlot (current);
+
+    auto& target = slots[(size_t) other];
+    if (target.isValid())
+    {
+        for (const auto& id : slotKeepIds)
+        {
+            const auto from = findParam (slots[(size_t) current], id);
+            auto to = findParam (target, id);
+            if (from.isValid() && to.isValid())
+                to.setProperty (valueProperty, from.getProperty (valueProperty), nullptr);
+        }
+        state.replaceState (target.createCopy());
+    }
+
+    activeSlot = other;
+    return other;
+}
+} // namespace zo::core

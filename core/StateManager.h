@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace zo::core
+{
+// Owns the parameter state of one processor: the value-tree state, the undo
+// history, the editor's window scale and the two comparison slots. Turns the
+// state into the bytes the host stores and back.
+class StateManager
+{
+public:
+    static constexpr int undoMaxUnits = 30720;
+    static constexpr int undoMinTransactions = 30;
+
+    StateManager (juce::AudioProcessor& processor, int stateVersion,
+                  juce::AudioProcessorValueTreeState::ParameterLayout layout);
+    virtual ~StateManager();
+
+    // The parameter with this id, or a shared "missing" sentinel (value 0,
+    // changes go nowhere). Never null.
+    juce::RangedAudioParameter& getParameter (const juce::String& id);
+    bool hasParameter (const juce::String& id) const;
+
+    void beginUndoStep();
+    void syncParameters();
+    void startNewTransaction();
+
+    void saveState (juce::MemoryBlock& destination);
+    void loadState (const void* data, int sizeInBytes);
+
+    void storeSlot (int index);
+    int toggleSlot();
+
+    juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return state; }
+    juce::UndoManager& getUndoManager() noexcept { return undoManager; }
+
+    float getEditorScale() const noexcept { return editorScale.load(); }
+    void setEditorScale (float scale) noexcept { editorScale.store (scale); }
+
+    int getActiveSlot() const noexcept { return activeSlot; }
+    const juce::ValueTree& getSlot (int index) const { return slots[(size_t) juce::jlimit (0, 1, index)]; }
+
+    int getStateVersion() const noexcept { return stateVersion; }
+
+    juce::StringArray slotKeepIds;
+    std::function<void (juce::ValueTree&)> migration;
+    bool undoTracking = false;
+
+protected:
+    // Version-dependent upgrades of a loaded tree whose stored version is
+    // older than the current one. Nothing to do by default.
+    virtual void upgradeState (juce::ValueTree& tree, int storedVersion);
+
+private:
+    void flushParameters();
+
+    int stateVersion;
+    juce::UndoManager undoManager { undoMaxUnits, undoMinTransactions };
+    juce::AudioProcessorValueTreeState state;
+    std::atomic<float> editorScale { 1.0f };
+    std::unique_ptr<juce::AudioParameterFloat> missingParameter;
+    std::array<juce::ValueTree, 2> slots;
+    int activeSlot = 0;
+};
+} // namespace zo::core
