@@ -57,9 +57,17 @@ void DiagnosticLog::processorCreated (const juce::String& companyName, const juc
 
     ++liveProcessors;
 
-    std::lock_guard<std::mutex> guard (watchdogLock);
-    if (! watchdogRunning.load())
-        startWatchdog();
+    try
+    {
+        std::lock_guard<std::mutex> guard (watchdogLock);
+        if (! watchdogRunning.load())
+            startWatchdog();
+    }
+    catch (...)
+    {
+        --liveProcessors; // this processor does not count as attached
+        throw;
+    }
 }
 
 void DiagnosticLog::processorDestroyed()

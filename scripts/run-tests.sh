@@ -12,5 +12,5 @@ if [ "${ZUV_SKIP_SANITIZERS:-0}" != "1" ]; then
     echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
     "$here/scripts/setup.sh" "$here/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DZUV_SANITIZE=ON -DZUV_BUILD_PLUGIN=OFF -DZUV_BUILD_BENCHMARKS=OFF
-    (cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure --timeout 900 -L sanitize)
+    (cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure --timeout 900 -L unit)
 fi
