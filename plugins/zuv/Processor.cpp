@@ -3,10 +3,16 @@
 #include "plugins/zuv/Migration.h"
 #include "plugins/zuv/Params.h"
 
+#include <cmath>
+#include <cstdlib>
+
 namespace zo::plugins::zuv
 {
 namespace
 {
+const juce::Identifier freezeChildType ("ZUVFREEZE");
+const juce::Identifier curveProperty ("curve");
+
 core::ProcessorConfig zuvConfig()
 {
     core::ProcessorConfig config;
@@ -18,6 +24,18 @@ core::ProcessorConfig zuvConfig()
     config.wantsMidi = false;
     config.company = "zorvane";
     return config;
+}
+
+// A curve value from the saved text: anything that is not a finite number is 0.
+float parseCurveValue (const juce::String& token)
+{
+    const auto text = token.trim();
+    const char* start = text.toRawUTF8();
+    char* end = nullptr;
+    const double value = std::strtod (start, &end);
+    if (end == start || ! std::isfinite (value))
+        return 0.0f;
+    return (float) juce::jlimit (-132.0, 0.0, value);
 }
 } // namespace
 
@@ -31,22 +49,255 @@ Processor::Processor()
     presets.undoablePresets = true;
     state.slotKeepIds = { params::id::bypass, params::id::scAudition };
     params::installMigration (state, presets);
-    presets.extraChildName = "ZUVFREEZE";
+
+    static std::atomic<float> missing { 0.0f };
+    const char* ids[numParams] = { params::id::amount, params::id::lowCut, params::id::highCut, params::id::freeze,
+                                   params::id::attack, params::id::release, params::id::mode, params::id::pan,
+                                   params::id::scAudition, params::id::smooth, params::id::engine,
+                                   params::id::levelAttack, params::id::levelRelease };
+    auto& vts = state.getValueTreeState();
+    for (int i = 0; i < numParams; ++i)
+    {
+        auto* raw = vts.getRawParameterValue (ids[i]);
+        values[(size_t) i] = raw != nullptr ? raw : &missing;
+    }
+    bypassValue = vts.getRawParameterValue (params::id::bypass);
+    if (bypassValue == nullptr)
+        bypassValue = &missing;
+
+    presets.extraChildName = freezeChildType;
+    vts.state.addListener (this);
+    presets.addChangeListener (this);
+    startTimer (25);
 }
 
-Processor::~Processor() = default;
-
-void Processor::prepareDsp (double, int)
+Processor::~Processor()
 {
-    setLatencySamples (0);
+    stopTimer();
+    getPresetManager().removeChangeListener (this);
+    getStateManager().getValueTreeState().state.removeListener (this);
 }
 
-void Processor::processDsp (juce::AudioBuffer<float>&, juce::AudioBuffer<float>&) {}
+BlockParams Processor::readBlockParams() const noexcept
+{
+    auto v = [this] (ParamIndex i) { return values[(size_t) i]->load (std::memory_order_relaxed); };
+    BlockParams p;
+    const bool level = v (engineChoice) > 0.5f;
+    p.amount = v (amount) / 100.0f;
+    p.lowCut = v (lowCut);
+    p.highCut = v (highCut);
+    p.freeze = v (freeze) > 0.5f ? 1 : 0;
+    p.attack = level ? v (levelAttack) : v (attack);
+    p.release = level ? v (levelRelease) : v (release);
+    p.midSide = v (mode) > 0.5f ? 1 : 0;
+    p.pan = v (pan) / 100.0f;
+    p.audition = v (scAudition) > 0.5f ? 1 : 0;
+    p.smooth = v (smooth) / 100.0f;
+    p.levelEngine = level ? 1 : 0;
+    return p;
+}
 
-void Processor::processDsp (juce::AudioBuffer<float>&) {}
+void Processor::prepareDsp (double sampleRate, int maximumBlockSize)
+{
+    engine.prepare (sampleRate, maximumBlockSize);
+    bypass.prepare (sampleRate, maximumBlockSize, bypassValue->load() >= 0.5f);
+    setLatencySamples (0);
+
+    const bool freezeOn = values[freeze]->load() > 0.5f;
+    frozenLastBlock = freezeOn;
+    if (freezeOn && activeCurveValid)
+        engine.applyFreezeCurve (activeCurveEngine, activeCurve.data(), activeCurveEngine);
+}
+
+void Processor::sendFrozenCurve (int fromEngine) noexcept
+{
+    engine.captureFreezeCurve (fromEngine, activeCurve.data());
+    activeCurveEngine = fromEngine;
+    activeCurveValid = true;
+    storedFreezeCurve = activeCurve;
+    freezeStorePending.store (true);
+    requestUpdate();
+}
+
+void Processor::freezeBeforeParameters (const BlockParams& p, int previousEngine) noexcept
+{
+    bool frozen = p.freeze != 0;
+    if (freezeRestorePending.exchange (false))
+    {
+        if (p.freeze == 0)
+        {
+            frozen = false; // a restore that arrives while freeze is off is dropped
+        }
+        else
+        {
+            activeCurve = restoredFreezeCurve;
+            activeCurveEngine = p.levelEngine;
+            activeCurveValid = true;
+            engine.applyFreezeCurve (activeCurveEngine, activeCurve.data(), activeCurveEngine);
+            frozenLastBlock = true;
+            frozen = true;
+        }
+    }
+
+    if (frozen && ! frozenLastBlock)
+        sendFrozenCurve (previousEngine); // freeze just switched on: hold what the engine cuts now
+    frozenLastBlock = frozen;
+}
+
+void Processor::freezeAfterParameters (const BlockParams& p) noexcept
+{
+    // Engine switched while frozen: the new engine's curve is what is held now.
+    if (frozenLastBlock && p.levelEngine != activeCurveEngine)
+        sendFrozenCurve (p.levelEngine);
+}
+
+void Processor::processDsp (juce::AudioBuffer<float>& main, juce::AudioBuffer<float>& sidechain)
+{
+    const int numSamples = main.getNumSamples();
+    const int channels = main.getNumChannels();
+    if (numSamples == 0 || channels == 0)
+        return;
+
+    const auto p = readBlockParams();
+    const int previousEngine = engine.currentParams().levelEngine;
+    freezeBeforeParameters (p, previousEngine);
+    engine.setParameters (p);
+    freezeAfterParameters (p);
+
+    bypass.takeDry (main.getArrayOfReadPointers(), channels, numSamples);
+    const int sideChannels = sidechain.getNumChannels();
+    engine.process (main.getArrayOfWritePointers(), channels,
+                    sideChannels > 0 ? sidechain.getArrayOfReadPointers() : nullptr, sideChannels, numSamples);
+    bypass.blend (main.getArrayOfWritePointers(), channels, numSamples, bypassValue->load() >= 0.5f);
+}
+
+void Processor::processDsp (juce::AudioBuffer<float>& main)
+{
+    juce::AudioBuffer<float> none;
+    processDsp (main, none);
+}
+
+void Processor::setStateInformation (const void* data, int sizeInBytes)
+{
+    core::ProcessorBase::setStateInformation (data, sizeInBytes);
+    resetAuditionPending.store (true);
+    requestUpdate();
+    // Hosts restore state on the message thread; finish the hand-over right
+    // away so the frozen cut is back for the very first block.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        runPendingUpdate();
+}
+
+void Processor::runPendingUpdate()
+{
+    if (updateRequested.exchange (false))
+        runUpdate();
+}
+
+void Processor::timerCallback()
+{
+    runPendingUpdate();
+}
+
+void Processor::runUpdate()
+{
+    auto& presets = getPresetManager();
+    bool presetLoaded = false;
+    if (presets.getLoadCount() != lastSeenPresetLoad)
+    {
+        lastSeenPresetLoad = presets.getLoadCount();
+        resetAuditionPending.store (true);
+        presetLoaded = true;
+    }
+
+    bool readTree = false;
+    if (freezeTreeChanged.exchange (false) || presetLoaded)
+    {
+        readFreezeFromTree();
+        readTree = true;
+    }
+
+    // A curve just read from the tree wins over an older one from the engine.
+    if (freezeStorePending.exchange (false) && ! readTree)
+        writeFreezeToTree();
+
+    if (resetAuditionPending.exchange (false))
+    {
+        auto& audition = getStateManager().getParameter (params::id::scAudition);
+        if (audition.getValue() > 0.5f)
+        {
+            audition.beginChangeGesture();
+            audition.setValueNotifyingHost (0.0f);
+            audition.endChangeGesture();
+        }
+    }
+}
+
+void Processor::readFreezeFromTree()
+{
+    const auto child = getStateManager().getValueTreeState().state.getChildWithName (freezeChildType);
+    if (! child.isValid())
+        return;
+    const auto text = child.getProperty (curveProperty).toString();
+    if (text.isEmpty() || values[freeze]->load() <= 0.5f)
+        return; // nothing is restored while freeze is off
+
+    juce::StringArray tokens;
+    tokens.addTokens (text, ",", "");
+    for (int i = 0; i < numBands; ++i)
+        restoredFreezeCurve[(size_t) i] = i < tokens.size() ? parseCurveValue (tokens[i]) : 0.0f;
+    freezeRestorePending.store (true);
+}
+
+void Processor::writeFreezeToTree()
+{
+    juce::StringArray parts;
+    for (float v : storedFreezeCurve)
+        parts.add (juce::String (v, 2));
+
+    const juce::ScopedValueSetter<bool> quiet (suppressTreeEvents, true);
+    auto& state = getStateManager().getValueTreeState().state;
+    auto child = state.getOrCreateChildWithName (freezeChildType, nullptr);
+    child.setProperty (curveProperty, parts.joinIntoString (","), nullptr);
+}
+
+void Processor::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    requestUpdate();
+}
+
+void Processor::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
+{
+    if (suppressTreeEvents)
+        return;
+    if (tree.hasType (freezeChildType) && property == curveProperty)
+    {
+        freezeTreeChanged.store (true);
+        requestUpdate();
+    }
+}
+
+void Processor::valueTreeChildAdded (juce::ValueTree&, juce::ValueTree& child)
+{
+    if (suppressTreeEvents)
+        return;
+    if (child.hasType (freezeChildType))
+    {
+        freezeTreeChanged.store (true);
+        requestUpdate();
+    }
+}
+
+void Processor::valueTreeRedirected (juce::ValueTree&)
+{
+    freezeTreeChanged.store (true);
+    requestUpdate();
+}
 
 juce::AudioProcessorEditor* Processor::createEditor()
 {
+    // The product editor comes with the editor kit; until then the host gets
+    // JUCE's generic parameter editor.
     return new juce::GenericAudioProcessorEditor (*this);
 }
 } // namespace zo::plugins::zuv

@@ -1,22 +1,91 @@
 #pragma once
 
+#include <array>
+#include <atomic>
+
 #include "core/ProcessorBase.h"
+#include "plugins/zuv/engine/BypassMixer.h"
+#include "plugins/zuv/engine/CutEngine.h"
 
 namespace zo::plugins::zuv
 {
-class Processor : public core::ProcessorBase
+// The ZUV processor: owns the ducking engine and the bypass fader, fills the
+// per-block parameters on the audio thread, and on the message thread keeps
+// the frozen cut in the state tree and turns the sidechain audition off after
+// a state or preset load.
+class Processor : public core::ProcessorBase,
+                  private juce::ChangeListener,
+                  private juce::ValueTree::Listener,
+                  private juce::Timer
 {
 public:
+    using Curve = std::array<float, numBands>;
+
     Processor();
     ~Processor() override;
 
     void prepareDsp (double sampleRate, int maximumBlockSize) override;
     void processDsp (juce::AudioBuffer<float>& main, juce::AudioBuffer<float>& sidechain) override;
     void processDsp (juce::AudioBuffer<float>& main) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
 
     juce::AudioProcessorEditor* createEditor() override;
 
+    // Newest display frame, without blocking (one reader: the editor's timer).
+    void readDisplayFrame (DisplayFrame& destination) noexcept { engine.readDisplayFrame (destination); }
+    const CutEngine& getEngine() const noexcept { return engine; }
+
+    // Runs the message-thread update now if one was requested (the timer does
+    // this on its own within a few tens of milliseconds).
+    void runPendingUpdate();
+
     // Whether the editor's advanced panel is open; lives as long as the instance, not saved.
     bool advancedPanelOpen = false;
+
+private:
+    enum ParamIndex { amount, lowCut, highCut, freeze, attack, release, mode, pan, scAudition, smooth, engineChoice,
+                      levelAttack, levelRelease, numParams };
+
+    BlockParams readBlockParams() const noexcept;
+    void freezeBeforeParameters (const BlockParams& params, int previousEngine) noexcept;
+    void freezeAfterParameters (const BlockParams& params) noexcept;
+    void sendFrozenCurve (int fromEngine) noexcept;
+    void requestUpdate() noexcept { updateRequested.store (true); }
+
+    void runUpdate();
+    void readFreezeFromTree();
+    void writeFreezeToTree();
+
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
+    void valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child) override;
+    void valueTreeRedirected (juce::ValueTree& tree) override;
+    void timerCallback() override;
+
+    std::array<std::atomic<float>*, numParams> values {};
+    std::atomic<float>* bypassValue = nullptr;
+
+    CutEngine engine;
+    BypassMixer bypass;
+
+    // Hand-over between the audio thread and the message thread: plain arrays,
+    // each guarded by a one-byte flag set by one side and taken by the other.
+    Curve storedFreezeCurve {};
+    Curve restoredFreezeCurve {};
+    std::atomic<bool> freezeStorePending { false };
+    std::atomic<bool> freezeRestorePending { false };
+    std::atomic<bool> freezeTreeChanged { false };
+    std::atomic<bool> resetAuditionPending { false };
+    // Set from any thread; the message-thread timer runs the update. (Posting a
+    // message from the audio thread would lock and allocate.)
+    std::atomic<bool> updateRequested { false };
+    bool suppressTreeEvents = false;
+    int lastSeenPresetLoad = 0;
+
+    // Audio thread only: the curve currently frozen into an engine.
+    Curve activeCurve {};
+    int activeCurveEngine = 0;
+    bool activeCurveValid = false;
+    bool frozenLastBlock = false;
 };
 } // namespace zo::plugins::zuv

@@ -1,0 +1,392 @@
+#include "plugins/zuv/engine/CutEngine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zo::plugins::zuv
+{
+namespace
+{
+bool isBad (float x) noexcept
+{
+    return ! (std::abs (x) <= 1.0e30f);
+}
+} // namespace
+
+CutEngine::CutEngine()
+{
+    params.lowCut = 20.0f;
+    params.highCut = 20000.0f;
+    prepare (48000.0, 512);
+}
+
+void CutEngine::prepare (double rate, int maximumBlockSize)
+{
+    sampleRate = rate > 1.0 ? rate : 48000.0;
+    blockSize = std::max (1, maximumBlockSize);
+
+    spectrum.setSampleRate (sampleRate);
+    shapeBank.prepare (sampleRate, spectrum.fftSize());
+    levelBank.prepare (sampleRate);
+
+    highPass.setSampleRate (sampleRate);
+    lowPass.setSampleRate (sampleRate);
+    highPass.setup (1000.0, 0.7071, 0.0, Svf::highPass);
+    lowPass.setup (1000.0, 0.7071, 0.0, Svf::lowPass);
+    highPassSet = lowPassSet = -1.0f;
+    setDetectorFrequencies (params.lowCut, params.highCut);
+
+    for (auto* buffers : { &shapeAudition, &levelAudition })
+        for (auto& b : *buffers)
+        {
+            if ((int) b.size() != blockSize)
+                b.assign ((size_t) blockSize, 0.0f);
+            std::fill (b.begin(), b.end(), 0.0f);
+        }
+
+    audition.setLength (0.01, sampleRate);
+    crossfade.setLength (0.01, sampleRate);
+    audition.jumpTo (params.audition ? 1.0f : 0.0f);
+    crossfade.jumpTo (1.0f);
+
+    resetPublishing();
+    detectorReady = false;
+    levelAuditionComputed = levelAuditionPreviousBlock = false;
+    tickPhase = 0;
+}
+
+void CutEngine::setParameters (const BlockParams& p) noexcept
+{
+    const int oldEngine = params.levelEngine;
+    params = p;
+
+    shapeBank.setAmountAndSmooth (p.amount, p.smooth);
+    if (! p.levelEngine)
+        shapeBank.setTimes (p.attack, p.release);
+    shapeBank.setCutRange (p.lowCut, p.highCut);
+    shapeBank.setPanAndMode (p.pan, p.midSide);
+
+    levelBank.setAmount (p.amount);
+    levelBank.setEdgeTargets (p.lowCut, p.highCut);
+    if (p.levelEngine)
+        levelBank.setTimes (p.attack, p.release);
+
+    const bool fading = crossfade.isRamping();
+    if (! p.levelEngine)
+    {
+        shapeBank.setFrozen (p.freeze != 0);
+        if (! fading)
+            levelBank.clearFreeze();
+    }
+    else
+    {
+        levelBank.updateFreeze (p.freeze != 0);
+        if (! fading)
+            shapeBank.setFrozen (false);
+    }
+
+    if (p.levelEngine != oldEngine)
+    {
+        if (! fading)
+        {
+            if (p.levelEngine)
+            {
+                levelBank.reset();
+            }
+            else
+            {
+                shapeBank.reset();
+                if (shapeCurveAppliedThisBlock)
+                    shapeBank.applyCurve (appliedShapeCurve.data());
+            }
+            previousEngine = oldEngine;
+            crossfade.jumpTo (0.0f);
+            crossfade.setTarget (1.0f);
+        }
+        else
+        {
+            // Switched back while fading: reverse from where the fade stands.
+            previousEngine = oldEngine;
+            crossfade.restartFrom (1.0f - crossfade.getCurrent());
+        }
+    }
+
+    audition.setTarget (p.audition ? 1.0f : 0.0f);
+}
+
+void CutEngine::setDetectorFrequencies (float low, float high) noexcept
+{
+    if (low != highPassSet)
+    {
+        highPass.setFrequency (low);
+        highPassSet = low;
+    }
+    if (high != lowPassSet)
+    {
+        lowPass.setFrequency (high);
+        lowPassSet = high;
+    }
+}
+
+void CutEngine::filterDetector (const float* d0, const float* d1, int count) noexcept
+{
+    const float limit = (float) (0.49 * sampleRate);
+    const float newLow = std::clamp (params.lowCut, 5.0f, limit);
+    const float newHigh = std::clamp (params.highCut, 5.0f, limit);
+    const float oldLow = highPassSet, oldHigh = lowPassSet;
+    const bool glide = detectorReady && (newLow != oldLow || newHigh != oldHigh);
+    const int subBlocks = glide ? (count + 31) / 32 : 1;
+
+    for (int m = 0; m < subBlocks; ++m)
+    {
+        const int start = glide ? m * 32 : 0;
+        const int end = glide ? std::min (count, start + 32) : count;
+        if (glide)
+        {
+            // Glide both frequencies across the block in log steps.
+            auto step = [&] (float from, float to) {
+                if (from == to || from <= 0.0f || to <= 0.0f || m == subBlocks - 1)
+                    return to;
+                return from * std::pow (to / from, (float) (m + 1) / (float) subBlocks);
+            };
+            setDetectorFrequencies (step (oldLow, newLow), step (oldHigh, newHigh));
+        }
+        else
+        {
+            setDetectorFrequencies (newLow, newHigh);
+        }
+
+        for (int c = 0; c < 2; ++c)
+        {
+            const float* in = (c == 1 && d1 != nullptr) ? d1 : d0;
+            float* out = shapeAudition[(size_t) c].data();
+            for (int t = start; t < end; ++t)
+            {
+                const float x = isBad (in[t]) ? 0.0f : in[t];
+                out[t] = lowPass.process (highPass.process (x, c), c);
+            }
+        }
+    }
+    detectorReady = true;
+}
+
+void CutEngine::runEngine (int engine, float* const* channels, int numChannels, const float* d0, const float* d1,
+                           int numSamples, bool apply) noexcept
+{
+    if (engine == levelEngine)
+        levelBank.process (d0, d1, channels, numChannels, numSamples, params.pan, params.midSide != 0, apply);
+    else
+        shapeBank.process (channels, numChannels, numSamples, apply);
+}
+
+void CutEngine::process (float* const* main, int numMain, const float* const* sidechain, int numSidechain,
+                         int numSamples) noexcept
+{
+    if (numSamples <= 0 || numMain <= 0 || main == nullptr)
+        return;
+
+    const int mainCh = std::min (numMain, 2);
+    const int sideCh = sidechain != nullptr ? std::min (numSidechain, 2) : 0;
+    sidechainPresent = sideCh > 0;
+    // Without a sidechain bus ZUV listens to the track itself.
+    const float* d0 = sidechainPresent ? sidechain[0] : main[0];
+    const float* d1 = sidechainPresent ? (sideCh > 1 ? sidechain[1] : nullptr) : (mainCh > 1 ? main[1] : nullptr);
+
+    bool badInput = false;
+    for (int c = 0; c < mainCh; ++c)
+        for (int t = 0; t < numSamples; ++t)
+            badInput = badInput || isBad (main[c][t]);
+
+    const int count = std::min (blockSize, numSamples);
+    filterDetector (d0, d1, count);
+
+    const int current = params.levelEngine;
+    levelAuditionComputed = false;
+    if (auditionInvolved() && (current == levelEngine || (crossfade.isRamping() && previousEngine == levelEngine)))
+    {
+        if (! levelAuditionPreviousBlock)
+            levelBank.clearAuditionStates();
+        levelBank.renderAudition (d0, d1, levelAudition[0].data(), levelAudition[1].data(), count);
+        levelAuditionComputed = true;
+    }
+
+    const float fadeAtStart = crossfade.getCurrent();
+    const bool apply = ! (params.audition && ! audition.isRamping());
+    bool frameCompleted = false;
+    int pos = 0;
+    while (pos < numSamples)
+    {
+        const int len = std::min (numSamples - pos, ShapeBank::tickLength - tickPhase);
+        const float* c0 = d0 + pos;
+        const float* c1 = d1 != nullptr ? d1 + pos : nullptr;
+        const bool frame = spectrum.feed (c0, c1, len);
+
+        float* chunk[2] = { main[0] + pos, mainCh > 1 ? main[1] + pos : nullptr };
+        const bool fading = crossfade.isRamping();
+        if (fading)
+            for (int c = 0; c < mainCh; ++c)
+                std::copy (chunk[c], chunk[c] + len, crossfadeCopy[c]);
+
+        runEngine (current, chunk, mainCh, c0, c1, len, apply);
+
+        if (fading)
+        {
+            float* copy[2] = { crossfadeCopy[0], crossfadeCopy[1] };
+            const float* p0 = sidechainPresent ? c0 : crossfadeCopy[0];
+            const float* p1 = sidechainPresent ? c1 : (mainCh > 1 ? crossfadeCopy[1] : nullptr);
+            runEngine (previousEngine, copy, mainCh, p0, p1, len, apply);
+            for (int t = 0; t < len; ++t)
+            {
+                const float x = crossfade.next();
+                for (int c = 0; c < mainCh; ++c)
+                    chunk[c][t] = copy[c][t] + (chunk[c][t] - copy[c][t]) * x;
+            }
+        }
+
+        if (frame)
+        {
+            shapeBank.newFrame (spectrum.levels());
+            frameCompleted = true;
+        }
+        tickPhase = (tickPhase + len) & (ShapeBank::tickLength - 1);
+        pos += len;
+    }
+
+    if (auditionInvolved())
+    {
+        auto share = [&] (float x) { return ! levelAuditionComputed ? 0.0f : (current == levelEngine ? x : 1.0f - x); };
+        mixAudition (main, mainCh, d1 != nullptr, share (fadeAtStart), share (crossfade.getCurrent()), numSamples);
+    }
+
+    bool badOutput = false;
+    for (int c = 0; c < mainCh; ++c)
+        badOutput = badOutput || ! std::isfinite (main[c][numSamples - 1]);
+    if (badInput || badOutput)
+        recover (main, mainCh, numSamples);
+
+    levelAuditionPreviousBlock = levelAuditionComputed;
+    publish (frameCompleted);
+    shapeCurveAppliedThisBlock = false;
+}
+
+void CutEngine::mixAudition (float* const* main, int numMain, bool twoDetectorChannels, float shareStart,
+                             float shareEnd, int numSamples) noexcept
+{
+    const int count = std::min (blockSize, numSamples);
+    for (int t = 0; t < count; ++t)
+    {
+        const float share = shareStart + (shareEnd - shareStart) * (float) (t + 1) / (float) count;
+        float a[2];
+        for (int c = 0; c < 2; ++c)
+        {
+            const float s = shapeAudition[(size_t) c][(size_t) t];
+            a[c] = s + (levelAudition[(size_t) c][(size_t) t] - s) * share;
+        }
+        if (numMain == 1 && twoDetectorChannels)
+            a[0] = 0.5f * (a[0] + a[1]);
+        const float u = audition.next();
+        for (int c = 0; c < numMain; ++c)
+            main[c][t] = (1.0f - u) * main[c][t] + u * a[c];
+    }
+    audition.skip (numSamples - count);
+}
+
+void CutEngine::recover (float* const* main, int numMain, int numSamples) noexcept
+{
+    if (shapeBank.isFrozen())
+    {
+        float kept[numBands];
+        shapeBank.captureCurve (kept);
+        shapeBank.reset();
+        shapeBank.applyCurve (kept);
+    }
+    else
+    {
+        shapeBank.reset();
+    }
+    highPass.reset();
+    lowPass.reset();
+    levelBank.reset();
+    crossfade.jumpTo (1.0f);
+    levelAuditionComputed = false;
+    tickPhase = 0;
+    for (int c = 0; c < numMain; ++c)
+        std::fill (main[c], main[c] + numSamples, 0.0f);
+}
+
+void CutEngine::captureFreezeCurve (int engine, float* destination) const noexcept
+{
+    if (engine == levelEngine)
+        levelBank.captureCurve (destination);
+    else
+        shapeBank.captureCurve (destination);
+}
+
+void CutEngine::applyFreezeCurve (int, const float* curve, int engineOfCurve) noexcept
+{
+    if (engineOfCurve == levelEngine)
+    {
+        levelBank.applyCurve (curve);
+        return;
+    }
+    shapeBank.applyCurve (curve);
+    shapeBank.captureCurve (appliedShapeCurve.data());
+    shapeCurveAppliedThisBlock = true;
+}
+
+void CutEngine::resetPublishing() noexcept
+{
+    std::fill (std::begin (working.bandLevels), std::end (working.bandLevels), -100.0f);
+    std::fill (std::begin (working.cut), std::end (working.cut), 0.0f);
+    working.flags = 0;
+    working.lowCut = params.lowCut;
+    working.highCut = params.highCut;
+    working.sampleRate = (float) sampleRate;
+    lastPublishedCut.fill (0.0f);
+    lastFlags = 255;
+}
+
+void CutEngine::publish (bool frameCompleted) noexcept
+{
+    bool changed = false;
+    if (frameCompleted)
+    {
+        const float* levels = spectrum.levels();
+        if (! std::equal (levels, levels + numBands, working.bandLevels))
+        {
+            std::copy (levels, levels + numBands, working.bandLevels);
+            changed = true;
+        }
+    }
+
+    const bool level = params.levelEngine != 0;
+    const float* cut = level ? levelBank.displayCut() : shapeBank.solvedGains();
+    for (int j = 0; j < numBands && ! changed; ++j)
+        changed = std::abs (cut[j] - lastPublishedCut[(size_t) j]) > 0.05f;
+
+    int flags = 0;
+    if (level ? levelBank.isFrozen() : shapeBank.isFrozen())
+        flags |= DisplayFrame::frozen;
+    if (! sidechainPresent)
+        flags |= DisplayFrame::noSidechainBus;
+    if (audition.getTarget() > 0.5f)
+        flags |= DisplayFrame::auditionOn;
+    if (level ? levelBank.isSilent() : shapeBank.isSilentAndOpen())
+        flags |= DisplayFrame::noSidechainSignal;
+    if (level)
+        flags |= DisplayFrame::levelEngine;
+
+    if (flags == lastFlags && params.lowCut == working.lowCut && params.highCut == working.highCut && ! changed)
+        return;
+
+    std::copy (cut, cut + numBands, working.cut);
+    std::copy (cut, cut + numBands, lastPublishedCut.begin());
+    ++working.counter;
+    working.lowCut = params.lowCut;
+    working.highCut = params.highCut;
+    working.sampleRate = (float) sampleRate;
+    working.flags = (std::uint8_t) flags;
+    lastFlags = flags;
+    display.publish (working);
+}
+} // namespace zo::plugins::zuv

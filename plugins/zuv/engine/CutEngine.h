@@ -1,0 +1,89 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "plugins/zuv/engine/BlockParams.h"
+#include "plugins/zuv/engine/DisplayFrame.h"
+#include "plugins/zuv/engine/LevelBank.h"
+#include "plugins/zuv/engine/LinearRamp.h"
+#include "plugins/zuv/engine/ShapeBank.h"
+#include "plugins/zuv/engine/SpectrumAnalyzer.h"
+#include "plugins/zuv/engine/Svf.h"
+
+namespace zo::plugins::zuv
+{
+// The signal core: analyses the sidechain (or the track itself without a
+// sidechain bus), computes the cut with the active engine and applies it in
+// place, with click-free engine switching, sidechain audition and recovery
+// from non-finite audio. Zero latency; nothing here allocates after prepare.
+class CutEngine
+{
+public:
+    enum Engine { shapeEngine = 0, levelEngine = 1 };
+
+    CutEngine();
+
+    void prepare (double sampleRate, int maximumBlockSize);
+    void setParameters (const BlockParams& params) noexcept;
+    void process (float* const* main, int numMain, const float* const* sidechain, int numSidechain,
+                  int numSamples) noexcept;
+
+    // Freeze hand-off: the active cut of an engine as a 32-value curve, and back.
+    void captureFreezeCurve (int engine, float* destination) const noexcept;
+    void applyFreezeCurve (int engine, const float* curve, int engineOfCurve) noexcept;
+
+    // Reader side of the display hand-over (one reader thread).
+    void readDisplayFrame (DisplayFrame& destination) noexcept { display.read (destination); }
+
+    const BlockParams& currentParams() const noexcept { return params; }
+    const SpectrumAnalyzer& analyzer() const noexcept { return spectrum; }
+    const ShapeBank& shape() const noexcept { return shapeBank; }
+    const LevelBank& level() const noexcept { return levelBank; }
+    bool isCrossfading() const noexcept { return crossfade.isRamping(); }
+    float crossfadePosition() const noexcept { return crossfade.getCurrent(); }
+    float auditionPosition() const noexcept { return audition.getCurrent(); }
+    bool hasSidechain() const noexcept { return sidechainPresent; }
+    double getSampleRate() const noexcept { return sampleRate; }
+
+private:
+    void filterDetector (const float* d0, const float* d1, int count) noexcept;
+    void setDetectorFrequencies (float low, float high) noexcept;
+    void runEngine (int engine, float* const* channels, int numChannels, const float* d0, const float* d1,
+                    int numSamples, bool apply) noexcept;
+    void mixAudition (float* const* main, int numMain, bool twoDetectorChannels, float shareStart, float shareEnd,
+                      int numSamples) noexcept;
+    void recover (float* const* main, int numMain, int numSamples) noexcept;
+    bool auditionInvolved() const noexcept { return audition.isRamping() || audition.getTarget() > 0.0f; }
+    void resetPublishing() noexcept;
+    void publish (bool frameCompleted) noexcept;
+
+    double sampleRate = 48000.0;
+    int blockSize = 512;
+    BlockParams params;
+
+    SpectrumAnalyzer spectrum;
+    Svf highPass, lowPass;
+    float highPassSet = -1.0f, lowPassSet = -1.0f;
+    bool detectorReady = false;
+    std::array<std::vector<float>, 2> shapeAudition, levelAudition;
+
+    int tickPhase = 0;
+    bool sidechainPresent = false;
+
+    ShapeBank shapeBank;
+    LevelBank levelBank;
+    LinearRamp audition, crossfade;
+    int previousEngine = shapeEngine;
+    bool levelAuditionComputed = false, levelAuditionPreviousBlock = false;
+    float crossfadeCopy[2][ShapeBank::tickLength] {};
+
+    bool shapeCurveAppliedThisBlock = false;
+    std::array<float, numBands> appliedShapeCurve {};
+
+    DisplayFrame working;
+    std::array<float, numBands> lastPublishedCut {};
+    int lastFlags = 255;
+    DisplayTripleBuffer display;
+};
+} // namespace zo::plugins::zuv

@@ -1,0 +1,403 @@
+#include "plugins/zuv/engine/LevelBank.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+
+namespace zo::plugins::zuv
+{
+namespace
+{
+constexpr double pi = 3.14159265358979323846;
+
+float followerCoefficient (float timeMs, double scale, double sampleRate) noexcept
+{
+    return (float) (1.0 - std::exp (-1.0 / (std::max ((double) timeMs, 0.001) * scale * 0.001 * sampleRate)));
+}
+
+float sanitise (float x) noexcept
+{
+    return std::abs (x) <= 1.0e30f ? x : 0.0f;
+}
+} // namespace
+
+void LevelBank::prepare (double rate)
+{
+    sampleRate = rate;
+    glideCoeff = 1.0 - std::exp (-32.0 / (0.002 * rate));
+    envSmoothCoeff = followerCoefficient ((float) envelopeSmoothingMs, 1.0, rate);
+    const float attack = lastAttack < 0.0f ? 5.0f : lastAttack;
+    const float release = lastRelease < 0.0f ? 30.0f : lastRelease;
+    lastAttack = lastRelease = -1.0f;
+    setTimes (attack, release);
+    reset();
+}
+
+void LevelBank::reset() noexcept
+{
+    s1.fill (0.0f);
+    s2.fill (0.0f);
+    env.fill (0.0f);
+    smoothedEnv.fill (0.0f);
+    display.fill (0.0f);
+    edgeLow = targetLow;
+    edgeHigh = targetHigh;
+    computeLayout();
+    snap = true;
+    silent = true;
+    for (int c = 0; c < 2; ++c)
+        for (int j = 0; j < numBands; ++j)
+            cutS1[c][j] = cutS2[c][j] = 0.0;
+    active = false;
+    phase = 0;
+    clearAuditionStates();
+}
+
+void LevelBank::setAmount (float newAmount) noexcept
+{
+    amount = std::clamp (newAmount, 0.0f, 1.0f);
+}
+
+void LevelBank::setEdgeTargets (float lowCut, float highCut) noexcept
+{
+    targetLow = std::max ((double) lowCut, 1.0);
+    targetHigh = std::max ((double) highCut, 1.0);
+}
+
+void LevelBank::setTimes (float attackMs, float releaseMs) noexcept
+{
+    if (attackMs != lastAttack)
+    {
+        lastAttack = attackMs;
+        attackCoeff = followerCoefficient (attackMs, timeScale, sampleRate);
+    }
+    if (releaseMs != lastRelease)
+    {
+        lastRelease = releaseMs;
+        releaseCoeff = followerCoefficient (releaseMs, timeScale, sampleRate);
+    }
+}
+
+void LevelBank::updateFreeze (bool freeze) noexcept
+{
+    if (! freeze || frozen)
+    {
+        frozen = heldValid = freeze;
+        return;
+    }
+    frozen = true;
+    if (! heldValid) // a curve loaded from a saved state is kept
+        heldEnv = smoothedEnv;
+    heldValid = true;
+}
+
+void LevelBank::computeLayout() noexcept
+{
+    const float lo = std::max ((float) edgeLow, 1.0f);
+    const float hi = std::max ((float) edgeHigh, lo + 1.0f);
+    Q = qZeroRange + (qFullRange - qZeroRange) * std::min (qRange, (double) (hi - lo)) / qRange;
+    k = 1.0 / Q;
+    kf = (float) k;
+    const double limit = 0.49 * sampleRate;
+    for (int i = 0; i < numBands; ++i)
+    {
+        const double f = lo * std::pow ((double) hi / lo, i / 31.0);
+        frequency[(size_t) i] = f;
+        enabled[(size_t) i] = f <= limit ? 1.0f : 0.0f;
+        g[(size_t) i] = std::tan (pi * std::min (f, limit) / sampleRate);
+        a1[(size_t) i] = 1.0 / (1.0 + g[(size_t) i] * (g[(size_t) i] + k));
+        a2[(size_t) i] = g[(size_t) i] * a1[(size_t) i];
+        a3[(size_t) i] = g[(size_t) i] * a2[(size_t) i];
+        a1f[(size_t) i] = (float) a1[(size_t) i];
+        a2f[(size_t) i] = (float) a2[(size_t) i];
+        a3f[(size_t) i] = (float) a3[(size_t) i];
+    }
+    normDirty = true;
+}
+
+void LevelBank::glideEdges() noexcept
+{
+    if (edgeLow == targetLow && edgeHigh == targetHigh)
+        return;
+    if (snap)
+    {
+        edgeLow = targetLow;
+        edgeHigh = targetHigh;
+    }
+    else
+    {
+        // A 2 ms glide in log frequency per tick.
+        for (auto [edge, goal] : { std::pair<double*, double> { &edgeLow, targetLow }, { &edgeHigh, targetHigh } })
+        {
+            const double ratio = goal / *edge;
+            if (*edge <= 0.0 || (ratio >= 0.998 && ratio <= 1.002))
+                *edge = goal;
+            else
+                *edge *= std::pow (ratio, glideCoeff);
+        }
+    }
+    computeLayout();
+}
+
+void LevelBank::process (const float* detector0, const float* detector1, float* const* main, int numMain,
+                         int numSamples, float pan, bool midSide, bool apply) noexcept
+{
+    const float p = std::clamp (pan, -1.0f, 1.0f);
+    wTarget[0] = numMain > 1 ? 1.0f - p : 1.0f;
+    wTarget[1] = numMain > 1 ? 1.0f + p : 1.0f;
+
+    int offset = 0;
+    while (offset < numSamples)
+    {
+        if (phase == 0)
+        {
+            glideEdges();
+            for (int c = 0; c < 2; ++c)
+            {
+                wPrev[c] = snap ? wTarget[c] : wCur[c];
+                wCur[c] = wTarget[c];
+            }
+            snap = false;
+        }
+        const int n = std::min (numSamples - offset, tickLength - phase);
+        runSubChunk (detector0, detector1, main, numMain, offset, n, midSide, apply);
+        offset += n;
+        phase = (phase + n) & (tickLength - 1);
+    }
+}
+
+void LevelBank::runSubChunk (const float* d0, const float* d1, float* const* main, int numMain, int offset, int n,
+                             bool midSideMode, bool apply) noexcept
+{
+    // Detectors: per band a band-pass, an attack/release follower and a smoother.
+    const float depth = depthFactor * amount * amount;
+    float maxGain = 0.0f;
+    for (int t = 0; t < n; ++t)
+    {
+        float x = d0[offset + t];
+        if (d1 != nullptr)
+            x = 0.5f * (x + d1[offset + t]);
+        x = sanitise (x);
+        float* gainsNow = gains[t];
+        for (int j = 0; j < numBands; ++j)
+        {
+            const float u = x - s2[(size_t) j];
+            const float bp = a1f[(size_t) j] * s1[(size_t) j] + a2f[(size_t) j] * u;
+            const float lp = s2[(size_t) j] + a2f[(size_t) j] * s1[(size_t) j] + a3f[(size_t) j] * u;
+            s1[(size_t) j] = 2.0f * bp - s1[(size_t) j];
+            s2[(size_t) j] = 2.0f * lp - s2[(size_t) j];
+            const float e = std::abs (kf * bp);
+            float& en = env[(size_t) j];
+            en += (e - en) * (e > en ? attackCoeff : releaseCoeff);
+            float& sm = smoothedEnv[(size_t) j];
+            sm += (en - sm) * envSmoothCoeff;
+            const float gain = depth * enabled[(size_t) j] * (frozen ? heldEnv[(size_t) j] : sm);
+            gainsNow[j] = gain;
+            maxGain = std::max (maxGain, gain);
+        }
+    }
+
+    const float maxWeight = std::max (std::max (wPrev[0], wPrev[1]), std::max (wCur[0], wCur[1]));
+    const bool any = maxWeight * maxGain > 1.0e-6f;
+    const int channels = std::min (numMain, 2);
+
+    if (any || active)
+    {
+        const bool ms = midSideMode && channels == 2;
+        if (ms != appliedMidSide)
+        {
+            // Convert the filter states, so the cut carries on without a reset.
+            for (int j = 0; j < numBands; ++j)
+                for (auto* s : { cutS1, cutS2 })
+                {
+                    const double a = s[0][j], b = s[1][j];
+                    s[0][j] = ms ? 0.5 * (a + b) : a + b;
+                    s[1][j] = ms ? 0.5 * (a - b) : a - b;
+                }
+            appliedMidSide = ms;
+        }
+
+        for (int t = 0; t < n; ++t)
+        {
+            if (ms)
+            {
+                const double l = main[0][offset + t], r = main[1][offset + t];
+                work[0][t] = 0.5 * (l + r);
+                work[1][t] = 0.5 * (l - r);
+            }
+            else
+            {
+                for (int c = 0; c < channels; ++c)
+                    work[c][t] = main[c][offset + t];
+            }
+        }
+
+        for (int c = 0; c < channels; ++c)
+        {
+            const float wStep = (wCur[c] - wPrev[c]) / (float) tickLength;
+            float weights[tickLength];
+            for (int t = 0; t < n; ++t)
+                weights[t] = wPrev[c] + (float) (phase + t + 1) * wStep;
+
+            double* x = work[c];
+            for (int j = 0; j < numBands; ++j)
+            {
+                double& z1 = cutS1[c][j];
+                double& z2 = cutS2[c][j];
+                float bandGains[tickLength];
+                bool anyGain = false;
+                for (int t = 0; t < n; ++t)
+                {
+                    float G = std::min (weights[t] * gains[t][j], 1.0f);
+                    G = G > 1.0e-6f ? G : 0.0f;
+                    bandGains[t] = G;
+                    anyGain = anyGain || G > 0.0f;
+                }
+                if (! anyGain && z1 == 0.0 && z2 == 0.0)
+                    continue; // driven with silence from a silent state: nothing changes
+
+                const double b1 = a1[(size_t) j], b2 = a2[(size_t) j], b3 = a3[(size_t) j];
+                for (int t = 0; t < n; ++t)
+                {
+                    const double u = bandGains[t] * x[t] - z2;
+                    const double bp = b1 * z1 + b2 * u;
+                    const double lp = z2 + b2 * z1 + b3 * u;
+                    z1 = 2.0 * bp - z1;
+                    z2 = 2.0 * lp - z2;
+                    x[t] -= k * bp;
+                }
+            }
+        }
+        active = true;
+
+        if (apply)
+        {
+            for (int t = 0; t < n; ++t)
+            {
+                if (ms)
+                {
+                    main[0][offset + t] = (float) (work[0][t] + work[1][t]);
+                    main[1][offset + t] = (float) (work[0][t] - work[1][t]);
+                }
+                else
+                {
+                    for (int c = 0; c < channels; ++c)
+                        main[c][offset + t] = (float) work[c][t];
+                }
+            }
+        }
+
+        if (! any && phase + n == tickLength)
+        {
+            double largest = 0.0;
+            for (int c = 0; c < 2; ++c)
+                for (int j = 0; j < numBands; ++j)
+                    largest = std::max (largest, std::max (std::abs (cutS1[c][j]), std::abs (cutS2[c][j])));
+            if (largest < 1.0e-20)
+            {
+                for (int c = 0; c < 2; ++c)
+                    for (int j = 0; j < numBands; ++j)
+                        cutS1[c][j] = cutS2[c][j] = 0.0;
+                active = false;
+            }
+        }
+    }
+
+    // What the spectrum view shows: the cut at the end of this sub-chunk.
+    const float p = (float) (phase + n);
+    const float m = std::max (wPrev[0] + p * (wCur[0] - wPrev[0]) / (float) tickLength,
+                              wPrev[1] + p * (wCur[1] - wPrev[1]) / (float) tickLength);
+    float largestEnv = 0.0f;
+    for (int j = 0; j < numBands; ++j)
+    {
+        const float mg = m * gains[n - 1][j];
+        display[(size_t) j] = mg <= 1.0e-6f ? 0.0f : (mg >= 0.999999f ? -120.0f : 20.0f * std::log10 (1.0f - std::min (1.0f, mg)));
+        largestEnv = std::max (largestEnv, env[(size_t) j]);
+    }
+    silent = ! any && ! active && largestEnv < 0.001f;
+}
+
+void LevelBank::clearAuditionStates() noexcept
+{
+    for (int c = 0; c < 2; ++c)
+        for (int j = 0; j < numBands; ++j)
+            audS1[c][j] = audS2[c][j] = 0.0f;
+}
+
+void LevelBank::computeNorm() noexcept
+{
+    double M = 0.0;
+    for (int i = 0; i < numBands; ++i)
+    {
+        if (enabled[(size_t) i] == 0.0f)
+            continue;
+        std::complex<double> sum;
+        for (int j = 0; j < numBands; ++j)
+        {
+            if (enabled[(size_t) j] == 0.0f)
+                continue;
+            const double r = g[(size_t) i] / g[(size_t) j];
+            sum += 1.0 / std::complex<double> (1.0, Q * (r - 1.0 / r));
+        }
+        M = std::max (M, std::abs (sum));
+    }
+    norm = M > 0.0 ? (float) std::min ((double) auditionPeak / M, (double) auditionGainCap) : auditionGainCap;
+    normDirty = false;
+}
+
+void LevelBank::renderAudition (const float* detector0, const float* detector1, float* out0, float* out1,
+                                int numSamples) noexcept
+{
+    if (normDirty)
+        computeNorm();
+    const float scale = kf * norm;
+    const int channels = detector1 != nullptr ? 2 : 1;
+    for (int c = 0; c < channels; ++c)
+    {
+        const float* in = c == 0 ? detector0 : detector1;
+        float* out = c == 0 ? out0 : out1;
+        float* z1 = audS1[c];
+        float* z2 = audS2[c];
+        for (int t = 0; t < numSamples; ++t)
+        {
+            const float x = sanitise (in[t]);
+            float sum = 0.0f;
+            for (int j = 0; j < numBands; ++j)
+            {
+                const float u = x - z2[j];
+                const float bp = a1f[(size_t) j] * z1[j] + a2f[(size_t) j] * u;
+                const float lp = z2[j] + a2f[(size_t) j] * z1[j] + a3f[(size_t) j] * u;
+                z1[j] = 2.0f * bp - z1[j];
+                z2[j] = 2.0f * lp - z2[j];
+                sum += enabled[(size_t) j] * bp;
+            }
+            out[t] = scale * sum;
+        }
+    }
+    if (channels == 1)
+        std::copy (out0, out0 + numSamples, out1);
+}
+
+void LevelBank::captureCurve (float* destination) const noexcept
+{
+    const auto& source = frozen ? heldEnv : smoothedEnv;
+    for (int j = 0; j < numBands; ++j)
+    {
+        const float e = source[(size_t) j];
+        destination[j] = e <= 1.0e-6f ? 0.0f : -std::min (132.0f, 20.0f * std::log10 (e) + 120.0f);
+    }
+}
+
+void LevelBank::applyCurve (const float* curve) noexcept
+{
+    for (int j = 0; j < numBands; ++j)
+    {
+        const float v = curve[j];
+        float e = v < -0.004f ? std::pow (10.0f, (std::min (-v, 132.0f) - 120.0f) / 20.0f) : 0.0f;
+        if (! (e >= 0.0f && e <= 1.0e6f))
+            e = 0.0f;
+        heldEnv[(size_t) j] = e;
+    }
+    heldValid = true;
+}
+} // namespace zo::plugins::zuv

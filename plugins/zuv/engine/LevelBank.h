@@ -1,0 +1,97 @@
+#pragma once
+
+#include <array>
+
+#include "plugins/zuv/engine/BandLayout.h"
+
+namespace zo::plugins::zuv
+{
+// The level engine: 32 band-pass detectors spread between the low and high
+// cut follow the sidechain per sample; the louder a band plays, the more of
+// it is subtracted from the track by a cascade of band-passes.
+class LevelBank
+{
+public:
+    static constexpr int tickLength = 32;
+    static constexpr float depthFactor = 75.0f;
+    static constexpr double timeScale = 1.5915494;
+    static constexpr double envelopeSmoothingMs = 0.6366197;
+    static constexpr double qFullRange = 1.4142136;
+    static constexpr double qZeroRange = 5.4142136;
+    static constexpr double qRange = 19980.0;
+    static constexpr float auditionGainCap = 0.25f;
+    static constexpr float auditionPeak = 3.9811f;
+
+    void prepare (double sampleRate);
+    void reset() noexcept;
+
+    void setAmount (float amount) noexcept;
+    void setEdgeTargets (float lowCut, float highCut) noexcept;
+    void setTimes (float attackMs, float releaseMs) noexcept;
+    void updateFreeze (bool freeze) noexcept;
+    void clearFreeze() noexcept { frozen = heldValid = false; }
+
+    // One chunk: the detector (ch1 may be null) drives the cut of the main channels.
+    void process (const float* detector0, const float* detector1, float* const* main, int numMain, int numSamples,
+                  float pan, bool midSide, bool apply) noexcept;
+
+    // The sidechain heard through the 32 bands, normalised; writes numSamples
+    // samples per detector channel into out0/out1.
+    void renderAudition (const float* detector0, const float* detector1, float* out0, float* out1,
+                         int numSamples) noexcept;
+    void clearAuditionStates() noexcept;
+
+    // Freeze hand-off, in the curve encoding (0 silent, -120 full scale).
+    void captureCurve (float* destination) const noexcept;
+    void applyCurve (const float* curve) noexcept;
+
+    bool isFrozen() const noexcept { return frozen; }
+    bool isHeldValid() const noexcept { return heldValid; }
+    bool isSilent() const noexcept { return silent; }
+    bool isActive() const noexcept { return active; }
+    const float* displayCut() const noexcept { return display.data(); }
+    const float* smoothedEnvelopes() const noexcept { return smoothedEnv.data(); }
+    double bandFrequency (int band) const noexcept { return frequency[(size_t) band]; }
+    bool isBandEnabled (int band) const noexcept { return enabled[(size_t) band] != 0.0f; }
+    double lowEdge() const noexcept { return edgeLow; }
+    double highEdge() const noexcept { return edgeHigh; }
+    float auditionNorm() const noexcept { return norm; }
+    float currentDepth() const noexcept { return depthFactor * amount * amount; }
+
+private:
+    void computeLayout() noexcept;
+    void glideEdges() noexcept;
+    void computeNorm() noexcept;
+    void runSubChunk (const float* d0, const float* d1, float* const* main, int numMain, int offset, int n,
+                      bool midSide, bool apply) noexcept;
+
+    double sampleRate = 48000.0;
+    double edgeLow = 20.0, edgeHigh = 20000.0, targetLow = 20.0, targetHigh = 20000.0;
+    bool snap = true;
+    double glideCoeff = 0.0;
+    double Q = qFullRange, k = 1.0 / qFullRange;
+    float kf = (float) (1.0 / qFullRange);
+
+    std::array<float, numBands> enabled {};
+    std::array<double, numBands> frequency {}, g {}, a1 {}, a2 {}, a3 {};
+    std::array<float, numBands> a1f {}, a2f {}, a3f {};
+
+    std::array<float, numBands> s1 {}, s2 {}, env {}, smoothedEnv {}, heldEnv {};
+    float attackCoeff = 0, releaseCoeff = 0, envSmoothCoeff = 0;
+    float lastAttack = -1.0f, lastRelease = -1.0f;
+    float amount = 0.0f;
+    float gains[tickLength][numBands] {};
+    bool frozen = false, heldValid = false, silent = true;
+
+    double cutS1[2][numBands] {}, cutS2[2][numBands] {};
+    double work[2][tickLength] {};
+    float wPrev[2] { 1, 1 }, wCur[2] { 1, 1 }, wTarget[2] { 1, 1 };
+    bool appliedMidSide = false, active = false;
+    std::array<float, numBands> display {};
+    int phase = 0;
+
+    float audS1[2][numBands] {}, audS2[2][numBands] {};
+    float norm = auditionGainCap;
+    bool normDirty = true;
+};
+} // namespace zo::plugins::zuv

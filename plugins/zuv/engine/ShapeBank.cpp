@@ -1,0 +1,545 @@
+#include "plugins/zuv/engine/ShapeBank.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+
+namespace zo::plugins::zuv
+{
+namespace
+{
+constexpr double pi = 3.14159265358979323846;
+constexpr int neighbourSlots = 9;
+constexpr int gainSteps = 31;
+
+float smootherCoefficient (float timeMs, double sampleRate) noexcept
+{
+    const double perTick = timeMs * 0.001 * sampleRate / ShapeBank::tickLength;
+    return (timeMs > 0.0f && sampleRate > 0.0 && perTick > 0.0) ? (float) std::exp (-1.0 / perTick) : 0.0f;
+}
+} // namespace
+
+ShapeBank::ShapeBank()
+{
+    interactionTable.assign ((size_t) (numBands * neighbourSlots * gainSteps), 0.0f);
+    reset();
+}
+
+void ShapeBank::prepare (double rate, int fftSize)
+{
+    sampleRate = rate;
+    const double nyquistLimit = 0.49 * rate;
+
+    for (int set = 0; set < 2; ++set)
+        for (int b = 0; b < numBands; ++b)
+            filters[(size_t) (set * numBands + b)].g = std::tan (pi * std::clamp (bandCentre (b), 5.0, nyquistLimit) / rate);
+
+    // How a bell at a neighbouring band, at each whole-dB gain, changes the
+    // response at this band's centre (the analogue prototype, prewarped).
+    for (int i = 0; i < numBands; ++i)
+    {
+        const double fe = std::clamp (bandCentre (i), 5.0, nyquistLimit);
+        const double te = std::max (std::tan (pi * fe / rate), 1.0e-9);
+        for (int slot = 0; slot < neighbourSlots; ++slot)
+        {
+            const int j = i - 4 + slot;
+            for (int l = 0; l < gainSteps; ++l)
+            {
+                float value = 0.0f;
+                if (j >= 0 && j < numBands && l > 0)
+                {
+                    const double fb = std::clamp (bandCentre (j), 0.0, 0.499 * rate);
+                    const double omega = std::tan (pi * fb / rate) / te;
+                    const double A = std::pow (10.0, -l / 40.0);
+                    const double k = 1.0 / ((double) bellQ * A);
+                    const std::complex<double> s (0.0, omega);
+                    const auto H = 1.0 + (A * A - 1.0) * k * s / (s * s + k * s + 1.0);
+                    value = (float) (20.0 * std::log10 (std::max (std::abs (H), 1.0e-6)));
+                }
+                interactionTable[(size_t) ((i * neighbourSlots + slot) * gainSteps + l)] = value;
+            }
+        }
+    }
+
+    attackCoeff = smootherCoefficient (attackMs, rate);
+    releaseCoeff = smootherCoefficient (releaseMs, rate);
+
+    nyquistBand = numBands - 1;
+    for (int i = 0; i < numBands - 1; ++i)
+        if (bandCentre (i) > nyquistLimit)
+        {
+            nyquistBand = i;
+            break;
+        }
+
+    decayPerFrame = (float) ((fftSize / 4) * 40.0 / rate);
+    c5 = (float) (1.0 - std::exp (-32.0 / (0.005 * rate)));
+    lastLowCut = lastHighCut = -1.0f;
+    reset();
+}
+
+void ShapeBank::reset() noexcept
+{
+    spectrum.fill (-100.0f);
+    reference = -100.0f;
+    for (auto* a : { &target, &smoothed, &spread, &scaled, &requested, &solved, &solverInput, &gainsTurned })
+        a->fill (0.0f);
+    silent = true;
+    newFrameReady = false;
+    notConverged = false;
+
+    for (auto& f : filters)
+    {
+        setFilterNow (f, 1.0f);
+        f.s1 = f.s2 = 0.0;
+    }
+    aTargets.fill (1.0f);
+    aHanded.fill (1.0f);
+    rampCount = rampCounter = 0;
+    ramping = false;
+    allOpen = true;
+    silentAndOpen = true;
+    weightsSet = false;
+    gainsDirty = force = false;
+    if (modeSwitchPending)
+    {
+        appliedMode = requestedMode;
+        modeSwitchPending = false;
+    }
+    phase = 0;
+}
+
+void ShapeBank::setAmountAndSmooth (float newAmount, float newSmooth) noexcept
+{
+    amount = std::clamp (newAmount, 0.0f, 1.0f);
+    smooth = std::clamp (newSmooth, 0.0f, 1.0f);
+}
+
+void ShapeBank::setTimes (float newAttack, float newRelease) noexcept
+{
+    if (newAttack == attackMs && newRelease == releaseMs)
+        return;
+    attackMs = newAttack;
+    releaseMs = newRelease;
+    attackCoeff = smootherCoefficient (attackMs, sampleRate);
+    releaseCoeff = smootherCoefficient (releaseMs, sampleRate);
+}
+
+void ShapeBank::setCutRange (float lowCut, float highCut) noexcept
+{
+    if (lowCut == lastLowCut && highCut == lastHighCut)
+        return;
+    lastLowCut = lowCut;
+    lastHighCut = highCut;
+
+    int newLo = numBands, newHi = -1;
+    for (int i = 0; i < numBands; ++i)
+        if (bandCentre (i) >= lowCut)
+        {
+            newLo = i;
+            break;
+        }
+    for (int i = numBands - 1; i >= 0; --i)
+        if (bandCentre (i) <= highCut)
+        {
+            newHi = i;
+            break;
+        }
+    newHi = std::min (newHi, nyquistBand);
+    if (newLo != lo || newHi != hi)
+        rangeChanged = true;
+    lo = newLo;
+    hi = newHi;
+}
+
+void ShapeBank::setPanAndMode (float pan, int midSide) noexcept
+{
+    const bool modeChanged = midSide != requestedMode;
+    if (pan != lastPan || modeChanged)
+    {
+        lastPan = pan;
+        panTargetL = pan <= 0.0f ? 1.0f : 1.0f - pan;
+        panTargetR = pan >= 0.0f ? 1.0f : 1.0f + pan;
+        gainsDirty = force = true;
+    }
+    if (! modeChanged)
+        return;
+
+    requestedMode = midSide;
+    if (allOpen)
+    {
+        // Nothing is cut: switch at once.
+        clearFilterStates();
+        appliedMode = midSide;
+        modeSwitchPending = false;
+    }
+    else
+    {
+        // Fade the cut out first; the switch happens once every filter is open.
+        modeSwitchPending = true;
+    }
+}
+
+void ShapeBank::newFrame (const float* levels) noexcept
+{
+    std::copy (levels, levels + numBands, spectrum.begin());
+    newFrameReady = true;
+}
+
+void ShapeBank::captureCurve (float* destination) const noexcept
+{
+    std::copy (smoothed.begin(), smoothed.end(), destination);
+}
+
+void ShapeBank::applyCurve (const float* curve) noexcept
+{
+    for (int i = 0; i < numBands; ++i)
+    {
+        const float v = curve[i];
+        smoothed[(size_t) i] = std::isnan (v) ? 0.0f : std::clamp (v, -30.0f, 0.0f);
+    }
+}
+
+void ShapeBank::computeTargets() noexcept
+{
+    float peak = -100.0f;
+    for (int i = lo; i <= hi; ++i)
+        peak = std::max (peak, spectrum[(size_t) i]);
+    silent = peak < -60.0f;
+
+    reference = rangeChanged ? peak : std::max (reference - decayPerFrame, peak);
+    reference = std::min (reference, 40.0f);
+    rangeChanged = false;
+
+    const float weight = std::clamp ((peak + 60.0f) / 24.0f, 0.0f, 1.0f);
+    for (int i = 0; i < numBands; ++i)
+    {
+        float t = 0.0f;
+        if (! silent && i >= lo && i <= hi)
+            t = std::clamp ((spectrum[(size_t) i] - reference) / 30.0f + 1.0f, 0.0f, 1.0f);
+        target[(size_t) i] = -30.0f * t * weight;
+    }
+}
+
+// Steps B to D: follow the targets, spread, scale; true when the requested cut moved.
+bool ShapeBank::followAndScale() noexcept
+{
+    if (! frozen)
+        for (int i = 0; i < numBands; ++i)
+        {
+            float& state = smoothed[(size_t) i];
+            const float t = target[(size_t) i];
+            const float a = t < state ? attackCoeff : releaseCoeff;
+            state = (state - t) * a + t;
+            if (state >= -0.001f)
+                state = 0.0f;
+        }
+
+    const float width = 4.0f * smooth;
+    if (width > 0.0f)
+    {
+        float weights[5] {};
+        for (int d = 1; d <= 4; ++d)
+            weights[d] = std::max (0.0f, 1.0f - (float) d / (width + 1.0f));
+        for (int i = 0; i < numBands; ++i)
+        {
+            float s = smoothed[(size_t) i];
+            for (int d = 1; d <= 4 && weights[d] > 0.0f; ++d)
+            {
+                if (i - d >= 0)
+                    s = std::min (s, weights[d] * smoothed[(size_t) (i - d)]);
+                if (i + d < numBands)
+                    s = std::min (s, weights[d] * smoothed[(size_t) (i + d)]);
+            }
+            spread[(size_t) i] = s;
+        }
+    }
+    else
+    {
+        spread = smoothed;
+    }
+    for (int i = 0; i < numBands; ++i)
+        if (i < lo || i > hi)
+            spread[(size_t) i] = 0.0f;
+
+    bool changed = false;
+    for (int i = 0; i < numBands; ++i)
+    {
+        const float s = std::clamp (amount * spread[(size_t) i], -30.0f, 0.0f);
+        scaled[(size_t) i] = s;
+        float& r = requested[(size_t) i];
+        if (std::abs (s - r) >= 0.01f)
+            r += (s - r) * c5;
+        else
+            r = s;
+        const float previous = solverInput[(size_t) i];
+        if (std::abs (r - previous) > 0.01f || (r == 0.0f && previous != 0.0f))
+            changed = true;
+    }
+    return changed;
+}
+
+float ShapeBank::interaction (int band, int neighbour, float gainDb) const noexcept
+{
+    const float l = std::clamp (-gainDb, 0.0f, 30.0f);
+    const int l0 = (int) l;
+    const int l1 = std::min (l0 + 1, 30);
+    const float* row = &interactionTable[(size_t) ((band * neighbourSlots + (neighbour - band + 4)) * gainSteps)];
+    return row[l0] + (row[l1] - row[l0]) * (l - (float) l0);
+}
+
+void ShapeBank::solve() noexcept
+{
+    solverInput = requested;
+    notConverged = false;
+    for (int i = 0; i < numBands; ++i)
+    {
+        const float before = solved[(size_t) i];
+        float after = 0.0f;
+        const float c = requested[(size_t) i];
+        if (c != 0.0f)
+        {
+            float sum = 0.0f;
+            for (int j = std::max (0, i - 4); j <= std::min (numBands - 1, i + 4); ++j)
+                if (j != i && solved[(size_t) j] != 0.0f)
+                    sum += interaction (i, j, solved[(size_t) j]);
+            after = std::clamp (c - sum, -30.0f, 0.0f);
+        }
+        solved[(size_t) i] = after;
+        if (std::abs (after - before) > 0.01f || (after == 0.0f && before != 0.0f))
+            notConverged = true;
+    }
+    gainsDirty = true;
+}
+
+void ShapeBank::updateWeights() noexcept
+{
+    if (! weightsSet)
+    {
+        weightL = panTargetL;
+        weightR = panTargetR;
+        weightsSet = true;
+        return;
+    }
+    for (auto [weight, wanted] : { std::pair<float*, float> { &weightL, panTargetL }, { &weightR, panTargetR } })
+    {
+        const float t = modeSwitchPending ? 0.0f : wanted;
+        if (*weight == t)
+            continue;
+        if (std::abs (t - *weight) < 0.001f)
+            *weight = t;
+        else
+            *weight += (t - *weight) * c5;
+        gainsDirty = force = true;
+    }
+}
+
+void ShapeBank::setFilterNow (Filter& f, float A) noexcept
+{
+    f.A = f.targetA = A;
+    f.k = 1.0 / ((double) bellQ * (double) A);
+    f.m1 = A == 1.0f ? 0.0 : ((double) A * (double) A - 1.0) * f.k;
+    f.a1 = 1.0 / (1.0 + f.g * (f.g + f.k));
+    f.a2 = f.g * f.a1;
+    f.a3 = f.g * f.a2;
+    f.dm1 = f.da1 = 0.0;
+    f.inRamp = false;
+}
+
+void ShapeBank::clearFilterStates() noexcept
+{
+    for (auto& f : filters)
+    {
+        if (f.inRamp)
+            setFilterNow (f, f.targetA);
+        f.s1 = f.s2 = 0.0;
+    }
+    rampCount = 0;
+    ramping = false;
+}
+
+void ShapeBank::updateFilterTargets() noexcept
+{
+    if (gainsDirty)
+    {
+        gainsDirty = false;
+        for (int b = 0; b < numBands; ++b)
+        {
+            const float gain = solved[(size_t) b];
+            if (! force && gain == gainsTurned[(size_t) b])
+                continue;
+            gainsTurned[(size_t) b] = gain;
+            const float dbL = gain * weightL, dbR = gain * weightR;
+            aTargets[(size_t) b] = dbL == 0.0f ? 1.0f : std::pow (10.0f, dbL / 40.0f);
+            aTargets[(size_t) (numBands + b)] = dbR == 0.0f ? 1.0f : std::pow (10.0f, dbR / 40.0f);
+        }
+        force = false;
+    }
+
+    bool everyTargetOpen = true;
+    for (int idx = 0; idx < 2 * numBands; ++idx)
+    {
+        const float A = aTargets[(size_t) idx];
+        everyTargetOpen = everyTargetOpen && A == 1.0f;
+        if (A == aHanded[(size_t) idx])
+            continue;
+        auto& f = filters[(size_t) idx];
+        if (std::abs (A - aHanded[(size_t) idx]) >= 0.0001f && ! (f.A == A && ! f.inRamp))
+        {
+            // Ramp m1 and a1 linearly so the change lands exactly at the end of this tick.
+            f.targetA = A;
+            f.tk = 1.0 / ((double) bellQ * (double) A);
+            f.tm1 = A == 1.0f ? 0.0 : ((double) A * (double) A - 1.0) * f.tk;
+            f.ta1 = 1.0 / (1.0 + f.g * (f.g + f.tk));
+            f.dm1 = (f.tm1 - f.m1) / tickLength;
+            f.da1 = (f.ta1 - f.a1) / tickLength;
+            if (! f.inRamp)
+            {
+                f.inRamp = true;
+                rampList[(size_t) rampCount++] = (std::uint8_t) idx;
+            }
+        }
+        else
+        {
+            if (f.inRamp)
+            {
+                for (int r = 0; r < rampCount; ++r)
+                    if (rampList[(size_t) r] == idx)
+                    {
+                        rampList[(size_t) r] = rampList[(size_t) --rampCount];
+                        break;
+                    }
+            }
+            setFilterNow (f, A);
+        }
+        aHanded[(size_t) idx] = A;
+    }
+
+    ramping = rampCount > 0;
+    allOpen = everyTargetOpen && rampCount == 0;
+    rampCounter = 0;
+    silentAndOpen = silent && allOpen;
+
+    if (modeSwitchPending && allOpen)
+    {
+        clearFilterStates();
+        appliedMode = requestedMode;
+        modeSwitchPending = false;
+        gainsDirty = force = true;
+    }
+}
+
+void ShapeBank::tick() noexcept
+{
+    if (newFrameReady)
+    {
+        newFrameReady = false;
+        computeTargets();
+    }
+    if (followAndScale() || notConverged)
+        solve();
+    updateWeights();
+    updateFilterTargets();
+}
+
+void ShapeBank::process (float* const* channels, int numChannels, int numSamples, bool apply) noexcept
+{
+    int offset = 0;
+    while (offset < numSamples)
+    {
+        if (phase == 0)
+            tick();
+        const int n = std::min (numSamples - offset, tickLength - phase);
+        runSamples (channels, numChannels, offset, n, apply);
+        offset += n;
+        phase = (phase + n) & (tickLength - 1);
+    }
+}
+
+void ShapeBank::runSamples (float* const* channels, int numChannels, int offset, int n, bool apply) noexcept
+{
+    const bool write = apply && ! (amount == 0.0f && allOpen);
+    const bool stereo = numChannels > 1;
+    const bool midSide = stereo && appliedMode == 1;
+    Filter* const set0 = filters.data();
+    Filter* const set1 = filters.data() + numBands;
+    float* left = channels[0] + offset;
+    float* right = stereo ? channels[1] + offset : nullptr;
+
+    for (int t = 0; t < n; ++t)
+    {
+        if (ramping)
+        {
+            if (++rampCounter < tickLength)
+            {
+                for (int r = 0; r < rampCount; ++r)
+                {
+                    auto& f = filters[rampList[(size_t) r]];
+                    f.m1 += f.dm1;
+                    f.a1 += f.da1;
+                    f.a2 = f.g * f.a1;
+                    f.a3 = f.g * f.a2;
+                }
+            }
+            else
+            {
+                for (int r = 0; r < rampCount; ++r)
+                {
+                    auto& f = filters[rampList[(size_t) r]];
+                    const double s1 = f.s1, s2 = f.s2;
+                    setFilterNow (f, f.targetA);
+                    f.s1 = s1;
+                    f.s2 = s2;
+                }
+                rampCount = 0;
+                ramping = false;
+            }
+        }
+
+        if (! stereo)
+        {
+            double x = left[t];
+            for (int b = 0; b < numBands; ++b)
+            {
+                auto& f = set0[b];
+                const double u = x - f.s2;
+                const double bp = f.a1 * f.s1 + f.a2 * u;
+                const double lp = f.s2 + f.a2 * f.s1 + f.a3 * u;
+                f.s1 = 2.0 * bp - f.s1;
+                f.s2 = 2.0 * lp - f.s2;
+                x += f.m1 * bp;
+            }
+            if (write)
+                left[t] = (float) x;
+            continue;
+        }
+
+        const double l = left[t], r = right[t];
+        double x0 = midSide ? (l + r) * 0.5 : l;
+        double x1 = midSide ? (l - r) * 0.5 : r;
+        // The two chains are independent; interleaving them lets the CPU overlap them.
+        for (int b = 0; b < numBands; ++b)
+        {
+            auto& f = set0[b];
+            auto& h = set1[b];
+            const double u0 = x0 - f.s2;
+            const double u1 = x1 - h.s2;
+            const double bp0 = f.a1 * f.s1 + f.a2 * u0;
+            const double bp1 = h.a1 * h.s1 + h.a2 * u1;
+            const double lp0 = f.s2 + f.a2 * f.s1 + f.a3 * u0;
+            const double lp1 = h.s2 + h.a2 * h.s1 + h.a3 * u1;
+            f.s1 = 2.0 * bp0 - f.s1;
+            h.s1 = 2.0 * bp1 - h.s1;
+            f.s2 = 2.0 * lp0 - f.s2;
+            h.s2 = 2.0 * lp1 - h.s2;
+            x0 += f.m1 * bp0;
+            x1 += h.m1 * bp1;
+        }
+        if (write)
+        {
+            left[t] = (float) (midSide ? x0 + x1 : x0);
+            right[t] = (float) (midSide ? x0 - x1 : x1);
+        }
+    }
+}
+} // namespace zo::plugins::zuv

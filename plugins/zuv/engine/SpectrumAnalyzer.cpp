@@ -1,0 +1,201 @@
+#include "plugins/zuv/engine/SpectrumAnalyzer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zo::plugins::zuv
+{
+namespace
+{
+constexpr double twoPi = 6.283185307179586476925286766559;
+
+bool isHuge (float y) noexcept
+{
+    return ! (std::abs (y) <= 1.0e30f);
+}
+} // namespace
+
+SpectrumAnalyzer::SpectrumAnalyzer()
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        const int n = 1 << (11 + i);
+        ffts[(size_t) i] = std::make_unique<juce::dsp::FFT> (11 + i);
+        auto& w = windows[(size_t) i];
+        w.resize ((size_t) n);
+        for (int k = 0; k < n; ++k)
+            w[(size_t) k] = (float) (0.5 - 0.5 * std::cos (twoPi * k / (n - 1)));
+    }
+    for (auto& ring : rings)
+        ring.assign ((size_t) maxSize, 0.0f);
+    workIn.assign ((size_t) maxSize, {});
+    workOut.assign ((size_t) maxSize, {});
+    realWork.assign ((size_t) maxSize * 2, 0.0f);
+    bandLevel.fill (-100.0f);
+    setSampleRate (48000.0);
+}
+
+void SpectrumAnalyzer::setSampleRate (double sampleRate)
+{
+    const int steps = (int) std::lround (std::log2 (sampleRate / 48000.0));
+    order = 11 + std::clamp (steps, 0, 2);
+    size = 1 << order;
+    hop = size / 4;
+    dcCoefficient = (float) (1.0 - twoPi * 5.0 / sampleRate);
+
+    bandFirst.fill (0);
+    bandCount.fill (0);
+    for (int b = 1; b <= size / 2 - 1; ++b)
+    {
+        const float hz = (float) b * (float) sampleRate / (float) size;
+        const int band = bandOfFrequency (hz);
+        if (band < 0)
+            continue;
+        if (bandCount[(size_t) band] == 0)
+            bandFirst[(size_t) band] = b;
+        ++bandCount[(size_t) band];
+    }
+    clear();
+}
+
+void SpectrumAnalyzer::clear() noexcept
+{
+    for (auto& ring : rings)
+        std::fill (ring.begin(), ring.end(), 0.0f);
+    bandLevel.fill (-100.0f);
+    writeIndex = hopCounter = 0;
+    dcPrevIn[0] = dcPrevIn[1] = dcPrevOut[0] = dcPrevOut[1] = 0.0f;
+    secondActive = false;
+}
+
+bool SpectrumAnalyzer::feed (const float* ch0, const float* ch1, int n) noexcept
+{
+    if (ch1 != nullptr && ! secondActive)
+    {
+        // Channel 1 appears: give it channel 0's history so both rings agree.
+        std::copy (rings[0].begin(), rings[0].end(), rings[1].begin());
+        dcPrevIn[1] = dcPrevIn[0];
+        dcPrevOut[1] = dcPrevOut[0];
+    }
+    secondActive = ch1 != nullptr;
+
+    const float R = dcCoefficient;
+    const int mask = size - 1;
+    bool frameDone = false;
+    for (int i = 0; i < n; ++i)
+    {
+        for (int c = 0; c < (ch1 != nullptr ? 2 : 1); ++c)
+        {
+            const float x = c == 0 ? ch0[i] : ch1[i];
+            float y = x - dcPrevIn[c] + R * dcPrevOut[c];
+            if (isHuge (y))
+            {
+                y = 0.0f;
+                dcPrevIn[c] = 0.0f;
+            }
+            else
+            {
+                dcPrevIn[c] = x;
+            }
+            dcPrevOut[c] = y;
+            rings[(size_t) c][(size_t) writeIndex] = y;
+        }
+        writeIndex = (writeIndex + 1) & mask;
+        if (++hopCounter >= hop)
+        {
+            hopCounter = 0;
+            runFrame();
+            frameDone = true;
+        }
+    }
+    return frameDone;
+}
+
+void SpectrumAnalyzer::runFrame() noexcept
+{
+    const int n = size;
+    const int mask = n - 1;
+    const auto& window = windows[(size_t) (order - 11)];
+    auto& fft = *ffts[(size_t) (order - 11)];
+    const int channels = secondActive ? 2 : 1;
+
+    if (channels == 2)
+    {
+        const float* r0 = rings[0].data();
+        const float* r1 = rings[1].data();
+        for (int i = 0; i < n; ++i)
+        {
+            const int k = (writeIndex + i) & mask;
+            workIn[(size_t) i] = { r0[k] * window[(size_t) i], r1[k] * window[(size_t) i] };
+        }
+        fft.perform (workIn.data(), workOut.data(), false);
+        // |X0|^2 + |X1|^2 of the two real spectra packed in Z is (|Z[b]|^2 + |Z[N-b]|^2) / 2.
+        for (int band = 0; band < numBands; ++band)
+        {
+            float e = 0.0f;
+            for (int b = bandFirst[(size_t) band], end = b + bandCount[(size_t) band]; b < end; ++b)
+                e += std::norm (workOut[(size_t) b]) + std::norm (workOut[(size_t) (n - b)]);
+            bandEnergy[(size_t) band] = 0.5f * e;
+        }
+    }
+    else
+    {
+        const float* r0 = rings[0].data();
+        for (int i = 0; i < n; ++i)
+            realWork[(size_t) i] = r0[(writeIndex + i) & mask] * window[(size_t) i];
+        fft.performRealOnlyForwardTransform (realWork.data(), true);
+        for (int band = 0; band < numBands; ++band)
+        {
+            float e = 0.0f;
+            for (int b = bandFirst[(size_t) band], end = b + bandCount[(size_t) band]; b < end; ++b)
+            {
+                const float re = realWork[(size_t) (2 * b)], im = realWork[(size_t) (2 * b + 1)];
+                e += re * re + im * im;
+            }
+            bandEnergy[(size_t) band] = e;
+        }
+    }
+
+    // A full-scale sine centred in a bin reads 0 dB.
+    const float d = 16.0f / (1.5f * (float) n * (float) n) / (float) channels;
+    for (int band = 0; band < numBands; ++band)
+        if (bandCount[(size_t) band] > 0)
+            bandLevel[(size_t) band] = std::clamp (10.0f * std::log10 (d * bandEnergy[(size_t) band] + 1.0e-10f),
+                                                   -100.0f, 40.0f);
+    fillEmptyBands();
+}
+
+void SpectrumAnalyzer::fillEmptyBands() noexcept
+{
+    int first = -1, last = -1;
+    for (int band = 0; band < numBands; ++band)
+        if (bandCount[(size_t) band] > 0)
+        {
+            if (first < 0)
+                first = band;
+            last = band;
+        }
+
+    if (first < 0)
+    {
+        bandLevel.fill (-100.0f);
+        return;
+    }
+    for (int band = 0; band < first; ++band)
+        bandLevel[(size_t) band] = bandLevel[(size_t) first];
+    for (int band = last + 1; band < numBands; ++band)
+        bandLevel[(size_t) band] = bandLevel[(size_t) last];
+
+    int previous = first;
+    for (int band = first + 1; band <= last; ++band)
+    {
+        if (bandCount[(size_t) band] == 0)
+            continue;
+        const int gap = band - previous;
+        for (int k = 1; k < gap; ++k)
+            bandLevel[(size_t) (previous + k)] = bandLevel[(size_t) previous]
+                                                 + (bandLevel[(size_t) band] - bandLevel[(size_t) previous]) * (float) k / (float) gap;
+        previous = band;
+    }
+}
+} // namespace zo::plugins::zuv

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <complex>
+#include <memory>
+#include <vector>
+#include <juce_dsp/juce_dsp.h>
+
+#include "plugins/zuv/engine/BandLayout.h"
+
+namespace zo::plugins::zuv
+{
+// Sidechain spectrum on the 32 bands: a Hann-windowed FFT every quarter frame
+// (2048 points at 44.1/48 kHz, more at higher rates), both detector channels
+// in one complex transform. Everything is allocated at construction.
+class SpectrumAnalyzer
+{
+public:
+    static constexpr int maxOrder = 13;
+    static constexpr int maxSize = 1 << maxOrder;
+
+    SpectrumAnalyzer();
+
+    // Chooses the FFT size for the rate, rebuilds the bin assignment and clears.
+    void setSampleRate (double sampleRate);
+    void clear() noexcept;
+
+    // Feeds n samples of the detector (ch1 may be null). Returns true when an
+    // analysis frame completed during these samples.
+    bool feed (const float* ch0, const float* ch1, int n) noexcept;
+
+    const float* levels() const noexcept { return bandLevel.data(); }
+    int fftSize() const noexcept { return size; }
+    int hopSize() const noexcept { return hop; }
+    int firstBin (int band) const noexcept { return bandFirst[(size_t) band]; }
+    int binCount (int band) const noexcept { return bandCount[(size_t) band]; }
+
+private:
+    void runFrame() noexcept;
+    void fillEmptyBands() noexcept;
+
+    std::array<std::unique_ptr<juce::dsp::FFT>, 3> ffts;
+    std::array<std::vector<float>, 3> windows;
+    int order = 11, size = 2048, hop = 512;
+    float dcCoefficient = 0.0f;
+
+    std::array<std::vector<float>, 2> rings;
+    int writeIndex = 0, hopCounter = 0;
+    float dcPrevIn[2] {}, dcPrevOut[2] {};
+    bool secondActive = false;
+
+    std::vector<std::complex<float>> workIn, workOut;
+    std::vector<float> realWork;
+
+    std::array<int, numBands> bandFirst {}, bandCount {};
+    std::array<float, numBands> bandEnergy {}, bandLevel {};
+};
+} // namespace zo::plugins::zuv
