@@ -30,5 +30,8 @@ fi
 jobs="$(nproc)"
 echo "== configuring $build"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release "$@"
+# ZUV_BUILD_TARGETS limits the build to some targets (the sanitizer pass needs only the tests).
+targets=()
+for t in ${ZUV_BUILD_TARGETS:-}; do targets+=(--target "$t"); done
 echo "== building with $jobs jobs"
-cmake --build "$build" --parallel "$jobs"
+cmake --build "$build" --parallel "$jobs" "${targets[@]}"

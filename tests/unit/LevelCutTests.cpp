@@ -1,0 +1,108 @@
+#include "support/EngineDriver.h"
+#include "support/Signals.h"
+
+#include <gtest/gtest.h>
+
+using namespace zo::plugins::zuv;
+using zuvtest::EngineDriver;
+
+namespace
+{
+// Level engine, a tone on the track and the same tone on the sidechain.
+struct LevelRun
+{
+    LevelRun (int channels, float pan, float amount, int midSide = 0, double hz = 1000.0)
+    {
+        d.params.levelEngine = 1;
+        d.params.amount = amount;
+        d.params.pan = pan;
+        d.params.midSide = midSide;
+        d.params.attack = 1.0f;
+        d.params.release = 50.0f;
+        tone = zuvtest::sine (hz, 48000.0, n, 0.5f);
+        main.assign ((size_t) channels, tone);
+        d.run (main, { zuvtest::sine (hz, 48000.0, n, 0.05f) });
+    }
+
+    double gainDb (int channel) const
+    {
+        return zuvtest::db (zuvtest::rms (main[(size_t) channel].data() + n / 2, n / 2) / zuvtest::rms (tone.data() + n / 2, n / 2));
+    }
+
+    static constexpr int n = 24000;
+    EngineDriver d;
+    std::vector<float> tone;
+    std::vector<std::vector<float>> main;
+};
+} // namespace
+
+TEST (LevelCut, DepthFactorFollowsTheSquareOfAmount)
+{
+    struct Case { float amount; float depth; };
+    for (auto c : { Case { 0.5f, 18.75f }, Case { 1.0f, 75.0f }, Case { 0.0f, 0.0f } })
+    {
+        EngineDriver d;
+        d.params.levelEngine = 1;
+        d.params.amount = c.amount;
+        d.engine.setParameters (d.params);
+        EXPECT_FLOAT_EQ (d.engine.level().currentDepth(), c.depth);
+    }
+
+    LevelRun none (2, 0.0f, 0.0f);
+    EXPECT_EQ (none.main[0], none.tone) << "amount 0 leaves the track untouched";
+    EXPECT_EQ (none.main[1], none.tone);
+
+    LevelRun some (2, 0.0f, 0.3f);
+    EXPECT_LT (some.gainDb (0), -3.0);
+}
+
+TEST (LevelCut, PanMovesTheCutBetweenChannelsAndMonoIgnoresIt)
+{
+    LevelRun centre (2, 0.0f, 0.3f);
+    LevelRun left (2, -1.0f, 0.3f);
+    EXPECT_EQ (left.main[1], left.tone) << "pan -100 %: the right channel is not cut at all";
+    EXPECT_LT (left.gainDb (0), centre.gainDb (0) - 1.0) << "and the left one gets twice the cut gain";
+
+    LevelRun monoCentre (1, 0.0f, 0.3f);
+    LevelRun monoLeft (1, -1.0f, 0.3f);
+    EXPECT_EQ (monoCentre.main[0], monoLeft.main[0]);
+
+    LevelRun side (2, 1.0f, 0.3f, 1);
+    EXPECT_NEAR (side.gainDb (0), 0.0, 0.05) << "M/S, pan +100 %: a centred tone lives in the mid and is not cut";
+}
+
+TEST (LevelCut, BandEdgesGlideInsteadOfJumping)
+{
+    EngineDriver d;
+    d.params.levelEngine = 1;
+    d.params.lowCut = 20.0f;
+    std::vector<std::vector<float>> main { std::vector<float> (4800, 0.0f) };
+    d.run (main, {});
+    EXPECT_NEAR (d.engine.level().lowEdge(), 20.0, 1e-9);
+
+    d.params.lowCut = 2000.0f;
+    std::vector<std::vector<float>> tick { std::vector<float> (64, 0.0f) };
+    d.run (tick, {});
+    const double afterTwoTicks = d.engine.level().lowEdge();
+    EXPECT_GT (afterTwoTicks, 20.0);
+    EXPECT_LT (afterTwoTicks, 200.0) << "the edge moves, but does not jump";
+
+    std::vector<std::vector<float>> more { std::vector<float> (48 * 20, 0.0f) }; // 20 ms
+    d.run (more, {});
+    EXPECT_NEAR (d.engine.level().lowEdge(), 2000.0, 1e-6);
+    EXPECT_NEAR (d.engine.level().bandFrequency (0), 2000.0, 1e-3);
+    EXPECT_NEAR (d.engine.level().bandFrequency (31), 20000.0, 1e-1);
+}
+
+TEST (LevelCut, BandsAboveTheNyquistLimitAreDisabled)
+{
+    EngineDriver d (22050.0, 256);
+    d.params.levelEngine = 1;
+    std::vector<std::vector<float>> main { std::vector<float> (1024, 0.0f) };
+    d.run (main, {});
+    int enabled = 0;
+    for (int b = 0; b < numBands; ++b)
+        enabled += d.engine.level().isBandEnabled (b) ? 1 : 0;
+    EXPECT_GT (enabled, 20);
+    EXPECT_LT (enabled, numBands);
+}
