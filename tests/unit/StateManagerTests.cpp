@@ -62,8 +62,10 @@ TEST (StateManager, SaveAndLoadIntoANewInstanceRestoresEverything)
     Processor b;
     b.setStateInformation (saved.getData(), (int) saved.getSize());
     for (auto [id, v] : values)
+    {
         if (juce::String (id) != "scAudition")
             EXPECT_NEAR (plain (b, id), v, 1e-3) << id;
+    }
     EXPECT_EQ (plain (b, "scAudition"), 0.0f) << "a restored project never starts by playing the sidechain";
     EXPECT_FLOAT_EQ (b.getStateManager().getEditorScale(), 1.25f);
     EXPECT_EQ (b.getStateManager().getValueTreeState().state.getChildWithName ("ZUVFREEZE").getProperty ("curve").toString(),

@@ -1,5 +1,7 @@
 #include "plugins/zuv/engine/LevelBank.h"
 
+#include "plugins/zuv/engine/DoublePair.h"
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -45,9 +47,7 @@ void LevelBank::reset() noexcept
     computeLayout();
     snap = true;
     silent = true;
-    for (int c = 0; c < 2; ++c)
-        for (int j = 0; j < numBands; ++j)
-            cutS1[c][j] = cutS2[c][j] = 0.0;
+    clearCutStates();
     active = false;
     phase = 0;
     clearAuditionStates();
@@ -169,9 +169,24 @@ void LevelBank::process (const float* detector0, const float* detector1, float* 
 void LevelBank::runSubChunk (const float* d0, const float* d1, float* const* main, int numMain, int offset, int n,
                              bool midSideMode, bool apply) noexcept
 {
-    // Detectors: per band a band-pass, an attack/release follower and a smoother.
+    // Detectors: per band a band-pass, an attack/release follower and a
+    // smoother. Working on local copies keeps the band loop free of aliasing,
+    // so it runs several bands per instruction.
+    alignas (16) float z1[numBands], z2[numBands], en[numBands], sm[numBands], held[numBands];
+    alignas (16) float c1[numBands], c2[numBands], c3[numBands], on[numBands];
+    std::copy (s1.begin(), s1.end(), z1);
+    std::copy (s2.begin(), s2.end(), z2);
+    std::copy (env.begin(), env.end(), en);
+    std::copy (smoothedEnv.begin(), smoothedEnv.end(), sm);
+    std::copy (heldEnv.begin(), heldEnv.end(), held);
+    std::copy (a1f.begin(), a1f.end(), c1);
+    std::copy (a2f.begin(), a2f.end(), c2);
+    std::copy (a3f.begin(), a3f.end(), c3);
+    std::copy (enabled.begin(), enabled.end(), on);
     const float depth = depthFactor * amount * amount;
-    float maxGain = 0.0f;
+    const float att = attackCoeff, rel = releaseCoeff, smoothing = envSmoothCoeff, kk = kf;
+    alignas (16) float peak[numBands] {};
+
     for (int t = 0; t < n; ++t)
     {
         float x = d0[offset + t];
@@ -181,21 +196,26 @@ void LevelBank::runSubChunk (const float* d0, const float* d1, float* const* mai
         float* gainsNow = gains[t];
         for (int j = 0; j < numBands; ++j)
         {
-            const float u = x - s2[(size_t) j];
-            const float bp = a1f[(size_t) j] * s1[(size_t) j] + a2f[(size_t) j] * u;
-            const float lp = s2[(size_t) j] + a2f[(size_t) j] * s1[(size_t) j] + a3f[(size_t) j] * u;
-            s1[(size_t) j] = 2.0f * bp - s1[(size_t) j];
-            s2[(size_t) j] = 2.0f * lp - s2[(size_t) j];
-            const float e = std::abs (kf * bp);
-            float& en = env[(size_t) j];
-            en += (e - en) * (e > en ? attackCoeff : releaseCoeff);
-            float& sm = smoothedEnv[(size_t) j];
-            sm += (en - sm) * envSmoothCoeff;
-            const float gain = depth * enabled[(size_t) j] * (frozen ? heldEnv[(size_t) j] : sm);
+            const float u = x - z2[j];
+            const float bp = c1[j] * z1[j] + c2[j] * u;
+            const float lp = z2[j] + c2[j] * z1[j] + c3[j] * u;
+            z1[j] = 2.0f * bp - z1[j];
+            z2[j] = 2.0f * lp - z2[j];
+            const float e = std::abs (kk * bp);
+            en[j] += (e - en[j]) * (e > en[j] ? att : rel);
+            sm[j] += (en[j] - sm[j]) * smoothing;
+            const float gain = depth * on[j] * (frozen ? held[j] : sm[j]);
             gainsNow[j] = gain;
-            maxGain = std::max (maxGain, gain);
+            peak[j] = peak[j] < gain ? gain : peak[j];
         }
     }
+    std::copy (z1, z1 + numBands, s1.begin());
+    std::copy (z2, z2 + numBands, s2.begin());
+    std::copy (en, en + numBands, env.begin());
+    std::copy (sm, sm + numBands, smoothedEnv.begin());
+    float maxGain = 0.0f;
+    for (float g : peak)
+        maxGain = std::max (maxGain, g);
 
     const float maxWeight = std::max (std::max (wPrev[0], wPrev[1]), std::max (wCur[0], wCur[1]));
     const bool any = maxWeight * maxGain > 1.0e-6f;
@@ -208,96 +228,102 @@ void LevelBank::runSubChunk (const float* d0, const float* d1, float* const* mai
         {
             // Convert the filter states, so the cut carries on without a reset.
             for (int j = 0; j < numBands; ++j)
-                for (auto* s : { cutS1, cutS2 })
+                for (auto* s : { cutS1[j], cutS2[j] })
                 {
-                    const double a = s[0][j], b = s[1][j];
-                    s[0][j] = ms ? 0.5 * (a + b) : a + b;
-                    s[1][j] = ms ? 0.5 * (a - b) : a - b;
+                    const double a = s[0], b = s[1];
+                    s[0] = ms ? 0.5 * (a + b) : a + b;
+                    s[1] = ms ? 0.5 * (a - b) : a - b;
                 }
             appliedMidSide = ms;
         }
 
+        // Bands that receive no gain in this sub-chunk and rest at zero stay
+        // exactly at zero: they are left out.
+        int bands[numBands];
+        int numActive = 0;
+        for (int j = 0; j < numBands; ++j)
+        {
+            bool needed = peak[j] > 0.0f;
+            for (int c = 0; c < channels && ! needed; ++c)
+                needed = cutS1[j][c] != 0.0 || cutS2[j][c] != 0.0;
+            if (needed)
+                bands[numActive++] = j;
+        }
+
+        // Per channel, sample and band: the clipped gain G and f = 1 - k a2 G, so
+        // the output of a band is f x - k (a1 s1 - a2 s2): one multiply and one
+        // subtract from one band to the next.
+        float weights[2][tickLength];
+        for (int c = 0; c < 2; ++c)
+        {
+            const float wStep = (wCur[c] - wPrev[c]) / (float) tickLength;
+            for (int t = 0; t < n; ++t)
+                weights[c][t] = wPrev[c] + (float) (phase + t + 1) * wStep;
+        }
+
         for (int t = 0; t < n; ++t)
         {
+            double x[2];
             if (ms)
             {
                 const double l = main[0][offset + t], r = main[1][offset + t];
-                work[0][t] = 0.5 * (l + r);
-                work[1][t] = 0.5 * (l - r);
+                x[0] = 0.5 * (l + r);
+                x[1] = 0.5 * (l - r);
             }
             else
             {
-                for (int c = 0; c < channels; ++c)
-                    work[c][t] = main[c][offset + t];
+                x[0] = main[0][offset + t];
+                x[1] = channels > 1 ? (double) main[1][offset + t] : 0.0;
             }
-        }
 
-        for (int c = 0; c < channels; ++c)
-        {
-            const float wStep = (wCur[c] - wPrev[c]) / (float) tickLength;
-            float weights[tickLength];
-            for (int t = 0; t < n; ++t)
-                weights[t] = wPrev[c] + (float) (phase + t + 1) * wStep;
-
-            double* x = work[c];
-            for (int j = 0; j < numBands; ++j)
+            // Both channels as one pair; a mono track runs a silent second lane.
+            DoublePair y (x[0], x[1]);
+            const DoublePair two = DoublePair::splat (2.0), one = DoublePair::splat (1.0), kk = DoublePair::splat (k);
+            for (int a = 0; a < numActive; ++a)
             {
-                double& z1 = cutS1[c][j];
-                double& z2 = cutS2[c][j];
-                float bandGains[tickLength];
-                bool anyGain = false;
-                for (int t = 0; t < n; ++t)
-                {
-                    float G = std::min (weights[t] * gains[t][j], 1.0f);
-                    G = G > 1.0e-6f ? G : 0.0f;
-                    bandGains[t] = G;
-                    anyGain = anyGain || G > 0.0f;
-                }
-                if (! anyGain && z1 == 0.0 && z2 == 0.0)
-                    continue; // driven with silence from a silent state: nothing changes
+                const int j = bands[a];
+                const float g0 = std::min (weights[0][t] * gains[t][j], 1.0f);
+                const float g1 = channels > 1 ? std::min (weights[1][t] * gains[t][j], 1.0f) : 0.0f;
+                const DoublePair g (g0 > 1.0e-6f ? (double) g0 : 0.0, g1 > 1.0e-6f ? (double) g1 : 0.0);
+                const DoublePair b1 = DoublePair::splat (a1[(size_t) j]), b2 = DoublePair::splat (a2[(size_t) j]),
+                                 b3 = DoublePair::splat (a3[(size_t) j]);
+                const DoublePair z1 = DoublePair::load (cutS1[j]), z2 = DoublePair::load (cutS2[j]);
+                const DoublePair w = b1 * z1 - b2 * z2;
+                const DoublePair gx = g * y;
+                const DoublePair bp = b2 * gx + w;
+                const DoublePair lp = z2 + b2 * z1 + b3 * (gx - z2);
+                (two * bp - z1).store (cutS1[j]);
+                (two * lp - z2).store (cutS2[j]);
+                y = (one - kk * b2 * g) * y - kk * w;
+            }
+            const double y0 = y.first(), y1 = y.second();
 
-                const double b1 = a1[(size_t) j], b2 = a2[(size_t) j], b3 = a3[(size_t) j];
-                for (int t = 0; t < n; ++t)
+            if (apply)
+            {
+                if (ms)
                 {
-                    const double u = bandGains[t] * x[t] - z2;
-                    const double bp = b1 * z1 + b2 * u;
-                    const double lp = z2 + b2 * z1 + b3 * u;
-                    z1 = 2.0 * bp - z1;
-                    z2 = 2.0 * lp - z2;
-                    x[t] -= k * bp;
+                    main[0][offset + t] = (float) (y0 + y1);
+                    main[1][offset + t] = (float) (y0 - y1);
+                }
+                else
+                {
+                    main[0][offset + t] = (float) y0;
+                    if (channels > 1)
+                        main[1][offset + t] = (float) y1;
                 }
             }
         }
         active = true;
 
-        if (apply)
-        {
-            for (int t = 0; t < n; ++t)
-            {
-                if (ms)
-                {
-                    main[0][offset + t] = (float) (work[0][t] + work[1][t]);
-                    main[1][offset + t] = (float) (work[0][t] - work[1][t]);
-                }
-                else
-                {
-                    for (int c = 0; c < channels; ++c)
-                        main[c][offset + t] = (float) work[c][t];
-                }
-            }
-        }
-
         if (! any && phase + n == tickLength)
         {
             double largest = 0.0;
-            for (int c = 0; c < 2; ++c)
-                for (int j = 0; j < numBands; ++j)
-                    largest = std::max (largest, std::max (std::abs (cutS1[c][j]), std::abs (cutS2[c][j])));
+            for (int j = 0; j < numBands; ++j)
+                for (int c = 0; c < 2; ++c)
+                    largest = std::max (largest, std::max (std::abs (cutS1[j][c]), std::abs (cutS2[j][c])));
             if (largest < 1.0e-20)
             {
-                for (int c = 0; c < 2; ++c)
-                    for (int j = 0; j < numBands; ++j)
-                        cutS1[c][j] = cutS2[c][j] = 0.0;
+                clearCutStates();
                 active = false;
             }
         }
@@ -315,6 +341,12 @@ void LevelBank::runSubChunk (const float* d0, const float* d1, float* const* mai
         largestEnv = std::max (largestEnv, env[(size_t) j]);
     }
     silent = ! any && ! active && largestEnv < 0.001f;
+}
+
+void LevelBank::clearCutStates() noexcept
+{
+    for (int j = 0; j < numBands; ++j)
+        cutS1[j][0] = cutS1[j][1] = cutS2[j][0] = cutS2[j][1] = 0.0;
 }
 
 void LevelBank::clearAuditionStates() noexcept

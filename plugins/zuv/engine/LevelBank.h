@@ -62,6 +62,7 @@ private:
     void computeLayout() noexcept;
     void glideEdges() noexcept;
     void computeNorm() noexcept;
+    void clearCutStates() noexcept;
     void runSubChunk (const float* d0, const float* d1, float* const* main, int numMain, int offset, int n,
                       bool midSide, bool apply) noexcept;
 
@@ -83,7 +84,8 @@ private:
     float gains[tickLength][numBands] {};
     bool frozen = false, heldValid = false, silent = true;
 
-    double cutS1[2][numBands] {}, cutS2[2][numBands] {};
+    // Cut-filter states per band, the two channels side by side.
+    double cutS1[numBands][2] {}, cutS2[numBands][2] {};
     double work[2][tickLength] {};
     float wPrev[2] { 1, 1 }, wCur[2] { 1, 1 }, wTarget[2] { 1, 1 };
     bool appliedMidSide = false, active = false;

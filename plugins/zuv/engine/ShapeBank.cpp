@@ -1,5 +1,7 @@
 #include "plugins/zuv/engine/ShapeBank.h"
 
+#include "plugins/zuv/engine/DoublePair.h"
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -88,11 +90,11 @@ void ShapeBank::reset() noexcept
     newFrameReady = false;
     notConverged = false;
 
-    for (auto& f : filters)
-    {
-        setFilterNow (f, 1.0f);
-        f.s1 = f.s2 = 0.0;
-    }
+    for (int idx = 0; idx < 2 * numBands; ++idx)
+        setFilterNow (idx, 1.0f);
+    for (auto& pair : pairs)
+        for (int c = 0; c < 2; ++c)
+            pair.s1[c] = pair.s2[c] = 0.0;
     aTargets.fill (1.0f);
     aHanded.fill (1.0f);
     rampCount = rampCounter = 0;
@@ -334,26 +336,31 @@ void ShapeBank::updateWeights() noexcept
     }
 }
 
-void ShapeBank::setFilterNow (Filter& f, float A) noexcept
+void ShapeBank::setFilterNow (int index, float A) noexcept
 {
+    auto& f = filters[(size_t) index];
+    auto& p = pairs[(size_t) (index % numBands)];
+    const int c = index / numBands;
     f.A = f.targetA = A;
-    f.k = 1.0 / ((double) bellQ * (double) A);
-    f.m1 = A == 1.0f ? 0.0 : ((double) A * (double) A - 1.0) * f.k;
-    f.a1 = 1.0 / (1.0 + f.g * (f.g + f.k));
-    f.a2 = f.g * f.a1;
-    f.a3 = f.g * f.a2;
-    f.dm1 = f.da1 = 0.0;
     f.inRamp = false;
+    const double k = 1.0 / ((double) bellQ * (double) A);
+    p.g[c] = f.g;
+    p.m1[c] = A == 1.0f ? 0.0 : ((double) A * (double) A - 1.0) * k;
+    p.a1[c] = 1.0 / (1.0 + f.g * (f.g + k));
+    p.a2[c] = f.g * p.a1[c];
+    p.a3[c] = f.g * p.a2[c];
+    p.c0[c] = 1.0 + p.m1[c] * p.a2[c];
+    p.dm1[c] = p.da1[c] = 0.0;
 }
 
 void ShapeBank::clearFilterStates() noexcept
 {
-    for (auto& f : filters)
-    {
-        if (f.inRamp)
-            setFilterNow (f, f.targetA);
-        f.s1 = f.s2 = 0.0;
-    }
+    for (int idx = 0; idx < 2 * numBands; ++idx)
+        if (filters[(size_t) idx].inRamp)
+            setFilterNow (idx, filters[(size_t) idx].targetA);
+    for (auto& pair : pairs)
+        for (int c = 0; c < 2; ++c)
+            pair.s1[c] = pair.s2[c] = 0.0;
     rampCount = 0;
     ramping = false;
 }
@@ -370,8 +377,10 @@ void ShapeBank::updateFilterTargets() noexcept
                 continue;
             gainsTurned[(size_t) b] = gain;
             const float dbL = gain * weightL, dbR = gain * weightR;
-            aTargets[(size_t) b] = dbL == 0.0f ? 1.0f : std::pow (10.0f, dbL / 40.0f);
-            aTargets[(size_t) (numBands + b)] = dbR == 0.0f ? 1.0f : std::pow (10.0f, dbR / 40.0f);
+            // 10^(dB/40), as a base-2 exponential (cheaper than pow).
+            constexpr float log2Of10Over40 = 3.32192809489f / 40.0f;
+            aTargets[(size_t) b] = dbL == 0.0f ? 1.0f : std::exp2 (dbL * log2Of10Over40);
+            aTargets[(size_t) (numBands + b)] = dbR == 0.0f ? 1.0f : std::exp2 (dbR * log2Of10Over40);
         }
         force = false;
     }
@@ -387,12 +396,14 @@ void ShapeBank::updateFilterTargets() noexcept
         if (std::abs (A - aHanded[(size_t) idx]) >= 0.0001f && ! (f.A == A && ! f.inRamp))
         {
             // Ramp m1 and a1 linearly so the change lands exactly at the end of this tick.
+            auto& p = pairs[(size_t) (idx % numBands)];
+            const int c = idx / numBands;
             f.targetA = A;
             f.tk = 1.0 / ((double) bellQ * (double) A);
             f.tm1 = A == 1.0f ? 0.0 : ((double) A * (double) A - 1.0) * f.tk;
             f.ta1 = 1.0 / (1.0 + f.g * (f.g + f.tk));
-            f.dm1 = (f.tm1 - f.m1) / tickLength;
-            f.da1 = (f.ta1 - f.a1) / tickLength;
+            p.dm1[c] = (f.tm1 - p.m1[c]) / tickLength;
+            p.da1[c] = (f.ta1 - p.a1[c]) / tickLength;
             if (! f.inRamp)
             {
                 f.inRamp = true;
@@ -410,7 +421,7 @@ void ShapeBank::updateFilterTargets() noexcept
                         break;
                     }
             }
-            setFilterNow (f, A);
+            setFilterNow (idx, A);
         }
         aHanded[(size_t) idx] = A;
     }
@@ -456,41 +467,90 @@ void ShapeBank::process (float* const* channels, int numChannels, int numSamples
     }
 }
 
+template <int channels, bool ramp>
+void ShapeBank::cascade (double* io) noexcept
+{
+    if constexpr (channels == 2)
+    {
+        // Both channels in one register pair; the running sample never leaves it.
+        const DoublePair two = DoublePair::splat (2.0), one = DoublePair::splat (1.0);
+        DoublePair x = DoublePair::load (io);
+        for (auto& p : pairs)
+        {
+            DoublePair a1 = DoublePair::load (p.a1), a2 = DoublePair::load (p.a2), a3 = DoublePair::load (p.a3);
+            DoublePair m1 = DoublePair::load (p.m1), c0 = DoublePair::load (p.c0);
+            if constexpr (ramp)
+            {
+                // Filters outside the ramp have zero increments.
+                const DoublePair g = DoublePair::load (p.g);
+                m1 = m1 + DoublePair::load (p.dm1);
+                a1 = a1 + DoublePair::load (p.da1);
+                a2 = g * a1;
+                a3 = g * a2;
+                c0 = one + m1 * a2;
+                m1.store (p.m1);
+                a1.store (p.a1);
+                a2.store (p.a2);
+                a3.store (p.a3);
+                c0.store (p.c0);
+            }
+            const DoublePair s1 = DoublePair::load (p.s1), s2 = DoublePair::load (p.s2);
+            const DoublePair w = a1 * s1 - a2 * s2;
+            const DoublePair bp = a2 * x + w;
+            const DoublePair lp = s2 + a2 * s1 + a3 * (x - s2);
+            (two * bp - s1).store (p.s1);
+            (two * lp - s2).store (p.s2);
+            x = c0 * x + m1 * w;
+        }
+        x.store (io);
+    }
+    else
+    {
+        double x = io[0];
+        for (auto& p : pairs)
+        {
+            if constexpr (ramp)
+            {
+                p.m1[0] += p.dm1[0];
+                p.a1[0] += p.da1[0];
+                p.a2[0] = p.g[0] * p.a1[0];
+                p.a3[0] = p.g[0] * p.a2[0];
+                p.c0[0] = 1.0 + p.m1[0] * p.a2[0];
+            }
+            const double s1 = p.s1[0], s2 = p.s2[0], a1 = p.a1[0], a2 = p.a2[0];
+            const double w = a1 * s1 - a2 * s2;
+            const double bp = a2 * x + w;
+            const double lp = s2 + a2 * s1 + p.a3[0] * (x - s2);
+            p.s1[0] = 2.0 * bp - s1;
+            p.s2[0] = 2.0 * lp - s2;
+            x = p.c0[0] * x + p.m1[0] * w;
+        }
+        io[0] = x;
+    }
+}
+
 void ShapeBank::runSamples (float* const* channels, int numChannels, int offset, int n, bool apply) noexcept
 {
     const bool write = apply && ! (amount == 0.0f && allOpen);
     const bool stereo = numChannels > 1;
     const bool midSide = stereo && appliedMode == 1;
-    Filter* const set0 = filters.data();
-    Filter* const set1 = filters.data() + numBands;
     float* left = channels[0] + offset;
     float* right = stereo ? channels[1] + offset : nullptr;
 
     for (int t = 0; t < n; ++t)
     {
+        bool stepRamp = false;
         if (ramping)
         {
             if (++rampCounter < tickLength)
             {
-                for (int r = 0; r < rampCount; ++r)
-                {
-                    auto& f = filters[rampList[(size_t) r]];
-                    f.m1 += f.dm1;
-                    f.a1 += f.da1;
-                    f.a2 = f.g * f.a1;
-                    f.a3 = f.g * f.a2;
-                }
+                stepRamp = true;
             }
             else
             {
+                // Land exactly on the targets at the end of the tick.
                 for (int r = 0; r < rampCount; ++r)
-                {
-                    auto& f = filters[rampList[(size_t) r]];
-                    const double s1 = f.s1, s2 = f.s2;
-                    setFilterNow (f, f.targetA);
-                    f.s1 = s1;
-                    f.s2 = s2;
-                }
+                    setFilterNow (rampList[(size_t) r], filters[rampList[(size_t) r]].targetA);
                 rampCount = 0;
                 ramping = false;
             }
@@ -498,47 +558,26 @@ void ShapeBank::runSamples (float* const* channels, int numChannels, int offset,
 
         if (! stereo)
         {
-            double x = left[t];
-            for (int b = 0; b < numBands; ++b)
-            {
-                auto& f = set0[b];
-                const double u = x - f.s2;
-                const double bp = f.a1 * f.s1 + f.a2 * u;
-                const double lp = f.s2 + f.a2 * f.s1 + f.a3 * u;
-                f.s1 = 2.0 * bp - f.s1;
-                f.s2 = 2.0 * lp - f.s2;
-                x += f.m1 * bp;
-            }
+            double x[1] = { left[t] };
+            if (stepRamp)
+                cascade<1, true> (x);
+            else
+                cascade<1, false> (x);
             if (write)
-                left[t] = (float) x;
+                left[t] = (float) x[0];
             continue;
         }
 
         const double l = left[t], r = right[t];
-        double x0 = midSide ? (l + r) * 0.5 : l;
-        double x1 = midSide ? (l - r) * 0.5 : r;
-        // The two chains are independent; interleaving them lets the CPU overlap them.
-        for (int b = 0; b < numBands; ++b)
-        {
-            auto& f = set0[b];
-            auto& h = set1[b];
-            const double u0 = x0 - f.s2;
-            const double u1 = x1 - h.s2;
-            const double bp0 = f.a1 * f.s1 + f.a2 * u0;
-            const double bp1 = h.a1 * h.s1 + h.a2 * u1;
-            const double lp0 = f.s2 + f.a2 * f.s1 + f.a3 * u0;
-            const double lp1 = h.s2 + h.a2 * h.s1 + h.a3 * u1;
-            f.s1 = 2.0 * bp0 - f.s1;
-            h.s1 = 2.0 * bp1 - h.s1;
-            f.s2 = 2.0 * lp0 - f.s2;
-            h.s2 = 2.0 * lp1 - h.s2;
-            x0 += f.m1 * bp0;
-            x1 += h.m1 * bp1;
-        }
+        double x[2] = { midSide ? (l + r) * 0.5 : l, midSide ? (l - r) * 0.5 : r };
+        if (stepRamp)
+            cascade<2, true> (x);
+        else
+            cascade<2, false> (x);
         if (write)
         {
-            left[t] = (float) (midSide ? x0 + x1 : x0);
-            right[t] = (float) (midSide ? x0 - x1 : x1);
+            left[t] = (float) (midSide ? x[0] + x[1] : x[0]);
+            right[t] = (float) (midSide ? x[0] - x[1] : x[1]);
         }
     }
 }

@@ -56,15 +56,26 @@ public:
     float filterGain (int set, int band) const noexcept { return filters[(size_t) (set * numBands + band)].A; }
 
 private:
+    // Gain and ramp targets of one bell (set * 32 + band).
     struct Filter
     {
-        double g = 0, k = 0, m1 = 0, a1 = 0, a2 = 0, a3 = 0;
-        double dm1 = 0, da1 = 0;
+        double g = 0;
         double tk = 0, tm1 = 0, ta1 = 0;
-        double s1 = 0, s2 = 0;
         float A = 1.0f;
         float targetA = 1.0f;
         bool inRamp = false;
+    };
+
+    // The coefficients and states the per-sample cascade reads, both sets of
+    // a band side by side so the two channels run as one pair. c0 = 1 + m1 a2
+    // lets the output be formed as c0 x + m1 (a1 s1 - a2 s2), keeping the chain
+    // from one bell to the next to one multiply and one add. dm1/da1 are the
+    // per-sample ramp increments (0 outside a ramp).
+    struct BandPair
+    {
+        double c0[2] { 1, 1 }, m1[2] {}, a1[2] {}, a2[2] {}, a3[2] {};
+        double s1[2] {}, s2[2] {};
+        double g[2] {}, dm1[2] {}, da1[2] {};
     };
 
     void tick() noexcept;
@@ -73,7 +84,9 @@ private:
     void solve() noexcept;
     void updateWeights() noexcept;
     void updateFilterTargets() noexcept;
-    void setFilterNow (Filter& f, float A) noexcept;
+    void setFilterNow (int index, float A) noexcept;
+    template <int channels, bool ramp>
+    void cascade (double* x) noexcept;
     void clearFilterStates() noexcept;
     float interaction (int band, int neighbour, float gainDb) const noexcept;
     void runSamples (float* const* channels, int numChannels, int offset, int n, bool apply) noexcept;
@@ -91,6 +104,7 @@ private:
     bool newFrameReady = false, silent = true, rangeChanged = false, frozen = false, silentAndOpen = true;
 
     std::array<Filter, 2 * numBands> filters {};
+    std::array<BandPair, numBands> pairs {};
     std::array<std::uint8_t, 2 * numBands> rampList {};
     int rampCount = 0, rampCounter = 0;
     bool ramping = false;

@@ -20,7 +20,7 @@ SpectrumAnalyzer::SpectrumAnalyzer()
     for (int i = 0; i < 3; ++i)
     {
         const int n = 1 << (11 + i);
-        ffts[(size_t) i] = std::make_unique<juce::dsp::FFT> (11 + i);
+        ffts[(size_t) i] = std::make_unique<Fft> (11 + i);
         auto& w = windows[(size_t) i];
         w.resize ((size_t) n);
         for (int k = 0; k < n; ++k)
@@ -28,9 +28,8 @@ SpectrumAnalyzer::SpectrumAnalyzer()
     }
     for (auto& ring : rings)
         ring.assign ((size_t) maxSize, 0.0f);
-    workIn.assign ((size_t) maxSize, {});
-    workOut.assign ((size_t) maxSize, {});
-    realWork.assign ((size_t) maxSize * 2, 0.0f);
+    workRe.assign ((size_t) maxSize, 0.0f);
+    workIm.assign ((size_t) maxSize, 0.0f);
     bandLevel.fill (-100.0f);
     setSampleRate (48000.0);
 }
@@ -64,6 +63,7 @@ void SpectrumAnalyzer::clear() noexcept
         std::fill (ring.begin(), ring.end(), 0.0f);
     bandLevel.fill (-100.0f);
     writeIndex = hopCounter = 0;
+    zeroRun = maxSize;
     dcPrevIn[0] = dcPrevIn[1] = dcPrevOut[0] = dcPrevOut[1] = 0.0f;
     secondActive = false;
 }
@@ -84,6 +84,7 @@ bool SpectrumAnalyzer::feed (const float* ch0, const float* ch1, int n) noexcept
     bool frameDone = false;
     for (int i = 0; i < n; ++i)
     {
+        bool allZero = true;
         for (int c = 0; c < (ch1 != nullptr ? 2 : 1); ++c)
         {
             const float x = c == 0 ? ch0[i] : ch1[i];
@@ -99,7 +100,9 @@ bool SpectrumAnalyzer::feed (const float* ch0, const float* ch1, int n) noexcept
             }
             dcPrevOut[c] = y;
             rings[(size_t) c][(size_t) writeIndex] = y;
+            allZero = allZero && y == 0.0f;
         }
+        zeroRun = allZero ? zeroRun + 1 : 0;
         writeIndex = (writeIndex + 1) & mask;
         if (++hopCounter >= hop)
         {
@@ -114,46 +117,48 @@ bool SpectrumAnalyzer::feed (const float* ch0, const float* ch1, int n) noexcept
 void SpectrumAnalyzer::runFrame() noexcept
 {
     const int n = size;
+    if (zeroRun >= n)
+    {
+        // The whole frame is digital silence: every band reads the floor,
+        // exactly what the transform would give.
+        bandLevel.fill (-100.0f);
+        return;
+    }
     const int mask = n - 1;
     const auto& window = windows[(size_t) (order - 11)];
     auto& fft = *ffts[(size_t) (order - 11)];
     const int channels = secondActive ? 2 : 1;
 
-    if (channels == 2)
+    // Channel 0 as the real part, channel 1 (or silence) as the imaginary part.
+    const float* r0 = rings[0].data();
+    const float* r1 = rings[1].data();
+    for (int i = 0; i < n; ++i)
     {
-        const float* r0 = rings[0].data();
-        const float* r1 = rings[1].data();
-        for (int i = 0; i < n; ++i)
-        {
-            const int k = (writeIndex + i) & mask;
-            workIn[(size_t) i] = { r0[k] * window[(size_t) i], r1[k] * window[(size_t) i] };
-        }
-        fft.perform (workIn.data(), workOut.data(), false);
-        // |X0|^2 + |X1|^2 of the two real spectra packed in Z is (|Z[b]|^2 + |Z[N-b]|^2) / 2.
-        for (int band = 0; band < numBands; ++band)
-        {
-            float e = 0.0f;
-            for (int b = bandFirst[(size_t) band], end = b + bandCount[(size_t) band]; b < end; ++b)
-                e += std::norm (workOut[(size_t) b]) + std::norm (workOut[(size_t) (n - b)]);
-            bandEnergy[(size_t) band] = 0.5f * e;
-        }
+        const int k = (writeIndex + i) & mask;
+        workRe[(size_t) i] = r0[k] * window[(size_t) i];
+        workIm[(size_t) i] = channels == 2 ? r1[k] * window[(size_t) i] : 0.0f;
     }
-    else
+    fft.forward (workRe.data(), workIm.data());
+
+    // For two real signals packed as x0 + j x1, |X0[b]|^2 + |X1[b]|^2 is
+    // (|Z[b]|^2 + |Z[N-b]|^2) / 2; for one it is |Z[b]|^2.
+    for (int band = 0; band < numBands; ++band)
     {
-        const float* r0 = rings[0].data();
-        for (int i = 0; i < n; ++i)
-            realWork[(size_t) i] = r0[(writeIndex + i) & mask] * window[(size_t) i];
-        fft.performRealOnlyForwardTransform (realWork.data(), true);
-        for (int band = 0; band < numBands; ++band)
+        float e = 0.0f;
+        for (int b = bandFirst[(size_t) band], end = b + bandCount[(size_t) band]; b < end; ++b)
         {
-            float e = 0.0f;
-            for (int b = bandFirst[(size_t) band], end = b + bandCount[(size_t) band]; b < end; ++b)
+            const float lower = workRe[(size_t) b] * workRe[(size_t) b] + workIm[(size_t) b] * workIm[(size_t) b];
+            if (channels == 2)
             {
-                const float re = realWork[(size_t) (2 * b)], im = realWork[(size_t) (2 * b + 1)];
-                e += re * re + im * im;
+                const size_t m = (size_t) (n - b);
+                e += 0.5f * (lower + workRe[m] * workRe[m] + workIm[m] * workIm[m]);
             }
-            bandEnergy[(size_t) band] = e;
+            else
+            {
+                e += lower;
+            }
         }
+        bandEnergy[(size_t) band] = e;
     }
 
     // A full-scale sine centred in a bin reads 0 dB.

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <array>
-#include <complex>
 #include <memory>
 #include <vector>
-#include <juce_dsp/juce_dsp.h>
 
 #include "plugins/zuv/engine/BandLayout.h"
+#include "plugins/zuv/engine/Fft.h"
 
 namespace zo::plugins::zuv
 {
@@ -39,7 +38,7 @@ private:
     void runFrame() noexcept;
     void fillEmptyBands() noexcept;
 
-    std::array<std::unique_ptr<juce::dsp::FFT>, 3> ffts;
+    std::array<std::unique_ptr<Fft>, 3> ffts;
     std::array<std::vector<float>, 3> windows;
     int order = 11, size = 2048, hop = 512;
     float dcCoefficient = 0.0f;
@@ -48,9 +47,9 @@ private:
     int writeIndex = 0, hopCounter = 0;
     float dcPrevIn[2] {}, dcPrevOut[2] {};
     bool secondActive = false;
+    int zeroRun = 0; // consecutive samples written as exact zeros on every ring
 
-    std::vector<std::complex<float>> workIn, workOut;
-    std::vector<float> realWork;
+    std::vector<float> workRe, workIm;
 
     std::array<int, numBands> bandFirst {}, bandCount {};
     std::array<float, numBands> bandEnergy {}, bandLevel {};
