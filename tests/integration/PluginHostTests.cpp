@@ -11,8 +11,7 @@ namespace
 {
 juce::File bundle()
 {
-    const char* path = std::getenv ("ZUV_VST3_BUNDLE");
-    return juce::File (juce::String (path != nullptr ? path : ""));
+    return juce::File (juce::String (ZUV_VST3_BUNDLE));
 }
 
 class HostedPlugin : public ::testing::Test

@@ -1,0 +1,113 @@
+// zuv-render, run as a user runs it, on real files in a temporary folder.
+#include "AudioAnalysis.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+
+namespace
+{
+class RenderTool : public ::testing::Test
+{
+protected:
+    void SetUp() override { folder.createDirectory(); }
+    void TearDown() override { folder.deleteRecursively(); }
+
+    juce::File writeWav (const char* name, const std::vector<std::vector<float>>& channels, double rate, int bits = 24)
+    {
+        const auto file = folder.getChildFile (name);
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::OutputStream> stream = file.createOutputStream();
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            wav.createWriterFor (stream.get(), rate, (unsigned) channels.size(), bits, {}, 0));
+        stream.release();
+        juce::AudioBuffer<float> b ((int) channels.size(), (int) channels[0].size());
+        for (int c = 0; c < b.getNumChannels(); ++c)
+            b.copyFrom (c, 0, channels[(size_t) c].data(), b.getNumSamples());
+        writer->writeFromAudioSampleBuffer (b, 0, b.getNumSamples());
+        return file;
+    }
+
+    struct Result { int exitCode; juce::String output; };
+
+    Result run (juce::StringArray args)
+    {
+        args.insert (0, juce::String (ZUV_RENDER));
+        juce::ChildProcess process;
+        if (! process.start (args))
+            return { -1, "could not start" };
+        const auto output = process.readAllProcessOutput();
+        process.waitForProcessToFinish (60000);
+        return { (int) process.getExitCode(), output };
+    }
+
+    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("zuv-render-test", "");
+};
+
+std::vector<float> tone (double hz, int n, double rate, float gain)
+{
+    std::vector<float> out ((size_t) n);
+    for (int i = 0; i < n; ++i)
+        out[(size_t) i] = gain * (float) std::sin (2.0 * juce::MathConstants<double>::pi * hz * i / rate);
+    return out;
+}
+} // namespace
+
+TEST_F (RenderTool, RendersATrackAgainstAShorterSidechain)
+{
+    const int n = 2 * 48000;
+    const auto pink = zuvtest::pinkNoise (n, 1.0f, 3);
+    const auto track = writeWav ("track.wav", { pink, pink }, 48000.0);
+    const auto side = writeWav ("kick.wav", { tone (1000.0, n / 2, 48000.0, 0.3f) }, 48000.0);
+    const auto out = folder.getChildFile ("out.wav");
+
+    const auto r = run ({ track.getFullPathName(), "--sidechain", side.getFullPathName(), "--out", out.getFullPathName(),
+                          "--set", "amount=100", "--set", "engine=Shape", "--block", "300" });
+    ASSERT_EQ (r.exitCode, 0) << r.output;
+    EXPECT_TRUE (r.output.contains ("padded with silence")) << r.output;
+
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (out));
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->lengthInSamples, n);
+    EXPECT_EQ (reader->numChannels, 2u);
+    EXPECT_EQ (reader->bitsPerSample, 32u);
+    EXPECT_TRUE (reader->usesFloatingPointData);
+    juce::AudioBuffer<float> result (2, n);
+    reader->read (&result, 0, n, 0, true, true);
+
+    const int w = 16384;
+    auto cutDb = [&] (int from) {
+        return 10.0 * std::log10 (zuvtest::bandEnergy (result.getReadPointer (0) + from, w, 48000.0, 950.0, 1050.0)
+                                  / zuvtest::bandEnergy (pink.data() + from, w, 48000.0, 950.0, 1050.0));
+    };
+    EXPECT_LT (cutDb (24000 - w / 2), -6.0) << "cut while the sidechain plays";
+    EXPECT_GT (cutDb (n - w), -1.0) << "released once it has stopped";
+}
+
+TEST_F (RenderTool, ClearErrorsForBadInput)
+{
+    const auto track = writeWav ("track.wav", { tone (200.0, 4800, 48000.0, 0.5f) }, 48000.0);
+    const auto other = writeWav ("other.wav", { tone (200.0, 4800, 44100.0, 0.5f) }, 44100.0);
+    const auto garbage = folder.getChildFile ("garbage.wav");
+    garbage.replaceWithText ("this is not audio");
+    const auto out = folder.getChildFile ("out.wav").getFullPathName();
+
+    struct Case { juce::StringArray args; const char* message; };
+    const Case cases[] = {
+        { { folder.getChildFile ("missing.wav").getFullPathName(), "--out", out }, "not found" },
+        { { garbage.getFullPathName(), "--out", out }, "cannot read track" },
+        { { track.getFullPathName(), "--sidechain", other.getFullPathName(), "--out", out }, "44100 Hz" },
+        { { track.getFullPathName(), "--out", out, "--set", "volume=3" }, "no parameter \"volume\"" },
+        { { track.getFullPathName(), "--out", out, "--set", "engine=Turbo" }, "not one of engine's choices" },
+        { { track.getFullPathName(), "--out", out, "--block", "0" }, "block size" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto r = run (c.args);
+        EXPECT_EQ (r.exitCode, 1) << c.message << "\n" << r.output;
+        EXPECT_TRUE (r.output.contains (c.message)) << r.output;
+        EXPECT_FALSE (juce::File (out).exists()) << "a failed render leaves no file behind";
+    }
+}

@@ -1,0 +1,85 @@
+// zuv-render: renders a track (and an optional sidechain) through ZUV into a
+// 32-bit float WAV file, the way batch-processing stems works.
+#include "RenderJob.h"
+
+#include <cstdio>
+#include <iostream>
+#include <unistd.h>
+
+#include <juce_events/juce_events.h>
+
+namespace
+{
+const char* usage = R"(usage: zuv-render TRACK [--sidechain FILE] --out FILE [--set id=value]... [--block N]
+
+  TRACK, FILE      WAV or AIFF, mono or stereo; the sidechain must have the track's sample rate
+  --set id=value   any parameter by its id, as a number or as its text:
+                   --set amount=70 --set engine=Shape --set lowCut=1.2k --set mode=M/S
+  --block N        block size handed to the processor (default 512)
+The output has the track's length, channels and sample rate, as 32-bit float WAV.
+)";
+
+void showProgress (double fraction)
+{
+    static int shown = -1;
+    const int percent = (int) (fraction * 100.0);
+    if (percent == shown)
+        return;
+    shown = percent;
+    const int filled = percent / 4;
+    std::fprintf (stderr, "\r[%.*s%*s] %3d%%", filled, "#########################", 25 - filled, "", percent);
+    if (percent >= 100)
+        std::fprintf (stderr, "\n");
+    std::fflush (stderr);
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    zuvrender::RenderRequest request;
+    const auto cwd = juce::File::getCurrentWorkingDirectory();
+    for (int i = 1; i < argc; ++i)
+    {
+        const juce::String arg (argv[i]);
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--help" || arg == "-h")
+        {
+            std::cout << usage;
+            return 0;
+        }
+        if (arg == "--sidechain" && hasValue)
+            request.sidechain = cwd.getChildFile (argv[++i]);
+        else if (arg == "--out" && hasValue)
+            request.output = cwd.getChildFile (argv[++i]);
+        else if (arg == "--set" && hasValue)
+            request.settings.add (argv[++i]);
+        else if (arg == "--block" && hasValue)
+            request.blockSize = juce::String (argv[++i]).getIntValue();
+        else if (! arg.startsWith ("--") && request.track == juce::File())
+            request.track = cwd.getChildFile (arg);
+        else
+        {
+            std::cerr << "zuv-render: unexpected argument " << arg << "\n" << usage;
+            return 2;
+        }
+    }
+    if (request.track == juce::File() || request.output == juce::File())
+    {
+        std::cerr << usage;
+        return 2;
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    juce::StringArray notes;
+    const bool terminal = isatty (fileno (stderr)) != 0;
+    const auto error = zuvrender::render (request, notes, terminal ? showProgress : std::function<void (double)>());
+    for (const auto& note : notes)
+        std::cerr << "zuv-render: note: " << note << "\n";
+    if (error.isNotEmpty())
+    {
+        std::cerr << "zuv-render: " << error << "\n";
+        return 1;
+    }
+    std::cout << "wrote " << request.output.getFullPathName() << "\n";
+    return 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+#include <juce_audio_formats/juce_audio_formats.h>
+
+namespace zuvrender
+{
+struct RenderRequest
+{
+    juce::File track, sidechain, output;
+    juce::StringArray settings; // "id=value"
+    int blockSize = 512;
+};
+
+// Renders a track through ZUV. Returns an empty string on success, otherwise
+// the reason. notes receives remarks worth telling the user (padding, ...);
+// progress is called with 0..1 now and then.
+juce::String render (const RenderRequest& request, juce::StringArray& notes,
+                     const std::function<void (double)>& progress);
+} // namespace zuvrender
