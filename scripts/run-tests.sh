@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test through ctest: the normal build first,
-# then the engine and processor tests again under the sanitizers.
+# then the engine and processor tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the lock-free hand-overs under ThreadSanitizer.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -9,8 +10,14 @@ echo "== tests"
 (cd "$here/build" && ctest --output-on-failure --timeout 600)
 
 if [ "${ZUV_SKIP_SANITIZERS:-0}" != "1" ]; then
-    echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+    echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
     ZUV_BUILD_TARGETS="zuv_unit_tests" "$here/scripts/setup.sh" "$here/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DZUV_SANITIZE=ON -DZUV_BUILD_PLUGIN=OFF -DZUV_BUILD_BENCHMARKS=OFF
-    (cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure --timeout 900 -L unit)
+    (cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest --output-on-failure --timeout 900 -L unit)
+
+    echo "== concurrency tests under ThreadSanitizer"
+    ZUV_BUILD_TARGETS="zuv_concurrency_tests" "$here/scripts/setup.sh" "$here/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DZUV_TSAN=ON -DZUV_BUILD_PLUGIN=OFF -DZUV_BUILD_BENCHMARKS=OFF
+    (cd "$here/build-tsan" && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure --timeout 900 -L concurrency)
 fi

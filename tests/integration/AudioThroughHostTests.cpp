@@ -133,3 +133,45 @@ TEST (AudioThroughHost, NonFiniteInputNeverComesOut)
                 ASSERT_TRUE (std::isfinite (main.getSample (c, i))) << "block " << block;
     }
 }
+
+TEST (AudioThroughHost, AFrozenCutComesBackWhenTheProjectIsReopened)
+{
+    const double rate = 48000.0;
+    const int n = 48000;
+    std::vector<float> tone ((size_t) n), silence ((size_t) n, 0.0f);
+    for (int i = 0; i < n; ++i)
+        tone[(size_t) i] = 0.25f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * i / rate);
+    const auto pink = zuvtest::pinkNoise (n, 1.0f, 5);
+
+    juce::MemoryBlock project;
+    {
+        auto a = openPlugin (rate, 512);
+        ASSERT_NE (a, nullptr);
+        ASSERT_TRUE (a->setLayout (2, 2));
+        ASSERT_TRUE (a->setParameterText ("Engine", "Shape"));
+        ASSERT_TRUE (a->setParameterText ("Amount", "100"));
+        a->prepare();
+        runThrough (*a, { pink, pink }, tone);
+        ASSERT_TRUE (a->setParameterText ("Freeze", "On"));
+        runThrough (*a, { pink, pink }, tone);
+        juce::Thread::sleep (300); // the plug-in's message thread stores the frozen cut
+        project = a->saveState();
+    }
+
+    auto b = openPlugin (rate, 512);
+    ASSERT_NE (b, nullptr);
+    ASSERT_TRUE (b->setLayout (2, 2));
+    b->loadState (project);
+    juce::Thread::sleep (300);
+    EXPECT_EQ (b->findParameter ("Freeze")->getCurrentValueAsText(), "On");
+    b->prepare();
+    const auto out = runThrough (*b, { pink, pink }, silence); // the sidechain is silent now
+
+    const int from = n / 2, w = 16384;
+    const double cut = 10.0 * std::log10 (zuvtest::bandEnergy (out[0].data() + from, w, rate, 950.0, 1050.0)
+                                          / zuvtest::bandEnergy (pink.data() + from, w, rate, 950.0, 1050.0));
+    const double kept = 10.0 * std::log10 (zuvtest::bandEnergy (out[0].data() + from, w, rate, 150.0, 250.0)
+                                           / zuvtest::bandEnergy (pink.data() + from, w, rate, 150.0, 250.0));
+    EXPECT_LT (cut, -10.0) << "the frozen cut is applied without any sidechain";
+    EXPECT_GT (kept, -1.0);
+}

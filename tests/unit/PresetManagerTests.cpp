@@ -1,0 +1,195 @@
+#include "plugins/zuv/Processor.h"
+#include "support/TestAppData.h"
+
+#include <gtest/gtest.h>
+
+using zo::plugins::zuv::Processor;
+
+namespace
+{
+class PresetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { presets().presetsFolder().deleteRecursively(); }
+
+    zo::core::PresetManager& presets() { return processor.getPresetManager(); }
+
+    float plain (const char* id)
+    {
+        auto& p = processor.getStateManager().getParameter (id);
+        return p.convertFrom0to1 (p.getValue());
+    }
+
+    void setPlain (const char* id, float value)
+    {
+        auto& p = processor.getStateManager().getParameter (id);
+        p.setValueNotifyingHost (p.convertTo0to1 (value));
+    }
+
+    juce::File writePresetFile (const juce::String& name, const juce::String& xml)
+    {
+        auto file = presets().presetsFolder().getChildFile (name + ".zopreset");
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText (xml);
+        return file;
+    }
+
+    Processor processor;
+};
+} // namespace
+
+TEST_F (PresetTest, FactoryPresetResetsWhatItDoesNotSetAndNeverTouchesBypass)
+{
+    setPlain ("bypass", 1);
+    setPlain ("freeze", 1);
+    setPlain ("smooth", 80);
+    ASSERT_TRUE (presets().loadPreset ("Level - Wide Sides"));
+    EXPECT_EQ (plain ("engine"), 1.0f);
+    EXPECT_NEAR (plain ("levelAttack"), 10, 1e-3);
+    EXPECT_NEAR (plain ("levelRelease"), 120, 1e-3);
+    EXPECT_NEAR (plain ("attack"), 10, 1e-3);
+    EXPECT_NEAR (plain ("release"), 150, 1e-3);
+    EXPECT_EQ (plain ("mode"), 1.0f);
+    EXPECT_NEAR (plain ("pan"), 100, 1e-3);
+    EXPECT_NEAR (plain ("smooth"), 30, 1e-3);
+    EXPECT_EQ (plain ("freeze"), 0.0f) << "factory presets turn freeze off";
+    EXPECT_EQ (plain ("bypass"), 1.0f) << "bypass is never part of a preset";
+    EXPECT_EQ (presets().getCurrentPresetName(), "Level - Wide Sides");
+    EXPECT_EQ (presets().getLoadCount(), 1);
+    EXPECT_FALSE (presets().isModified());
+    setPlain ("amount", 90);
+    EXPECT_TRUE (presets().isModified());
+}
+
+TEST_F (PresetTest, UserPresetsSaveLoadOverwriteAndDelete)
+{
+    setPlain ("amount", 42);
+    setPlain ("bypass", 1);
+    processor.getStateManager().getValueTreeState().state.appendChild (
+        juce::ValueTree ("ZUVFREEZE", { { "curve", "-2.00,-4.00" } }), nullptr);
+    ASSERT_TRUE (presets().savePreset ("Mine"));
+    const auto file = presets().presetsFolder().getChildFile ("Mine.zopreset");
+    ASSERT_TRUE (file.existsAsFile());
+    const auto text = file.loadFileAsString();
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
+    EXPECT_FALSE (text.contains ("\"bypass\"")) << "bypass is never written";
+    EXPECT_TRUE (text.contains ("ZUVFREEZE"));
+    EXPECT_EQ (presets().getLoadCount(), 0) << "saving is not loading";
+    EXPECT_EQ (presets().getCurrentPresetName(), "Mine");
+
+    setPlain ("amount", 10);
+    setPlain ("bypass", 0);
+    ASSERT_TRUE (presets().loadPreset ("Mine"));
+    EXPECT_NEAR (plain ("amount"), 42, 1e-3);
+    EXPECT_EQ (plain ("bypass"), 0.0f) << "loading keeps the current bypass";
+
+    setPlain ("amount", 77);
+    ASSERT_TRUE (presets().savePreset ("Mine")); // overwrite
+    setPlain ("amount", 5);
+    ASSERT_TRUE (presets().loadPreset ("Mine"));
+    EXPECT_NEAR (plain ("amount"), 77, 1e-3);
+
+    presets().deletePreset ("Mine");
+    EXPECT_FALSE (file.exists());
+    EXPECT_EQ (presets().getCurrentPresetName(), "") << "deleting the current preset clears the name";
+    presets().deletePreset ("Default"); // factory names cannot be deleted
+    EXPECT_TRUE (presets().loadPreset ("Default"));
+}
+
+TEST_F (PresetTest, BadFilesFailAndChangeNothing)
+{
+    writePresetFile ("Broken", "<PARAMS><PARAM id=\"amount\" value=\"50\"");
+    writePresetFile ("Empty", "");
+    struct Case { const char* name; };
+    for (auto c : { Case { "Broken" }, Case { "Empty" }, Case { "Missing" } })
+    {
+        setPlain ("amount", 33);
+        EXPECT_FALSE (presets().loadPreset (c.name)) << c.name;
+        EXPECT_NEAR (plain ("amount"), 33, 1e-3) << c.name;
+        EXPECT_EQ (presets().getLoadCount(), 0);
+    }
+}
+
+TEST_F (PresetTest, UnknownIdsAndChildrenWithoutValueAreSkipped)
+{
+    writePresetFile ("Odd", "<?xml version=\"1.0\"?><PARAMS>"
+                            "<PARAM id=\"amount\" value=\"64\"/><PARAM id=\"turbo\" value=\"9\"/>"
+                            "<PARAM id=\"smooth\"/><PARAM id=\"engine\" value=\"1\"/><PARAM value=\"3\"/></PARAMS>");
+    setPlain ("smooth", 90);
+    ASSERT_TRUE (presets().loadPreset ("Odd"));
+    EXPECT_NEAR (plain ("amount"), 64, 1e-3);
+    EXPECT_NEAR (plain ("smooth"), 30, 1e-3) << "no value: the default from the reset stays";
+}
+
+TEST_F (PresetTest, NamesFromTheUserStayInsideThePresetsFolder)
+{
+    struct Case { const char* name; const char* fileName; };
+    const Case cases[] = {
+        { "A/B", "AB.zopreset" },
+        { "../../escape", "....escape.zopreset" },
+        { "back\\slash", "backslash.zopreset" },
+        { "...", "....zopreset" },
+        { "Preset 2", "Preset 2.zopreset" },
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (presets().savePreset (c.name)) << c.name;
+        EXPECT_EQ (presets().getCurrentPresetName(), c.name);
+        const auto file = presets().presetsFolder().getChildFile (c.fileName);
+        EXPECT_TRUE (file.existsAsFile()) << c.name;
+        EXPECT_EQ (file.getParentDirectory(), presets().presetsFolder());
+    }
+    EXPECT_FALSE (presets().savePreset ("/\\:*?")) << "nothing legal left: refused";
+    EXPECT_FALSE (presets().savePreset (""));
+
+    const auto names = presets().userPresetNames();
+    EXPECT_TRUE (names.contains ("AB"));
+    // Only files directly inside the folder count.
+    for (const auto& f : zuvtest::appDataFolder().findChildFiles (juce::File::findFiles, true, "*.zopreset"))
+        EXPECT_EQ (f.getParentDirectory(), presets().presetsFolder()) << f.getFullPathName();
+}
+
+TEST_F (PresetTest, SteppingWrapsThroughFactoryAndUserPresetsInNaturalOrder)
+{
+    presets().stepPreset (-1);
+    EXPECT_EQ (presets().getCurrentPresetName(), "Default") << "no current preset: the first one";
+    ASSERT_TRUE (presets().loadPreset ("Level - Wide Sides"));
+    presets().stepPreset (+1);
+    EXPECT_EQ (presets().getCurrentPresetName(), "Default") << "wraps without user presets";
+    presets().stepPreset (-1);
+    EXPECT_EQ (presets().getCurrentPresetName(), "Level - Wide Sides");
+
+    for (const char* name : { "preset 10", "Preset 2", "apple" })
+        ASSERT_TRUE (presets().savePreset (name));
+    EXPECT_EQ (presets().userPresetNames(), juce::StringArray ({ "apple", "Preset 2", "preset 10" }));
+    ASSERT_TRUE (presets().loadPreset ("Level - Wide Sides"));
+    presets().stepPreset (+1);
+    EXPECT_EQ (presets().getCurrentPresetName(), "apple");
+    ASSERT_TRUE (presets().loadPreset ("preset 10"));
+    presets().stepPreset (+1);
+    EXPECT_EQ (presets().getCurrentPresetName(), "Default");
+}
+
+TEST_F (PresetTest, SavingUnderAFactoryNameStillLoadsTheFactoryPreset)
+{
+    setPlain ("amount", 99);
+    ASSERT_TRUE (presets().savePreset ("Soft Glue"));
+    ASSERT_TRUE (presets().loadPreset ("Soft Glue"));
+    EXPECT_NEAR (plain ("amount"), 30, 1e-3);
+}
+
+TEST_F (PresetTest, OneUndoAfterALoadRestoresEveryValue)
+{
+    const std::pair<const char*, float> before[] = { { "amount", 61 }, { "lowCut", 90 }, { "mode", 1 },
+                                                     { "engine", 0 }, { "smooth", 12 }, { "pan", 33 } };
+    for (auto [id, v] : before)
+        setPlain (id, v);
+    processor.getStateManager().syncParameters();
+
+    ASSERT_TRUE (presets().loadPreset ("Kick - Bass Space"));
+    EXPECT_NEAR (plain ("amount"), 70, 1e-3);
+    processor.getStateManager().syncParameters();
+    ASSERT_TRUE (processor.getStateManager().getUndoManager().undo());
+    for (auto [id, v] : before)
+        EXPECT_NEAR (plain (id), v, 1e-3) << id;
+}
