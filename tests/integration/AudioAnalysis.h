@@ -43,11 +43,4 @@ inline std::vector<float> pinkNoise (int samples, float gain, int seed)
     return out;
 }
 
-inline double rmsOf (const float* x, int n)
-{
-    double sum = 0.0;
-    for (int i = 0; i < n; ++i)
-        sum += (double) x[i] * x[i];
-    return std::sqrt (sum / std::max (1, n));
-}
 } // namespace zuvtest

@@ -1,5 +1,6 @@
 // Real audio through the built VST3 in our headless host.
 #include "AudioAnalysis.h"
+#include "support/Signals.h"
 #include "PluginSession.h"
 
 #include <cstdlib>
@@ -100,8 +101,8 @@ TEST (AudioThroughHost, AKickOnTheSidechainDucksTheLowEndInTimeWithIt)
     for (int kick = 1; kick < total / period; ++kick)
     {
         const int onset = kick * period;
-        const double during = zuvtest::rmsOf (out[0].data() + onset + 1200, 2400);  // 25..75 ms into the kick
-        const double between = zuvtest::rmsOf (out[0].data() + onset + 19200, 2400); // 400..450 ms after it
+        const double during = zuvtest::rms (out[0].data() + onset + 1200, 2400);  // 25..75 ms into the kick
+        const double between = zuvtest::rms (out[0].data() + onset + 19200, 2400); // 400..450 ms after it
         EXPECT_LT (20.0 * std::log10 (during / between), -6.0) << "kick " << kick;
         EXPECT_NEAR (between, 0.3 / std::sqrt (2.0), 0.03) << "the bass comes back between kicks";
     }

@@ -1,5 +1,6 @@
 // The built VST3 bundle, loaded through JUCE's VST3 hosting the way a DAW loads it.
 #include "PluginSession.h"
+#include "support/TemporaryAppData.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -171,17 +172,5 @@ TEST_F (HostedPlugin, StateSavedByOneInstanceRestoresEveryValueInAnother)
 int main (int argc, char** argv)
 {
     // The plug-in writes its log and presets under APPDATA: keep them in a temporary folder.
-    const auto appData = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                             .getNonexistentChildFile ("zuv-host-test-appdata", "");
-    appData.createDirectory();
-    setenv ("APPDATA", appData.getFullPathName().toRawUTF8(), 1);
-
-    ::testing::InitGoogleTest (&argc, argv);
-    int result = 0;
-    {
-        juce::ScopedJuceInitialiser_GUI juce;
-        result = RUN_ALL_TESTS();
-    }
-    appData.deleteRecursively();
-    return result;
+    return zuvtest::runTestsWithTemporaryAppData (argc, argv, "zuv-host-test-appdata");
 }

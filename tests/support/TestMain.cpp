@@ -1,25 +1,10 @@
 // gtest entry point for ZUV's test programs: starts JUCE's message manager and
 // points APPDATA at a fresh temporary folder, so no test touches real user files.
-#include <cstdlib>
-
-#include <gtest/gtest.h>
-#include <juce_events/juce_events.h>
+#include "support/TemporaryAppData.h"
 
 int main (int argc, char** argv)
 {
-    const auto appData = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                             .getNonexistentChildFile ("zuv-test-appdata", "");
-    appData.createDirectory();
-    setenv ("APPDATA", appData.getFullPathName().toRawUTF8(), 1);
-
-    ::testing::InitGoogleTest (&argc, argv);
-    int result = 0;
-    {
-        juce::ScopedJuceInitialiser_GUI juce;
-        result = RUN_ALL_TESTS();
-    }
-    appData.deleteRecursively();
-    return result;
+    return zuvtest::runTestsWithTemporaryAppData (argc, argv, "zuv-test-appdata");
 }
 
 namespace juce

@@ -33,6 +33,17 @@ struct Rig
 
     void prepare() { processor.prepareToPlay (48000.0, 512); }
 
+    // The shape engine cuts under a 1 kHz sidechain tone, then freeze goes on.
+    void freezeDuringAHit()
+    {
+        set ("engine", 0);
+        set ("amount", 100);
+        prepare();
+        run (0.5, 0.3f);
+        set ("freeze", 1);
+        run (0.05, 0.3f);
+    }
+
     // Runs seconds of a sidechain tone (gain 0: silence) under a quiet track.
     void run (double seconds, float sidechainGain, double hz = 1000.0)
     {
@@ -81,13 +92,8 @@ juce::MemoryBlock stateWithCurve (const char* curve, bool freeze, int engine)
 TEST (Freeze, ACutFrozenDuringAHitSurvivesSaveAndReload)
 {
     Rig a;
-    a.set ("engine", 0);
-    a.set ("amount", 100);
-    a.prepare();
-    a.run (0.5, 0.3f);
-    a.set ("freeze", 1);
+    a.freezeDuringAHit();
     a.set ("scAudition", 1);
-    a.run (0.05, 0.3f);
     zuvtest::pumpMessages (80); // the message thread stores the frozen cut in the state
     const auto text = a.curveText();
     juce::StringArray fields;
@@ -144,12 +150,7 @@ TEST (Freeze, ALoadedCurveIsIgnoredWhileFreezeIsOff)
 TEST (Freeze, TheProcessorsOwnWriteIsNotReadBack)
 {
     Rig r;
-    r.set ("engine", 0);
-    r.set ("amount", 100);
-    r.prepare();
-    r.run (0.5, 0.3f);
-    r.set ("freeze", 1);
-    r.run (0.05, 0.3f);
+    r.freezeDuringAHit();
     std::array<float, numBands> held;
     std::copy_n (r.processor.getEngine().shape().smoothedCut(), numBands, held.begin());
     zuvtest::pumpMessages (80);
@@ -194,14 +195,8 @@ TEST (Freeze, LevelEngineCurveEncoding)
 TEST (Freeze, SwitchingEngineWhileFrozenStoresTheNewEnginesCurve)
 {
     Rig r;
-    r.set ("engine", 0);
-    r.set ("amount", 100);
-    r.prepare();
-    r.run (0.5, 0.3f);
-    r.set ("freeze", 1);
-    r.run (0.05, 0.3f);
+    r.freezeDuringAHit();
     zuvtest::pumpMessages (80);
-    ASSERT_TRUE (r.curveText().startsWith ("0.00") || r.curveText().contains ("-"));
     EXPECT_TRUE (r.curveText().contains ("-")) << "the shape cut was stored";
 
     r.set ("engine", 1);
