@@ -2,6 +2,8 @@
 
 #include "core/SafeValueTreeReader.h"
 
+#include <cmath>
+
 namespace zo::core
 {
 namespace
@@ -98,7 +100,9 @@ void StateManager::loadState (const void* data, int sizeInBytes)
     if (migration)
         migration (tree);
 
-    editorScale.store (tree.hasProperty (editorScaleProperty) ? (float) tree.getProperty (editorScaleProperty) : 1.0f);
+    // A scale that is not a positive finite number (corrupt data) counts as missing.
+    const float scale = tree.hasProperty (editorScaleProperty) ? (float) tree.getProperty (editorScaleProperty) : 1.0f;
+    editorScale.store (std::isfinite (scale) && scale > 0.0f ? scale : 1.0f);
 
     // The live tree never carries the two saved-only properties.
     tree.removeProperty (stateVersionProperty, nullptr);

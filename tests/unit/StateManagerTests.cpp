@@ -131,6 +131,23 @@ TEST (StateManager, BadStateDataChangesNothing)
     }
 }
 
+TEST (StateManager, AnEditorScaleThatIsNotAPositiveNumberCountsAsMissing)
+{
+    for (double bad : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), -2.0, 0.0 })
+    {
+        juce::ValueTree t ("PARAMS");
+        t.setProperty ("stateVersion", 2, nullptr);
+        t.setProperty ("editorScale", bad, nullptr);
+        t.appendChild (param ("amount", 50), nullptr);
+        const auto bytes = treeBytes (t);
+        Processor p;
+        p.getStateManager().setEditorScale (1.5f);
+        p.setStateInformation (bytes.getData(), (int) bytes.getSize());
+        EXPECT_FLOAT_EQ (p.getStateManager().getEditorScale(), 1.0f) << bad;
+        EXPECT_NEAR (plain (p, "amount"), 50, 1e-3);
+    }
+}
+
 TEST (StateManager, UndoOfADragAndOfAClick)
 {
     Processor p;
