@@ -38,7 +38,29 @@ void Fft::forward (float* re, float* im) const noexcept
         std::swap (im[swaps[s]], im[swaps[s + 1]]);
     }
 
-    for (int half = 1; half < n; half *= 2)
+    // The first two stages together: radix-4 butterflies whose twiddles are 1 and -i.
+    int firstHalf = 1;
+    if (n >= 4)
+    {
+        for (int i = 0; i < n; i += 4)
+        {
+            const float r0 = re[i] + re[i + 1], i0 = im[i] + im[i + 1];
+            const float r1 = re[i] - re[i + 1], i1 = im[i] - im[i + 1];
+            const float r2 = re[i + 2] + re[i + 3], i2 = im[i + 2] + im[i + 3];
+            const float r3 = re[i + 2] - re[i + 3], i3 = im[i + 2] - im[i + 3];
+            re[i] = r0 + r2;
+            im[i] = i0 + i2;
+            re[i + 2] = r0 - r2;
+            im[i + 2] = i0 - i2;
+            re[i + 1] = r1 + i3; // r1 + (-i)(r3 + i i3)
+            im[i + 1] = i1 - r3;
+            re[i + 3] = r1 - i3;
+            im[i + 3] = i1 + r3;
+        }
+        firstHalf = 4;
+    }
+
+    for (int half = firstHalf; half < n; half *= 2)
     {
         const float* __restrict wr = twiddleRe.data() + half - 1;
         const float* __restrict wi = twiddleIm.data() + half - 1;

@@ -262,6 +262,14 @@ void LevelBank::runSubChunk (const float* d0, const float* d1, float* const* mai
         }
 
         for (int t = 0; t < n; ++t)
+            for (int j = 0; j < numBands; ++j)
+                for (int c = 0; c < 2; ++c)
+                {
+                    const float G = c < channels ? std::min (weights[c][t] * gains[t][j], 1.0f) : 0.0f;
+                    pairGains[t][j][c] = G > 1.0e-6f ? (double) G : 0.0;
+                }
+
+        for (int t = 0; t < n; ++t)
         {
             double x[2];
             if (ms)
@@ -282,9 +290,7 @@ void LevelBank::runSubChunk (const float* d0, const float* d1, float* const* mai
             for (int a = 0; a < numActive; ++a)
             {
                 const int j = bands[a];
-                const float g0 = std::min (weights[0][t] * gains[t][j], 1.0f);
-                const float g1 = channels > 1 ? std::min (weights[1][t] * gains[t][j], 1.0f) : 0.0f;
-                const DoublePair g (g0 > 1.0e-6f ? (double) g0 : 0.0, g1 > 1.0e-6f ? (double) g1 : 0.0);
+                const DoublePair g = DoublePair::load (pairGains[t][j]);
                 const DoublePair b1 = DoublePair::splat (a1[(size_t) j]), b2 = DoublePair::splat (a2[(size_t) j]),
                                  b3 = DoublePair::splat (a3[(size_t) j]);
                 const DoublePair z1 = DoublePair::load (cutS1[j]), z2 = DoublePair::load (cutS2[j]);

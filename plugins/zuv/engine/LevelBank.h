@@ -82,6 +82,8 @@ private:
     float lastAttack = -1.0f, lastRelease = -1.0f;
     float amount = 0.0f;
     float gains[tickLength][numBands] {};
+    // The clipped cut gains of a sub-chunk per sample, band and channel, ready for the cascade.
+    alignas (16) double pairGains[tickLength][numBands][2] {};
     bool frozen = false, heldValid = false, silent = true;
 
     // Cut-filter states per band, the two channels side by side.
