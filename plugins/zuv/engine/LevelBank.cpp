@@ -269,55 +269,57 @@ void LevelBank::runSubChunk (const float* d0, const float* d1, float* const* mai
                     pairGains[t][j][c] = G > 1.0e-6f ? (double) G : 0.0;
                 }
 
-        for (int t = 0; t < n; ++t)
+        // One band of both channels: the running pair y goes in and comes out.
+        const DoublePair two = DoublePair::splat (2.0), one = DoublePair::splat (1.0), kk = DoublePair::splat (k);
+        auto band = [&] (int j, int t, DoublePair& y) {
+            const DoublePair g = DoublePair::load (pairGains[t][j]);
+            const DoublePair b1 = DoublePair::splat (a1[(size_t) j]), b2 = DoublePair::splat (a2[(size_t) j]),
+                             b3 = DoublePair::splat (a3[(size_t) j]);
+            const DoublePair z1 = DoublePair::load (cutS1[j]), z2 = DoublePair::load (cutS2[j]);
+            const DoublePair w = b1 * z1 - b2 * z2;
+            const DoublePair gx = g * y;
+            const DoublePair bp = b2 * gx + w;
+            const DoublePair lp = z2 + b2 * z1 + b3 * (gx - z2);
+            (two * bp - z1).store (cutS1[j]);
+            (two * lp - z2).store (cutS2[j]);
+            y = (one - kk * b2 * g) * y - kk * w;
+        };
+        auto input = [&] (int t) {
+            const double l = main[0][offset + t], r = channels > 1 ? (double) main[1][offset + t] : 0.0;
+            return ms ? DoublePair (0.5 * (l + r), 0.5 * (l - r)) : DoublePair (l, r);
+        };
+        auto output = [&] (int t, DoublePair y) {
+            if (! apply)
+                return;
+            const double a = y.first(), b = y.second();
+            main[0][offset + t] = (float) (ms ? a + b : a);
+            if (channels > 1)
+                main[1][offset + t] = (float) (ms ? a - b : b);
+        };
+
+        // Both channels as one pair (a mono track runs a silent second lane).
+        // The active bands split in two: sample t enters the lower half while
+        // sample t - 1 passes the upper one, so two chains run side by side.
+        const int split = numActive / 2;
+        DoublePair upper;
+        for (int t = 0; t <= n; ++t)
         {
-            double x[2];
-            if (ms)
+            DoublePair lower = t < n ? input (t) : DoublePair();
+            const int lowerCount = t < n ? split : 0;
+            const int upperCount = t > 0 ? numActive - split : 0;
+            const int paired = std::min (lowerCount, upperCount);
+            for (int a = 0; a < paired; ++a)
             {
-                const double l = main[0][offset + t], r = main[1][offset + t];
-                x[0] = 0.5 * (l + r);
-                x[1] = 0.5 * (l - r);
+                band (bands[a], t, lower);
+                band (bands[split + a], t - 1, upper);
             }
-            else
-            {
-                x[0] = main[0][offset + t];
-                x[1] = channels > 1 ? (double) main[1][offset + t] : 0.0;
-            }
-
-            // Both channels as one pair; a mono track runs a silent second lane.
-            DoublePair y (x[0], x[1]);
-            const DoublePair two = DoublePair::splat (2.0), one = DoublePair::splat (1.0), kk = DoublePair::splat (k);
-            for (int a = 0; a < numActive; ++a)
-            {
-                const int j = bands[a];
-                const DoublePair g = DoublePair::load (pairGains[t][j]);
-                const DoublePair b1 = DoublePair::splat (a1[(size_t) j]), b2 = DoublePair::splat (a2[(size_t) j]),
-                                 b3 = DoublePair::splat (a3[(size_t) j]);
-                const DoublePair z1 = DoublePair::load (cutS1[j]), z2 = DoublePair::load (cutS2[j]);
-                const DoublePair w = b1 * z1 - b2 * z2;
-                const DoublePair gx = g * y;
-                const DoublePair bp = b2 * gx + w;
-                const DoublePair lp = z2 + b2 * z1 + b3 * (gx - z2);
-                (two * bp - z1).store (cutS1[j]);
-                (two * lp - z2).store (cutS2[j]);
-                y = (one - kk * b2 * g) * y - kk * w;
-            }
-            const double y0 = y.first(), y1 = y.second();
-
-            if (apply)
-            {
-                if (ms)
-                {
-                    main[0][offset + t] = (float) (y0 + y1);
-                    main[1][offset + t] = (float) (y0 - y1);
-                }
-                else
-                {
-                    main[0][offset + t] = (float) y0;
-                    if (channels > 1)
-                        main[1][offset + t] = (float) y1;
-                }
-            }
+            for (int a = paired; a < lowerCount; ++a)
+                band (bands[a], t, lower);
+            for (int a = paired; a < upperCount; ++a)
+                band (bands[split + a], t - 1, upper);
+            if (t > 0)
+                output (t - 1, upper);
+            upper = lower;
         }
         active = true;
 

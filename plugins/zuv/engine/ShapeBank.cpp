@@ -467,118 +467,200 @@ void ShapeBank::process (float* const* channels, int numChannels, int numSamples
     }
 }
 
-template <int channels, bool ramp>
-void ShapeBank::cascade (double* io) noexcept
+// A mono track runs through the first set of bells only.
+template <bool ramp>
+double ShapeBank::cascadeMono (double x) noexcept
 {
-    if constexpr (channels == 2)
+    for (auto& p : pairs)
     {
-        // Both channels in one register pair; the running sample never leaves it.
-        const DoublePair two = DoublePair::splat (2.0), one = DoublePair::splat (1.0);
-        DoublePair x = DoublePair::load (io);
-        for (auto& p : pairs)
+        if constexpr (ramp)
         {
-            DoublePair a1 = DoublePair::load (p.a1), a2 = DoublePair::load (p.a2), a3 = DoublePair::load (p.a3);
-            DoublePair m1 = DoublePair::load (p.m1), c0 = DoublePair::load (p.c0);
-            if constexpr (ramp)
-            {
-                // Filters outside the ramp have zero increments.
-                const DoublePair g = DoublePair::load (p.g);
-                m1 = m1 + DoublePair::load (p.dm1);
-                a1 = a1 + DoublePair::load (p.da1);
-                a2 = g * a1;
-                a3 = g * a2;
-                c0 = one + m1 * a2;
-                m1.store (p.m1);
-                a1.store (p.a1);
-                a2.store (p.a2);
-                a3.store (p.a3);
-                c0.store (p.c0);
-            }
-            const DoublePair s1 = DoublePair::load (p.s1), s2 = DoublePair::load (p.s2);
-            const DoublePair w = a1 * s1 - a2 * s2;
-            const DoublePair bp = a2 * x + w;
-            const DoublePair lp = s2 + a2 * s1 + a3 * (x - s2);
-            (two * bp - s1).store (p.s1);
-            (two * lp - s2).store (p.s2);
-            x = c0 * x + m1 * w;
+            p.m1[0] += p.dm1[0];
+            p.a1[0] += p.da1[0];
+            p.a2[0] = p.g[0] * p.a1[0];
+            p.a3[0] = p.g[0] * p.a2[0];
+            p.c0[0] = 1.0 + p.m1[0] * p.a2[0];
         }
-        x.store (io);
+        const double s1 = p.s1[0], s2 = p.s2[0], a1 = p.a1[0], a2 = p.a2[0];
+        const double w = a1 * s1 - a2 * s2;
+        const double bp = a2 * x + w;
+        const double lp = s2 + a2 * s1 + p.a3[0] * (x - s2);
+        p.s1[0] = 2.0 * bp - s1;
+        p.s2[0] = 2.0 * lp - s2;
+        x = p.c0[0] * x + p.m1[0] * w;
     }
-    else
+    return x;
+}
+
+namespace
+{
+// One bell of both channels: the running pair x goes in and comes out.
+template <bool ramp, typename Pair>
+inline void bellPair (Pair& p, DoublePair& x) noexcept
+{
+    DoublePair a1 = DoublePair::load (p.a1), a2 = DoublePair::load (p.a2), a3 = DoublePair::load (p.a3);
+    DoublePair m1 = DoublePair::load (p.m1), c0 = DoublePair::load (p.c0);
+    if constexpr (ramp)
     {
-        double x = io[0];
-        for (auto& p : pairs)
-        {
-            if constexpr (ramp)
-            {
-                p.m1[0] += p.dm1[0];
-                p.a1[0] += p.da1[0];
-                p.a2[0] = p.g[0] * p.a1[0];
-                p.a3[0] = p.g[0] * p.a2[0];
-                p.c0[0] = 1.0 + p.m1[0] * p.a2[0];
-            }
-            const double s1 = p.s1[0], s2 = p.s2[0], a1 = p.a1[0], a2 = p.a2[0];
-            const double w = a1 * s1 - a2 * s2;
-            const double bp = a2 * x + w;
-            const double lp = s2 + a2 * s1 + p.a3[0] * (x - s2);
-            p.s1[0] = 2.0 * bp - s1;
-            p.s2[0] = 2.0 * lp - s2;
-            x = p.c0[0] * x + p.m1[0] * w;
-        }
-        io[0] = x;
+        // Filters outside the ramp have zero increments.
+        const DoublePair g = DoublePair::load (p.g);
+        m1 = m1 + DoublePair::load (p.dm1);
+        a1 = a1 + DoublePair::load (p.da1);
+        a2 = g * a1;
+        a3 = g * a2;
+        c0 = DoublePair::splat (1.0) + m1 * a2;
+        m1.store (p.m1);
+        a1.store (p.a1);
+        a2.store (p.a2);
+        a3.store (p.a3);
+        c0.store (p.c0);
     }
+    const DoublePair s1 = DoublePair::load (p.s1), s2 = DoublePair::load (p.s2);
+    const DoublePair w = a1 * s1 - a2 * s2;
+    const DoublePair bp = a2 * x + w;
+    const DoublePair lp = s2 + a2 * s1 + a3 * (x - s2);
+    const DoublePair two = DoublePair::splat (2.0);
+    (two * bp - s1).store (p.s1);
+    (two * lp - s2).store (p.s2);
+    x = c0 * x + m1 * w;
+}
+
+constexpr int halfBands = numBands / 2;
+} // namespace
+
+ShapeBank::RampStep ShapeBank::nextRampStep() noexcept
+{
+    if (! ramping)
+        return RampStep::none;
+    if (++rampCounter < tickLength)
+        return RampStep::step;
+    ramping = false; // the list itself is emptied once both halves have landed
+    return RampStep::land;
+}
+
+// Lands the ramping filters of one half of the bands exactly on their targets.
+void ShapeBank::landHalf (int half) noexcept
+{
+    for (int r = 0; r < rampCount; ++r)
+    {
+        const int idx = rampList[(size_t) r];
+        if ((idx % numBands) / halfBands == half)
+            setFilterNow (idx, filters[(size_t) idx].targetA);
+    }
+    if (half == 1)
+        rampCount = 0;
+}
+
+// The cascade as two halves of 16 bells: the lower half works on one sample
+// while the upper half finishes the previous one, so two independent chains
+// run side by side.
+template <bool rampA, bool rampB>
+void ShapeBank::cascadeHalves (void* xaRaw, void* xbRaw) noexcept
+{
+    auto& xa = *static_cast<DoublePair*> (xaRaw);
+    auto& xb = *static_cast<DoublePair*> (xbRaw);
+    DoublePair a = xa, b = xb;
+    for (int k = 0; k < halfBands; ++k)
+    {
+        bellPair<rampA> (pairs[(size_t) k], a);
+        bellPair<rampB> (pairs[(size_t) (halfBands + k)], b);
+    }
+    xa = a;
+    xb = b;
+}
+
+template <bool ramp>
+void ShapeBank::cascadeHalf (int half, void* xRaw) noexcept
+{
+    auto& x = *static_cast<DoublePair*> (xRaw);
+    DoublePair v = x;
+    for (int k = 0; k < halfBands; ++k)
+        bellPair<ramp> (pairs[(size_t) (half * halfBands + k)], v);
+    x = v;
 }
 
 void ShapeBank::runSamples (float* const* channels, int numChannels, int offset, int n, bool apply) noexcept
 {
     const bool write = apply && ! (amount == 0.0f && allOpen);
-    const bool stereo = numChannels > 1;
-    const bool midSide = stereo && appliedMode == 1;
     float* left = channels[0] + offset;
-    float* right = stereo ? channels[1] + offset : nullptr;
 
+    if (numChannels < 2)
+    {
+        for (int t = 0; t < n; ++t)
+        {
+            const auto step = nextRampStep();
+            if (step == RampStep::land)
+            {
+                landHalf (0);
+                landHalf (1);
+            }
+            const double y = step == RampStep::step ? cascadeMono<true> (left[t]) : cascadeMono<false> (left[t]);
+            if (write)
+                left[t] = (float) y;
+        }
+        return;
+    }
+
+    const bool midSide = appliedMode == 1;
+    float* right = channels[1] + offset;
+    auto input = [&] (int t) {
+        const double l = left[t], r = right[t];
+        return midSide ? DoublePair ((l + r) * 0.5, (l - r) * 0.5) : DoublePair (l, r);
+    };
+    auto output = [&] (int t, DoublePair y) {
+        if (! write)
+            return;
+        const double a = y.first(), b = y.second();
+        left[t] = (float) (midSide ? a + b : a);
+        right[t] = (float) (midSide ? a - b : b);
+    };
+
+    // Sample t enters the lower half while sample t - 1 passes the upper half.
+    DoublePair upper;
+    RampStep upperStep = RampStep::none;
     for (int t = 0; t < n; ++t)
     {
-        bool stepRamp = false;
-        if (ramping)
-        {
-            if (++rampCounter < tickLength)
-            {
-                stepRamp = true;
-            }
-            else
-            {
-                // Land exactly on the targets at the end of the tick.
-                for (int r = 0; r < rampCount; ++r)
-                    setFilterNow (rampList[(size_t) r], filters[rampList[(size_t) r]].targetA);
-                rampCount = 0;
-                ramping = false;
-            }
-        }
+        const auto step = nextRampStep();
+        if (step == RampStep::land)
+            landHalf (0);
+        if (t > 0 && upperStep == RampStep::land)
+            landHalf (1);
 
-        if (! stereo)
+        DoublePair lower = input (t);
+        const bool rampLower = step == RampStep::step;
+        if (t == 0)
         {
-            double x[1] = { left[t] };
-            if (stepRamp)
-                cascade<1, true> (x);
+            if (rampLower)
+                cascadeHalf<true> (0, &lower);
             else
-                cascade<1, false> (x);
-            if (write)
-                left[t] = (float) x[0];
-            continue;
+                cascadeHalf<false> (0, &lower);
         }
-
-        const double l = left[t], r = right[t];
-        double x[2] = { midSide ? (l + r) * 0.5 : l, midSide ? (l - r) * 0.5 : r };
-        if (stepRamp)
-            cascade<2, true> (x);
         else
-            cascade<2, false> (x);
-        if (write)
         {
-            left[t] = (float) (midSide ? x[0] + x[1] : x[0]);
-            right[t] = (float) (midSide ? x[0] - x[1] : x[1]);
+            const bool rampUpper = upperStep == RampStep::step;
+            if (rampLower && rampUpper)
+                cascadeHalves<true, true> (&lower, &upper);
+            else if (rampLower)
+                cascadeHalves<true, false> (&lower, &upper);
+            else if (rampUpper)
+                cascadeHalves<false, true> (&lower, &upper);
+            else
+                cascadeHalves<false, false> (&lower, &upper);
+            output (t - 1, upper);
         }
+        upper = lower;
+        upperStep = step;
+    }
+
+    if (n > 0)
+    {
+        if (upperStep == RampStep::land)
+            landHalf (1);
+        if (upperStep == RampStep::step)
+            cascadeHalf<true> (1, &upper);
+        else
+            cascadeHalf<false> (1, &upper);
+        output (n - 1, upper);
     }
 }
 } // namespace zo::plugins::zuv

@@ -85,8 +85,15 @@ private:
     void updateWeights() noexcept;
     void updateFilterTargets() noexcept;
     void setFilterNow (int index, float A) noexcept;
-    template <int channels, bool ramp>
-    void cascade (double* x) noexcept;
+    template <bool ramp>
+    double cascadeMono (double x) noexcept;
+    enum class RampStep { none, step, land };
+    RampStep nextRampStep() noexcept;
+    void landHalf (int half) noexcept;
+    template <bool rampA, bool rampB>
+    void cascadeHalves (void* xa, void* xb) noexcept;
+    template <bool ramp>
+    void cascadeHalf (int half, void* x) noexcept;
     void clearFilterStates() noexcept;
     float interaction (int band, int neighbour, float gainDb) const noexcept;
     void runSamples (float* const* channels, int numChannels, int offset, int n, bool apply) noexcept;
