@@ -273,13 +273,13 @@ void LevelBank::runSubChunk (const float* d0, const float* d1, float* const* mai
         const DoublePair two = DoublePair::splat (2.0), one = DoublePair::splat (1.0), kk = DoublePair::splat (k);
         auto band = [&] (int j, int t, DoublePair& y) {
             const DoublePair g = DoublePair::load (pairGains[t][j]);
-            const DoublePair b1 = DoublePair::splat (a1[(size_t) j]), b2 = DoublePair::splat (a2[(size_t) j]),
-                             b3 = DoublePair::splat (a3[(size_t) j]);
+            const DoublePair b1 = DoublePair::splat (a1[(size_t) j]), b2 = DoublePair::splat (a2[(size_t) j]);
             const DoublePair z1 = DoublePair::load (cutS1[j]), z2 = DoublePair::load (cutS2[j]);
             const DoublePair w = b1 * z1 - b2 * z2;
             const DoublePair gx = g * y;
             const DoublePair bp = b2 * gx + w;
-            const DoublePair lp = z2 + b2 * z1 + b3 * (gx - z2);
+            // z2 + a2 z1 + a3 (gx - z2) is z2 + g bp, since a2 = g a1 and a3 = g a2.
+            const DoublePair lp = z2 + DoublePair::splat (this->g[(size_t) j]) * bp;
             (two * bp - z1).store (cutS1[j]);
             (two * lp - z2).store (cutS2[j]);
             y = (one - kk * b2 * g) * y - kk * w;

@@ -339,15 +339,25 @@ void ShapeBank::updateWeights() noexcept
 void ShapeBank::setFilterNow (int index, float A) noexcept
 {
     auto& f = filters[(size_t) index];
+    f.tk = 1.0 / ((double) bellQ * (double) A);
+    f.tm1 = A == 1.0f ? 0.0 : ((double) A * (double) A - 1.0) * f.tk;
+    f.ta1 = 1.0 / (1.0 + f.g * (f.g + f.tk));
+    f.targetA = A;
+    landFilter (index);
+}
+
+// Puts a filter exactly on its target coefficients.
+void ShapeBank::landFilter (int index) noexcept
+{
+    auto& f = filters[(size_t) index];
     auto& p = pairs[(size_t) (index % numBands)];
     const int c = index / numBands;
-    f.A = f.targetA = A;
+    f.A = f.targetA;
     f.inRamp = false;
-    const double k = 1.0 / ((double) bellQ * (double) A);
     p.g[c] = f.g;
-    p.m1[c] = A == 1.0f ? 0.0 : ((double) A * (double) A - 1.0) * k;
-    p.a1[c] = 1.0 / (1.0 + f.g * (f.g + k));
-    p.a2[c] = f.g * p.a1[c];
+    p.m1[c] = f.tm1;
+    p.a1[c] = f.ta1;
+    p.a2[c] = f.g * f.ta1;
     p.a3[c] = f.g * p.a2[c];
     p.c0[c] = 1.0 + p.m1[c] * p.a2[c];
     p.dm1[c] = p.da1[c] = 0.0;
@@ -478,13 +488,12 @@ double ShapeBank::cascadeMono (double x) noexcept
             p.m1[0] += p.dm1[0];
             p.a1[0] += p.da1[0];
             p.a2[0] = p.g[0] * p.a1[0];
-            p.a3[0] = p.g[0] * p.a2[0];
             p.c0[0] = 1.0 + p.m1[0] * p.a2[0];
         }
         const double s1 = p.s1[0], s2 = p.s2[0], a1 = p.a1[0], a2 = p.a2[0];
         const double w = a1 * s1 - a2 * s2;
         const double bp = a2 * x + w;
-        const double lp = s2 + a2 * s1 + p.a3[0] * (x - s2);
+        const double lp = s2 + p.g[0] * bp;
         p.s1[0] = 2.0 * bp - s1;
         p.s2[0] = 2.0 * lp - s2;
         x = p.c0[0] * x + p.m1[0] * w;
@@ -498,27 +507,25 @@ namespace
 template <bool ramp, typename Pair>
 inline void bellPair (Pair& p, DoublePair& x) noexcept
 {
-    DoublePair a1 = DoublePair::load (p.a1), a2 = DoublePair::load (p.a2), a3 = DoublePair::load (p.a3);
+    DoublePair a1 = DoublePair::load (p.a1), a2 = DoublePair::load (p.a2);
     DoublePair m1 = DoublePair::load (p.m1), c0 = DoublePair::load (p.c0);
     if constexpr (ramp)
     {
         // Filters outside the ramp have zero increments.
-        const DoublePair g = DoublePair::load (p.g);
         m1 = m1 + DoublePair::load (p.dm1);
         a1 = a1 + DoublePair::load (p.da1);
-        a2 = g * a1;
-        a3 = g * a2;
+        a2 = DoublePair::load (p.g) * a1;
         c0 = DoublePair::splat (1.0) + m1 * a2;
         m1.store (p.m1);
         a1.store (p.a1);
         a2.store (p.a2);
-        a3.store (p.a3);
         c0.store (p.c0);
     }
     const DoublePair s1 = DoublePair::load (p.s1), s2 = DoublePair::load (p.s2);
     const DoublePair w = a1 * s1 - a2 * s2;
     const DoublePair bp = a2 * x + w;
-    const DoublePair lp = s2 + a2 * s1 + a3 * (x - s2);
+    // s2 + a2 s1 + a3 (x - s2) is s2 + g bp, since a2 = g a1 and a3 = g a2.
+    const DoublePair lp = s2 + DoublePair::load (p.g) * bp;
     const DoublePair two = DoublePair::splat (2.0);
     (two * bp - s1).store (p.s1);
     (two * lp - s2).store (p.s2);
@@ -545,7 +552,7 @@ void ShapeBank::landHalf (int half) noexcept
     {
         const int idx = rampList[(size_t) r];
         if ((idx % numBands) / halfBands == half)
-            setFilterNow (idx, filters[(size_t) idx].targetA);
+            landFilter (idx);
     }
     if (half == 1)
         rampCount = 0;

@@ -85,6 +85,7 @@ private:
     void updateWeights() noexcept;
     void updateFilterTargets() noexcept;
     void setFilterNow (int index, float A) noexcept;
+    void landFilter (int index) noexcept;
     template <bool ramp>
     double cascadeMono (double x) noexcept;
     enum class RampStep { none, step, land };
