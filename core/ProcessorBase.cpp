@@ -106,6 +106,20 @@ void ProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     if (! prepared || buffer.getNumChannels() == 0 || numSamples == 0)
         return;
 
+    // Views onto the host's channel memory, at most maxBlockSize long: no copies.
+    auto view = [] (juce::AudioBuffer<float>& b, int start, int length) {
+        return juce::AudioBuffer<float> (b.getArrayOfWritePointers(), b.getNumChannels(), start, length);
+    };
+    auto forEachSlice = [&] (auto&& process) {
+        for (int start = 0; start < numSamples; start += maxBlockSize)
+        {
+            const int length = juce::jmin (maxBlockSize, numSamples - start);
+            if (config.wantsMidi)
+                handleMidi (midi, start, length);
+            process (start, length);
+        }
+    };
+
     if (! config.hasSidechain)
     {
         if (numSamples <= maxBlockSize)
@@ -115,14 +129,10 @@ void ProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
             processDsp (buffer);
             return;
         }
-        for (int start = 0; start < numSamples; start += maxBlockSize)
-        {
-            const int length = juce::jmin (maxBlockSize, numSamples - start);
-            juce::AudioBuffer<float> slice (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
-            if (config.wantsMidi)
-                handleMidi (midi, start, length);
+        forEachSlice ([&] (int start, int length) {
+            auto slice = view (buffer, start, length);
             processDsp (slice);
-        }
+        });
         return;
     }
 
@@ -131,24 +141,17 @@ void ProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     if (main.getNumChannels() == 0)
         return;
 
-    for (int start = 0; start < numSamples; start += maxBlockSize)
-    {
-        const int length = juce::jmin (maxBlockSize, numSamples - start);
-        juce::AudioBuffer<float> mainSlice (main.getArrayOfWritePointers(), main.getNumChannels(), start, length);
-        if (config.wantsMidi)
-            handleMidi (midi, start, length);
-
+    // Even a block that fits is walked as a slice, so the product always gets both buffers.
+    forEachSlice ([&] (int start, int length) {
+        auto mainSlice = view (main, start, length);
         if (sidechain.getNumChannels() == 0)
         {
             processDsp (mainSlice, noSidechain);
+            return;
         }
-        else
-        {
-            juce::AudioBuffer<float> sidechainSlice (sidechain.getArrayOfWritePointers(), sidechain.getNumChannels(),
-                                                     start, length);
-            processDsp (mainSlice, sidechainSlice);
-        }
-    }
+        auto sidechainSlice = view (sidechain, start, length);
+        processDsp (mainSlice, sidechainSlice);
+    });
 }
 
 void ProcessorBase::getStateInformation (juce::MemoryBlock& destData)
