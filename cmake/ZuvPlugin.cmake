@@ -44,7 +44,10 @@ target_compile_definitions(ZUV
         JUCE_USE_FLAC=0
         JUCE_USE_OGGVORBIS=0
         JUCE_MODAL_LOOPS_PERMITTED=0
-        JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
+        JUCE_SILENCE_XCODE_15_LINKER_WARNING=1
+        # Debian's JUCE falls back to the bare product name wherever this is
+        # not defined, which is no valid LV2 URI: define it for every unit.
+        JucePlugin_LV2URI="https://zorvane.com/plugins/zuv")
 
 target_link_libraries(ZUV
     PRIVATE
