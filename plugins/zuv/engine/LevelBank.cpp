@@ -108,6 +108,9 @@ void LevelBank::computeLayout() noexcept
         a1[(size_t) i] = 1.0 / (1.0 + g[(size_t) i] * (g[(size_t) i] + k));
         a2[(size_t) i] = g[(size_t) i] * a1[(size_t) i];
         a3[(size_t) i] = g[(size_t) i] * a2[(size_t) i];
+        const double perBand[numCoeffs] = { a1[(size_t) i], a2[(size_t) i], g[(size_t) i], k * a2[(size_t) i] };
+        for (int c = 0; c < numCoeffs; ++c)
+            cascadeCoeffs[i][c][0] = cascadeCoeffs[i][c][1] = perBand[c];
         a1f[(size_t) i] = (float) a1[(size_t) i];
         a2f[(size_t) i] = (float) a2[(size_t) i];
         a3f[(size_t) i] = (float) a3[(size_t) i];
@@ -262,27 +265,36 @@ void LevelBank::runSubChunk (const float* d0, const float* d1, float* const* mai
         }
 
         for (int t = 0; t < n; ++t)
-            for (int j = 0; j < numBands; ++j)
-                for (int c = 0; c < 2; ++c)
+        {
+            alignas (16) float clipped[2][numBands] {};
+            for (int c = 0; c < channels; ++c)
+                for (int j = 0; j < numBands; ++j)
                 {
-                    const float G = c < channels ? std::min (weights[c][t] * gains[t][j], 1.0f) : 0.0f;
-                    pairGains[t][j][c] = G > 1.0e-6f ? (double) G : 0.0;
+                    const float G = std::min (weights[c][t] * gains[t][j], 1.0f);
+                    clipped[c][j] = G > 1.0e-6f ? G : 0.0f;
                 }
+            for (int j = 0; j < numBands; ++j)
+            {
+                pairGains[t][j][0] = clipped[0][j];
+                pairGains[t][j][1] = clipped[1][j];
+            }
+        }
 
         // One band of both channels: the running pair y goes in and comes out.
         const DoublePair two = DoublePair::splat (2.0), one = DoublePair::splat (1.0), kk = DoublePair::splat (k);
         auto band = [&] (int j, int t, DoublePair& y) {
-            const DoublePair g = DoublePair::load (pairGains[t][j]);
-            const DoublePair b1 = DoublePair::splat (a1[(size_t) j]), b2 = DoublePair::splat (a2[(size_t) j]);
+            const DoublePair G = DoublePair::load (pairGains[t][j]);
+            const auto& c = cascadeCoeffs[j];
+            const DoublePair b1 = DoublePair::load (c[coeffA1]), b2 = DoublePair::load (c[coeffA2]);
             const DoublePair z1 = DoublePair::load (cutS1[j]), z2 = DoublePair::load (cutS2[j]);
             const DoublePair w = b1 * z1 - b2 * z2;
-            const DoublePair gx = g * y;
-            const DoublePair bp = b2 * gx + w;
-            // z2 + a2 z1 + a3 (gx - z2) is z2 + g bp, since a2 = g a1 and a3 = g a2.
-            const DoublePair lp = z2 + DoublePair::splat (this->g[(size_t) j]) * bp;
+            const DoublePair bp = b2 * (G * y) + w;
+            // z2 + a2 z1 + a3 (G y - z2) is z2 + g bp, since a2 = g a1 and a3 = g a2.
+            const DoublePair lp = z2 + DoublePair::load (c[coeffG]) * bp;
             (two * bp - z1).store (cutS1[j]);
             (two * lp - z2).store (cutS2[j]);
-            y = (one - kk * b2 * g) * y - kk * w;
+            // y - k bp, written so the chain from band to band is one multiply and one subtract.
+            y = (one - DoublePair::load (c[coeffKA2]) * G) * y - kk * w;
         };
         auto input = [&] (int t) {
             const double l = main[0][offset + t], r = channels > 1 ? (double) main[1][offset + t] : 0.0;

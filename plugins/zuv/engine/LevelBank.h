@@ -76,6 +76,10 @@ private:
     std::array<float, numBands> enabled {};
     std::array<double, numBands> frequency {}, g {}, a1 {}, a2 {}, a3 {};
     std::array<float, numBands> a1f {}, a2f {}, a3f {};
+    // The cut cascade's coefficients per band, each twice for the channel pair:
+    // a1, a2, g and k * a2.
+    enum { coeffA1, coeffA2, coeffG, coeffKA2, numCoeffs };
+    alignas (16) double cascadeCoeffs[numBands][numCoeffs][2] {};
 
     std::array<float, numBands> s1 {}, s2 {}, env {}, smoothedEnv {}, heldEnv {};
     float attackCoeff = 0, releaseCoeff = 0, envSmoothCoeff = 0;

@@ -281,15 +281,6 @@ bool ShapeBank::followAndScale() noexcept
     return changed;
 }
 
-float ShapeBank::interaction (int band, int neighbour, float gainDb) const noexcept
-{
-    const float l = std::clamp (-gainDb, 0.0f, 30.0f);
-    const int l0 = (int) l;
-    const int l1 = std::min (l0 + 1, 30);
-    const float* row = &interactionTable[(size_t) ((band * neighbourSlots + (neighbour - band + 4)) * gainSteps)];
-    return row[l0] + (row[l1] - row[l0]) * (l - (float) l0);
-}
-
 void ShapeBank::solve() noexcept
 {
     solverInput = requested;
@@ -301,10 +292,21 @@ void ShapeBank::solve() noexcept
         const float c = requested[(size_t) i];
         if (c != 0.0f)
         {
+            // What the neighbouring bells already do at this band's centre,
+            // interpolated between whole-dB steps of their gains.
+            const float* rows = &interactionTable[(size_t) (i * neighbourSlots * gainSteps)];
             float sum = 0.0f;
             for (int j = std::max (0, i - 4); j <= std::min (numBands - 1, i + 4); ++j)
-                if (j != i && solved[(size_t) j] != 0.0f)
-                    sum += interaction (i, j, solved[(size_t) j]);
+            {
+                const float gain = solved[(size_t) j];
+                if (j == i || gain == 0.0f)
+                    continue;
+                const float* row = rows + (j - i + 4) * gainSteps;
+                const float l = std::clamp (-gain, 0.0f, 30.0f);
+                const int l0 = (int) l;
+                const int l1 = std::min (l0 + 1, 30);
+                sum += row[l0] + (row[l1] - row[l0]) * (l - (float) l0);
+            }
             after = std::clamp (c - sum, -30.0f, 0.0f);
         }
         solved[(size_t) i] = after;

@@ -96,7 +96,6 @@ private:
     template <bool ramp>
     void cascadeHalf (int half, void* x) noexcept;
     void clearFilterStates() noexcept;
-    float interaction (int band, int neighbour, float gainDb) const noexcept;
     void runSamples (float* const* channels, int numChannels, int offset, int n, bool apply) noexcept;
 
     double sampleRate = 48000.0;
