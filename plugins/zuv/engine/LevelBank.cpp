@@ -107,13 +107,12 @@ void LevelBank::computeLayout() noexcept
         g[(size_t) i] = std::tan (pi * std::min (f, limit) / sampleRate);
         a1[(size_t) i] = 1.0 / (1.0 + g[(size_t) i] * (g[(size_t) i] + k));
         a2[(size_t) i] = g[(size_t) i] * a1[(size_t) i];
-        a3[(size_t) i] = g[(size_t) i] * a2[(size_t) i];
         const double perBand[numCoeffs] = { a1[(size_t) i], a2[(size_t) i], g[(size_t) i], k * a2[(size_t) i] };
         for (int c = 0; c < numCoeffs; ++c)
             cascadeCoeffs[i][c][0] = cascadeCoeffs[i][c][1] = perBand[c];
         a1f[(size_t) i] = (float) a1[(size_t) i];
         a2f[(size_t) i] = (float) a2[(size_t) i];
-        a3f[(size_t) i] = (float) a3[(size_t) i];
+        a3f[(size_t) i] = (float) (g[(size_t) i] * a2[(size_t) i]);
     }
     normDirty = true;
 }

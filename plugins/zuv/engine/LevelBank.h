@@ -74,7 +74,7 @@ private:
     float kf = (float) (1.0 / qFullRange);
 
     std::array<float, numBands> enabled {};
-    std::array<double, numBands> frequency {}, g {}, a1 {}, a2 {}, a3 {};
+    std::array<double, numBands> frequency {}, g {}, a1 {}, a2 {};
     std::array<float, numBands> a1f {}, a2f {}, a3f {};
     // The cut cascade's coefficients per band, each twice for the channel pair:
     // a1, a2, g and k * a2.

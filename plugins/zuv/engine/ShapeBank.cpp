@@ -360,7 +360,6 @@ void ShapeBank::landFilter (int index) noexcept
     p.m1[c] = f.tm1;
     p.a1[c] = f.ta1;
     p.a2[c] = f.g * f.ta1;
-    p.a3[c] = f.g * p.a2[c];
     p.c0[c] = 1.0 + p.m1[c] * p.a2[c];
     p.dm1[c] = p.da1[c] = 0.0;
 }

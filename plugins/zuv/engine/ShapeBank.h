@@ -73,7 +73,7 @@ private:
     // per-sample ramp increments (0 outside a ramp).
     struct BandPair
     {
-        double c0[2] { 1, 1 }, m1[2] {}, a1[2] {}, a2[2] {}, a3[2] {};
+        double c0[2] { 1, 1 }, m1[2] {}, a1[2] {}, a2[2] {};
         double s1[2] {}, s2[2] {};
         double g[2] {}, dm1[2] {}, da1[2] {};
     };
