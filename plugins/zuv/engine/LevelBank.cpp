@@ -186,7 +186,7 @@ void LevelBank::runSubChunk (const float* d0, const float* d1, float* const* mai
     std::copy (a3f.begin(), a3f.end(), c3);
     std::copy (enabled.begin(), enabled.end(), on);
     const float depth = depthFactor * amount * amount;
-    const float att = attackCoeff, rel = releaseCoeff, smoothing = envSmoothCoeff, kk = kf;
+    const float att = attackCoeff, rel = releaseCoeff, smoothing = envSmoothCoeff, kDetector = kf;
     alignas (16) float peak[numBands] {};
 
     for (int t = 0; t < n; ++t)
@@ -203,7 +203,7 @@ void LevelBank::runSubChunk (const float* d0, const float* d1, float* const* mai
             const float lp = z2[j] + c2[j] * z1[j] + c3[j] * u;
             z1[j] = 2.0f * bp - z1[j];
             z2[j] = 2.0f * lp - z2[j];
-            const float e = std::abs (kk * bp);
+            const float e = std::abs (kDetector * bp);
             en[j] += (e - en[j]) * (e > en[j] ? att : rel);
             sm[j] += (en[j] - sm[j]) * smoothing;
             const float gain = depth * on[j] * (frozen ? held[j] : sm[j]);
@@ -216,8 +216,8 @@ void LevelBank::runSubChunk (const float* d0, const float* d1, float* const* mai
     std::copy (en, en + numBands, env.begin());
     std::copy (sm, sm + numBands, smoothedEnv.begin());
     float maxGain = 0.0f;
-    for (float g : peak)
-        maxGain = std::max (maxGain, g);
+    for (float bandPeak : peak)
+        maxGain = std::max (maxGain, bandPeak);
 
     const float maxWeight = std::max (std::max (wPrev[0], wPrev[1]), std::max (wCur[0], wCur[1]));
     const bool any = maxWeight * maxGain > 1.0e-6f;
@@ -285,13 +285,13 @@ void LevelBank::runSubChunk (const float* d0, const float* d1, float* const* mai
             const DoublePair G = DoublePair::load (pairGains[t][j]);
             const auto& c = cascadeCoeffs[j];
             const DoublePair b1 = DoublePair::load (c[coeffA1]), b2 = DoublePair::load (c[coeffA2]);
-            const DoublePair z1 = DoublePair::load (cutS1[j]), z2 = DoublePair::load (cutS2[j]);
-            const DoublePair w = b1 * z1 - b2 * z2;
+            const DoublePair state1 = DoublePair::load (cutS1[j]), state2 = DoublePair::load (cutS2[j]);
+            const DoublePair w = b1 * state1 - b2 * state2;
             const DoublePair bp = b2 * (G * y) + w;
-            // z2 + a2 z1 + a3 (G y - z2) is z2 + g bp, since a2 = g a1 and a3 = g a2.
-            const DoublePair lp = z2 + DoublePair::load (c[coeffG]) * bp;
-            (two * bp - z1).store (cutS1[j]);
-            (two * lp - z2).store (cutS2[j]);
+            // s2 + a2 s1 + a3 (G y - s2) is s2 + g bp, since a2 = g a1 and a3 = g a2.
+            const DoublePair lp = state2 + DoublePair::load (c[coeffG]) * bp;
+            (two * bp - state1).store (cutS1[j]);
+            (two * lp - state2).store (cutS2[j]);
             // y - k bp, written so the chain from band to band is one multiply and one subtract.
             y = (one - DoublePair::load (c[coeffKA2]) * G) * y - kk * w;
         };
