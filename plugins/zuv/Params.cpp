@@ -1,9 +1,9 @@
 #include "plugins/zuv/Params.h"
 
 #include "core/ParameterFactory.h"
+#include "core/TextNumbers.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace zo::plugins::zuv::params
 {
@@ -11,15 +11,6 @@ using core::roundHalfAway;
 
 namespace
 {
-// Reads the leading number of an already normalised text; false when there is none.
-bool readNumber (const juce::String& text, double& value)
-{
-    const char* start = text.toRawUTF8();
-    char* end = nullptr;
-    value = std::strtod (start, &end);
-    return end != start && std::isfinite (value);
-}
-
 juce::String normaliseNumberText (const juce::String& text)
 {
     return text.trim().replaceCharacter (',', '.');
@@ -36,9 +27,7 @@ juce::String frequencyText (float hz)
 float parseFrequency (const juce::String& text)
 {
     const auto cleaned = normaliseNumberText (text).toLowerCase();
-    double value = 0.0;
-    if (! readNumber (cleaned, value))
-        value = 0.0;
+    double value = core::readNumber (cleaned).value_or (0.0);
     if (cleaned.containsChar ('k'))
         value *= 1000.0;
     return (float) value;
@@ -55,8 +44,8 @@ juce::String levelTimeText (float ms)
 
 float parseLevelTime (const juce::String& text, float rangeStart)
 {
-    double value = 0.0;
-    return readNumber (normaliseNumberText (text), value) ? (float) value : rangeStart;
+    const auto value = core::readNumber (normaliseNumberText (text));
+    return value ? (float) *value : rangeStart;
 }
 
 juce::String panText (float value)

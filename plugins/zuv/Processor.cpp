@@ -2,9 +2,7 @@
 
 #include "plugins/zuv/Migration.h"
 #include "plugins/zuv/Params.h"
-
-#include <cmath>
-#include <cstdlib>
+#include "core/TextNumbers.h"
 
 namespace zo::plugins::zuv
 {
@@ -29,13 +27,7 @@ core::ProcessorConfig zuvConfig()
 // A curve value from the saved text: anything that is not a finite number is 0.
 float parseCurveValue (const juce::String& token)
 {
-    const auto text = token.trim();
-    const char* start = text.toRawUTF8();
-    char* end = nullptr;
-    const double value = std::strtod (start, &end);
-    if (end == start || ! std::isfinite (value))
-        return 0.0f;
-    return (float) juce::jlimit (-132.0, 0.0, value);
+    return (float) juce::jlimit (-132.0, 0.0, core::readNumber (token).value_or (0.0));
 }
 } // namespace
 

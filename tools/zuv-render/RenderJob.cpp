@@ -1,9 +1,7 @@
 #include "RenderJob.h"
 
+#include "core/TextNumbers.h"
 #include "plugins/zuv/Processor.h"
-
-#include <cmath>
-#include <cstdlib>
 
 namespace zuvrender
 {
@@ -47,13 +45,10 @@ juce::String applySetting (zo::core::StateManager& state, const juce::String& se
     }
 
     auto& p = state.getParameter (id);
-    const char* start = value.toRawUTF8();
-    char* end = nullptr;
-    const double number = std::strtod (start, &end);
     float normalised;
-    if (end != start && *end == 0 && std::isfinite (number))
+    if (const auto number = zo::core::readNumber (value, true))
     {
-        normalised = p.convertTo0to1 ((float) number);
+        normalised = p.convertTo0to1 ((float) *number);
     }
     else
     {

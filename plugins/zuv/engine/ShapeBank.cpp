@@ -338,13 +338,18 @@ void ShapeBank::updateWeights() noexcept
     }
 }
 
+// The bell's coefficients for a linear gain A: k = 1/(Q A), m1 = (A^2 - 1) k, a1.
+void ShapeBank::setTarget (Filter& f, float A) noexcept
+{
+    const double k = 1.0 / ((double) bellQ * (double) A);
+    f.targetA = A;
+    f.tm1 = A == 1.0f ? 0.0 : ((double) A * (double) A - 1.0) * k;
+    f.ta1 = 1.0 / (1.0 + f.g * (f.g + k));
+}
+
 void ShapeBank::setFilterNow (int index, float A) noexcept
 {
-    auto& f = filters[(size_t) index];
-    f.tk = 1.0 / ((double) bellQ * (double) A);
-    f.tm1 = A == 1.0f ? 0.0 : ((double) A * (double) A - 1.0) * f.tk;
-    f.ta1 = 1.0 / (1.0 + f.g * (f.g + f.tk));
-    f.targetA = A;
+    setTarget (filters[(size_t) index], A);
     landFilter (index);
 }
 
@@ -409,10 +414,7 @@ void ShapeBank::updateFilterTargets() noexcept
             // Ramp m1 and a1 linearly so the change lands exactly at the end of this tick.
             auto& p = pairs[(size_t) (idx % numBands)];
             const int c = idx / numBands;
-            f.targetA = A;
-            f.tk = 1.0 / ((double) bellQ * (double) A);
-            f.tm1 = A == 1.0f ? 0.0 : ((double) A * (double) A - 1.0) * f.tk;
-            f.ta1 = 1.0 / (1.0 + f.g * (f.g + f.tk));
+            setTarget (f, A);
             p.dm1[c] = (f.tm1 - p.m1[c]) / tickLength;
             p.da1[c] = (f.ta1 - p.a1[c]) / tickLength;
             if (! f.inRamp)

@@ -60,7 +60,7 @@ private:
     struct Filter
     {
         double g = 0;
-        double tk = 0, tm1 = 0, ta1 = 0;
+        double tm1 = 0, ta1 = 0;
         float A = 1.0f;
         float targetA = 1.0f;
         bool inRamp = false;
@@ -84,6 +84,7 @@ private:
     void solve() noexcept;
     void updateWeights() noexcept;
     void updateFilterTargets() noexcept;
+    static void setTarget (Filter& f, float A) noexcept;
     void setFilterNow (int index, float A) noexcept;
     void landFilter (int index) noexcept;
     template <bool ramp>
