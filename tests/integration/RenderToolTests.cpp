@@ -102,6 +102,10 @@ TEST_F (RenderTool, ClearErrorsForBadInput)
         { { track.getFullPathName(), "--out", out, "--set", "volume=3" }, "no parameter \"volume\"" },
         { { track.getFullPathName(), "--out", out, "--set", "engine=Turbo" }, "not one of engine's choices" },
         { { track.getFullPathName(), "--out", out, "--block", "0" }, "block size" },
+        { { track.getFullPathName(), "--out", out, "--set", "amount=abc" }, "\"abc\" is not a value for amount: it takes a finite number from 0 to 100" },
+        { { track.getFullPathName(), "--out", out, "--set", "lowCut=nan" }, "\"nan\" is not a value for lowCut" },
+        { { track.getFullPathName(), "--out", out, "--set", "pan=-inf" }, "\"-inf\" is not a value for pan" },
+        { { track.getFullPathName(), "--out", out, "--set", "freeze=maybe" }, "takes on or off" },
     };
     for (const auto& c : cases)
     {
@@ -110,4 +114,29 @@ TEST_F (RenderTool, ClearErrorsForBadInput)
         EXPECT_TRUE (r.output.contains (c.message)) << r.output;
         EXPECT_FALSE (juce::File (out).exists()) << "a failed render leaves no file behind";
     }
+}
+
+TEST_F (RenderTool, RefusesToWriteOverItsOwnInputs)
+{
+    const auto track = writeWav ("track.wav", { tone (200.0, 4800, 48000.0, 0.5f) }, 48000.0);
+    const auto side = writeWav ("side.wav", { tone (1000.0, 4800, 48000.0, 0.5f) }, 48000.0);
+    const auto link = folder.getChildFile ("link.wav");
+    ASSERT_TRUE (track.createSymbolicLink (link, true));
+    const auto trackBytes = track.loadFileAsString(), sideBytes = side.loadFileAsString();
+
+    struct Case { juce::String out; const char* message; };
+    const Case cases[] = {
+        { track.getFullPathName(), "would overwrite the track file" },
+        { side.getFullPathName(), "would overwrite the sidechain file" },
+        { link.getFullPathName(), "would overwrite the track file" },
+        { folder.getFullPathName() + "/./track.wav", "would overwrite the track file" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto r = run ({ track.getFullPathName(), "--sidechain", side.getFullPathName(), "--out", c.out });
+        EXPECT_EQ (r.exitCode, 1) << r.output;
+        EXPECT_TRUE (r.output.contains (c.message)) << r.output;
+    }
+    EXPECT_EQ (track.loadFileAsString(), trackBytes) << "the user's track is untouched";
+    EXPECT_EQ (side.loadFileAsString(), sideBytes) << "the user's sidechain is untouched";
 }

@@ -3,10 +3,21 @@
 #include "core/TextNumbers.h"
 #include "plugins/zuv/Processor.h"
 
+#include <filesystem>
+
 namespace zuvrender
 {
 namespace
 {
+// The same file, also through links or another spelling of its path.
+bool sameFile (const juce::File& a, const juce::File& b)
+{
+    if (a == b)
+        return true;
+    std::error_code error;
+    return std::filesystem::equivalent (a.getFullPathName().toStdString(), b.getFullPathName().toStdString(), error);
+}
+
 std::unique_ptr<juce::AudioFormatReader> openAudio (juce::AudioFormatManager& formats, const juce::File& file,
                                                     const char* what, juce::String& error)
 {
@@ -26,6 +37,29 @@ std::unique_ptr<juce::AudioFormatReader> openAudio (juce::AudioFormatManager& fo
         reader.reset();
     }
     return reader;
+}
+
+const juce::StringArray switchWords { "on", "off", "true", "false", "yes", "no" };
+
+// Whether a text that is not a plain number still means a value: a switch
+// word, or a finite number followed by a unit ("1.2k", "8 kHz", "12.5 ms").
+// Anything else would be read as 0 without a word.
+bool readsAsValue (juce::RangedAudioParameter& p, const juce::String& text)
+{
+    if (dynamic_cast<juce::AudioParameterChoice*> (&p) != nullptr)
+        return true;
+    if (dynamic_cast<juce::AudioParameterBool*> (&p) != nullptr)
+        return switchWords.contains (text, true);
+    return zo::core::readNumber (text).has_value();
+}
+
+juce::String whatItTakes (juce::RangedAudioParameter& p)
+{
+    if (dynamic_cast<juce::AudioParameterBool*> (&p) != nullptr)
+        return "on or off (or 1 or 0)";
+    const auto& range = p.getNormalisableRange();
+    return "a finite number from " + juce::String (range.start) + " to " + juce::String (range.end)
+           + ", or its text (e.g. \"" + p.getText (p.getDefaultValue(), 32) + "\")";
 }
 
 // "amount=70", "engine=Shape", "lowCut=1.2k": a plain number, or text the parameter itself parses.
@@ -54,6 +88,8 @@ juce::String applySetting (zo::core::StateManager& state, const juce::String& se
     {
         if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (&p); choice != nullptr && ! choice->choices.contains (value))
             return "\"" + value + "\" is not one of " + id + "'s choices (" + choice->choices.joinIntoString (", ") + ")";
+        if (! readsAsValue (p, value))
+            return "\"" + value + "\" is not a value for " + id + ": it takes " + whatItTakes (p);
         normalised = p.getValueForText (value);
     }
     p.setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, normalised));
@@ -66,6 +102,12 @@ juce::String render (const RenderRequest& request, juce::StringArray& notes, con
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
     juce::String error;
+
+    // Writing over an input would lose the user's original.
+    for (const auto& [input, what] : { std::pair { request.track, "track" }, std::pair { request.sidechain, "sidechain" } })
+        if (input != juce::File() && sameFile (input, request.output))
+            return juce::String ("the output would overwrite the ") + what + " file " + input.getFullPathName()
+                   + "; choose another --out";
 
     auto track = openAudio (formats, request.track, "track", error);
     if (track == nullptr)
