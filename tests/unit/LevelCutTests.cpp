@@ -87,8 +87,11 @@ TEST (LevelCut, BandEdgesGlideInsteadOfJumping)
     EXPECT_GT (afterTwoTicks, 20.0);
     EXPECT_LT (afterTwoTicks, 200.0) << "the edge moves, but does not jump";
 
-    std::vector<std::vector<float>> more { std::vector<float> (48 * 20, 0.0f) }; // 20 ms
+    std::vector<std::vector<float>> more { std::vector<float> (48 * 60, 0.0f) }; // 60 ms
     d.run (more, {});
+    EXPECT_GT (d.engine.level().lowEdge(), 1000.0) << "most of the way after 60 ms";
+    std::vector<std::vector<float>> rest { std::vector<float> (48 * 300, 0.0f) };
+    d.run (rest, {});
     EXPECT_NEAR (d.engine.level().lowEdge(), 2000.0, 1e-6);
     EXPECT_NEAR (d.engine.level().bandFrequency (0), 2000.0, 1e-3);
     EXPECT_NEAR (d.engine.level().bandFrequency (31), 20000.0, 1e-1);

@@ -50,6 +50,7 @@ void CutEngine::prepare (double rate, int maximumBlockSize)
     crossfade.jumpTo (1.0f);
 
     resetPublishing();
+    settleOnNextParameters = true;
     detectorReady = false;
     levelAuditionComputed = levelAuditionPreviousBlock = false;
     tickPhase = 0;
@@ -72,19 +73,8 @@ void CutEngine::setParameters (const BlockParams& p) noexcept
         levelBank.setTimes (p.attack, p.release);
 
     const bool fading = crossfade.isRamping();
-    if (! p.levelEngine)
-    {
-        shapeBank.setFrozen (p.freeze != 0);
-        if (! fading)
-            levelBank.clearFreeze();
-    }
-    else
-    {
-        levelBank.updateFreeze (p.freeze != 0);
-        if (! fading)
-            shapeBank.setFrozen (false);
-    }
-
+    // The engine switch comes before the freeze update, so an engine switched
+    // in while frozen holds its own fresh state, not what it last heard.
     if (p.levelEngine != oldEngine)
     {
         if (! fading)
@@ -109,6 +99,26 @@ void CutEngine::setParameters (const BlockParams& p) noexcept
             previousEngine = oldEngine;
             crossfade.restartFrom (1.0f - crossfade.getCurrent());
         }
+    }
+
+    if (! p.levelEngine)
+    {
+        shapeBank.setFrozen (p.freeze != 0);
+        if (! fading)
+            levelBank.clearFreeze();
+    }
+    else
+    {
+        levelBank.updateFreeze (p.freeze != 0);
+        if (! fading)
+            shapeBank.setFrozen (false);
+    }
+
+    if (settleOnNextParameters)
+    {
+        settleOnNextParameters = false;
+        shapeBank.settle();
+        levelBank.settle();
     }
 
     audition.setTarget (p.audition ? 1.0f : 0.0f);

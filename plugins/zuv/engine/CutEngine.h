@@ -78,6 +78,7 @@ private:
     bool levelAuditionComputed = false, levelAuditionPreviousBlock = false;
     float crossfadeCopy[2][ShapeBank::tickLength] {};
 
+    bool settleOnNextParameters = true;
     bool shapeCurveAppliedThisBlock = false;
     std::array<float, numBands> appliedShapeCurve {};
 

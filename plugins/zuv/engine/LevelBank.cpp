@@ -26,8 +26,11 @@ float sanitise (float x) noexcept
 void LevelBank::prepare (double rate)
 {
     sampleRate = rate;
-    glideCoeff = 1.0 - std::exp (-32.0 / (0.002 * rate));
+    glideCoeff = 1.0 - std::exp (-tickLength / (edgeGlideSeconds * rate));
     envSmoothCoeff = followerCoefficient ((float) envelopeSmoothingMs, 1.0, rate);
+    depth.setRate ((float) (depthGlidePerSample * 48000.0 / rate));
+    heldShare.setLength (freezeGlideSeconds, rate);
+    weightStep = (float) (tickLength / (weightGlideSeconds * rate));
     const float attack = lastAttack < 0.0f ? 5.0f : lastAttack;
     const float release = lastRelease < 0.0f ? 30.0f : lastRelease;
     lastAttack = lastRelease = -1.0f;
@@ -42,20 +45,29 @@ void LevelBank::reset() noexcept
     env.fill (0.0f);
     smoothedEnv.fill (0.0f);
     display.fill (0.0f);
-    edgeLow = targetLow;
-    edgeHigh = targetHigh;
+    edgeLow = approachLow = targetLow;
+    edgeHigh = approachHigh = targetHigh;
     computeLayout();
     snap = true;
+    retuning = false;
     silent = true;
     clearCutStates();
     active = false;
     phase = 0;
     clearAuditionStates();
+    heldShare.jumpTo (frozen ? 1.0f : 0.0f);
+}
+
+void LevelBank::settle() noexcept
+{
+    depth.reset();
+    heldShare.reset();
 }
 
 void LevelBank::setAmount (float newAmount) noexcept
 {
     amount = std::clamp (newAmount, 0.0f, 1.0f);
+    depth.setTarget (depthFactor * amount * amount);
 }
 
 void LevelBank::setEdgeTargets (float lowCut, float highCut) noexcept
@@ -83,12 +95,29 @@ void LevelBank::updateFreeze (bool freeze) noexcept
     if (! freeze || frozen)
     {
         frozen = heldValid = freeze;
+        // Letting go glides from the held envelopes to the live ones.
+        heldShare.setTarget (freeze ? 1.0f : 0.0f);
         return;
     }
     frozen = true;
-    if (! heldValid) // a curve loaded from a saved state is kept
+    if (heldValid)
+    {
+        // A curve loaded from a saved state is kept; the cut glides to it.
+        heldShare.setTarget (1.0f);
+    }
+    else
+    {
+        // Holding what plays right now: held and live are the same, nothing to glide.
         heldEnv = smoothedEnv;
+        heldShare.jumpTo (1.0f);
+    }
     heldValid = true;
+}
+
+void LevelBank::clearFreeze() noexcept
+{
+    frozen = heldValid = false;
+    heldShare.setTarget (0.0f);
 }
 
 void LevelBank::computeLayout() noexcept
@@ -97,7 +126,6 @@ void LevelBank::computeLayout() noexcept
     const float hi = std::max ((float) edgeHigh, lo + 1.0f);
     Q = qZeroRange + (qFullRange - qZeroRange) * std::min (qRange, (double) (hi - lo)) / qRange;
     k = 1.0 / Q;
-    kf = (float) k;
     const double limit = 0.49 * sampleRate;
     for (int i = 0; i < numBands; ++i)
     {
@@ -105,40 +133,72 @@ void LevelBank::computeLayout() noexcept
         frequency[(size_t) i] = f;
         enabled[(size_t) i] = f <= limit ? 1.0f : 0.0f;
         g[(size_t) i] = std::tan (pi * std::min (f, limit) / sampleRate);
-        a1[(size_t) i] = 1.0 / (1.0 + g[(size_t) i] * (g[(size_t) i] + k));
-        a2[(size_t) i] = g[(size_t) i] * a1[(size_t) i];
-        const double perBand[numCoeffs] = { a1[(size_t) i], a2[(size_t) i], g[(size_t) i], k * a2[(size_t) i] };
-        for (int c = 0; c < numCoeffs; ++c)
-            cascadeCoeffs[i][c][0] = cascadeCoeffs[i][c][1] = perBand[c];
-        a1f[(size_t) i] = (float) a1[(size_t) i];
-        a2f[(size_t) i] = (float) a2[(size_t) i];
-        a3f[(size_t) i] = (float) (g[(size_t) i] * a2[(size_t) i]);
     }
+    tune (g.data(), k);
     normDirty = true;
 }
 
-void LevelBank::glideEdges() noexcept
+void LevelBank::tune (const double* bandG, double bandK) noexcept
+{
+    kNow = bandK;
+    kf = (float) bandK;
+    for (int i = 0; i < numBands; ++i)
+    {
+        const double gi = bandG[i];
+        const double a1 = 1.0 / (1.0 + gi * (gi + bandK));
+        const double a2 = gi * a1;
+        tunedG[(size_t) i] = gi;
+        const double perBand[numCoeffs] = { a1, a2, gi, bandK * a2 };
+        for (int c = 0; c < numCoeffs; ++c)
+            cascadeCoeffs[i][c][0] = cascadeCoeffs[i][c][1] = perBand[c];
+        a1f[(size_t) i] = (float) a1;
+        a2f[(size_t) i] = (float) a2;
+        a3f[(size_t) i] = (float) (gi * a2);
+    }
+}
+
+void LevelBank::tuneBetweenTicks (int position) noexcept
+{
+    if (position >= tickLength)
+    {
+        tune (g.data(), k);
+        return;
+    }
+    const double x = position / (double) tickLength;
+    double bandG[numBands];
+    for (int i = 0; i < numBands; ++i)
+        bandG[i] = retuneFromG[(size_t) i] + (g[(size_t) i] - retuneFromG[(size_t) i]) * x;
+    tune (bandG, retuneFromK + (k - retuneFromK) * x);
+}
+
+bool LevelBank::glideEdges() noexcept
 {
     if (edgeLow == targetLow && edgeHigh == targetHigh)
-        return;
+        return false;
     if (snap)
     {
-        edgeLow = targetLow;
-        edgeHigh = targetHigh;
+        edgeLow = approachLow = targetLow;
+        edgeHigh = approachHigh = targetHigh;
     }
     else
     {
-        // A 2 ms glide in log frequency per tick.
-        for (auto [edge, goal] : { std::pair<double*, double> { &edgeLow, targetLow }, { &edgeHigh, targetHigh } })
-        {
-            const double ratio = goal / *edge;
-            if (*edge <= 0.0 || (ratio >= 0.998 && ratio <= 1.002))
-                *edge = goal;
+        // Two glides in log frequency, one after the other, one step per tick:
+        // the edges start moving gently instead of at full speed, and the
+        // filters retune sample by sample in between.
+        auto glide = [this] (double& edge, double goal) {
+            const double ratio = goal / edge;
+            if (edge <= 0.0 || (ratio >= 0.998 && ratio <= 1.002))
+                edge = goal;
             else
-                *edge *= std::pow (ratio, glideCoeff);
-        }
+                edge *= std::pow (ratio, glideCoeff);
+        };
+        glide (approachLow, targetLow);
+        glide (approachHigh, targetHigh);
+        glide (edgeLow, approachLow);
+        glide (edgeHigh, approachHigh);
     }
     computeLayout();
+    return true;
 }
 
 void LevelBank::process (const float* detector0, const float* detector1, float* const* main, int numMain,
@@ -153,18 +213,29 @@ void LevelBank::process (const float* detector0, const float* detector1, float* 
     {
         if (phase == 0)
         {
-            glideEdges();
+            // Moving edges retune the bands sample by sample across the tick,
+            // from where the filters stand to the new layout: a retune in one
+            // step would click.
+            retuneFromG = tunedG;
+            retuneFromK = kNow;
+            retuning = glideEdges() && ! snap;
+            if (retuning)
+                tuneBetweenTicks (1);
+            // The weights move at most weightStep per tick, linearly within it.
             for (int c = 0; c < 2; ++c)
             {
                 wPrev[c] = snap ? wTarget[c] : wCur[c];
-                wCur[c] = wTarget[c];
+                wCur[c] = snap ? wTarget[c] : stepToward (wCur[c], wTarget[c], weightStep);
             }
             snap = false;
         }
-        const int n = std::min (numSamples - offset, tickLength - phase);
+        if (retuning && phase > 0)
+            tuneBetweenTicks (phase + 1);
+        const int n = retuning ? 1 : std::min (numSamples - offset, tickLength - phase);
         runSubChunk (detector0, detector1, main, numMain, offset, n, midSide, apply);
         offset += n;
         phase = (phase + n) & (tickLength - 1);
+        retuning = retuning && phase != 0;
     }
 }
 
@@ -185,7 +256,6 @@ void LevelBank::runSubChunk (const float* d0, const float* d1, float* const* mai
     std::copy (a2f.begin(), a2f.end(), c2);
     std::copy (a3f.begin(), a3f.end(), c3);
     std::copy (enabled.begin(), enabled.end(), on);
-    const float depth = depthFactor * amount * amount;
     const float att = attackCoeff, rel = releaseCoeff, smoothing = envSmoothCoeff, kDetector = kf;
     alignas (16) float peak[numBands] {};
 
@@ -196,6 +266,11 @@ void LevelBank::runSubChunk (const float* d0, const float* d1, float* const* mai
             x = 0.5f * (x + d1[offset + t]);
         x = sanitise (x);
         float* gainsNow = gains[t];
+        const float d = depth.next();
+        // The cut follows the held envelopes (frozen), the live ones, or, while
+        // freeze engages or lets go, a glide between them.
+        const float h = heldShare.next();
+        const float live = 1.0f - h;
         for (int j = 0; j < numBands; ++j)
         {
             const float u = x - z2[j];
@@ -206,7 +281,7 @@ void LevelBank::runSubChunk (const float* d0, const float* d1, float* const* mai
             const float e = std::abs (kDetector * bp);
             en[j] += (e - en[j]) * (e > en[j] ? att : rel);
             sm[j] += (en[j] - sm[j]) * smoothing;
-            const float gain = depth * on[j] * (frozen ? held[j] : sm[j]);
+            const float gain = d * on[j] * (live * sm[j] + h * held[j]);
             gainsNow[j] = gain;
             peak[j] = peak[j] < gain ? gain : peak[j];
         }
@@ -280,7 +355,7 @@ void LevelBank::runSubChunk (const float* d0, const float* d1, float* const* mai
         }
 
         // One band of both channels: the running pair y goes in and comes out.
-        const DoublePair two = DoublePair::splat (2.0), one = DoublePair::splat (1.0), kk = DoublePair::splat (k);
+        const DoublePair two = DoublePair::splat (2.0), one = DoublePair::splat (1.0), kk = DoublePair::splat (kNow);
         auto band = [&] (int j, int t, DoublePair& y) {
             const DoublePair G = DoublePair::load (pairGains[t][j]);
             const auto& c = cascadeCoeffs[j];

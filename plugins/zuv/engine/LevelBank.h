@@ -3,6 +3,8 @@
 #include <array>
 
 #include "plugins/zuv/engine/BandLayout.h"
+#include "plugins/zuv/engine/LinearRamp.h"
+#include "plugins/zuv/engine/LogGlide.h"
 
 namespace zo::plugins::zuv
 {
@@ -21,6 +23,14 @@ public:
     static constexpr double qRange = 19980.0;
     static constexpr float auditionGainCap = 0.25f;
     static constexpr float auditionPeak = 3.9811f;
+    // Glides that keep parameter changes from clicking: the depth (at most
+    // this log step per sample, about 45 ms from 0 to 100 %), the move between
+    // held and live envelopes, the pan weights (a full unit of weight per this
+    // time) and the band edges (time constant in log frequency).
+    static constexpr float depthGlidePerSample = 0.004f;
+    static constexpr double freezeGlideSeconds = 0.02;
+    static constexpr double weightGlideSeconds = 0.02;
+    static constexpr double edgeGlideSeconds = 0.015;
 
     void prepare (double sampleRate);
     void reset() noexcept;
@@ -29,7 +39,9 @@ public:
     void setEdgeTargets (float lowCut, float highCut) noexcept;
     void setTimes (float attackMs, float releaseMs) noexcept;
     void updateFreeze (bool freeze) noexcept;
-    void clearFreeze() noexcept { frozen = heldValid = false; }
+    void clearFreeze() noexcept;
+    // Ends every glide at its target (a fresh start has nothing to glide from).
+    void settle() noexcept;
 
     // One chunk: the detector (ch1 may be null) drives the cut of the main channels.
     void process (const float* detector0, const float* detector1, float* const* main, int numMain, int numSamples,
@@ -56,11 +68,14 @@ public:
     double lowEdge() const noexcept { return edgeLow; }
     double highEdge() const noexcept { return edgeHigh; }
     float auditionNorm() const noexcept { return norm; }
-    float currentDepth() const noexcept { return depthFactor * amount * amount; }
+    float currentDepth() const noexcept { return depth.getCurrent(); }
+    float targetDepth() const noexcept { return depth.getTarget(); }
 
 private:
     void computeLayout() noexcept;
-    void glideEdges() noexcept;
+    bool glideEdges() noexcept;
+    void tune (const double* bandG, double bandK) noexcept;
+    void tuneBetweenTicks (int position) noexcept;
     void computeNorm() noexcept;
     void clearCutStates() noexcept;
     void runSubChunk (const float* d0, const float* d1, float* const* main, int numMain, int offset, int n,
@@ -68,13 +83,19 @@ private:
 
     double sampleRate = 48000.0;
     double edgeLow = 20.0, edgeHigh = 20000.0, targetLow = 20.0, targetHigh = 20000.0;
+    double approachLow = 20.0, approachHigh = 20000.0; // the first of the two glides
     bool snap = true;
     double glideCoeff = 0.0;
     double Q = qFullRange, k = 1.0 / qFullRange;
     float kf = (float) (1.0 / qFullRange);
 
     std::array<float, numBands> enabled {};
-    std::array<double, numBands> frequency {}, g {}, a1 {}, a2 {};
+    // The layout's targets: band frequencies, g = tan(pi f / rate) and k = 1/Q.
+    std::array<double, numBands> frequency {}, g {};
+    // What the filters run with now (differs from the targets while retuning).
+    std::array<double, numBands> tunedG {}, retuneFromG {};
+    double kNow = 1.0 / qFullRange, retuneFromK = 1.0 / qFullRange;
+    bool retuning = false;
     std::array<float, numBands> a1f {}, a2f {}, a3f {};
     // The cut cascade's coefficients per band, each twice for the channel pair:
     // a1, a2, g and k * a2.
@@ -85,6 +106,9 @@ private:
     float attackCoeff = 0, releaseCoeff = 0, envSmoothCoeff = 0;
     float lastAttack = -1.0f, lastRelease = -1.0f;
     float amount = 0.0f;
+    LogGlide depth;          // 75 amount^2, per sample
+    LinearRamp heldShare;    // 1 = the cut follows the held envelopes, 0 = the live ones
+    float weightStep = 0.0f; // the most a pan weight moves in one tick
     float gains[tickLength][numBands] {};
     // The clipped cut gains of a sub-chunk per sample, band and channel, ready for the cascade.
     alignas (16) double pairGains[tickLength][numBands][2] {};

@@ -4,6 +4,14 @@
 
 namespace zo::plugins::zuv
 {
+// Moves a value toward a target by at most maxStep, landing on the target exactly.
+inline float stepToward (float current, float target, float maxStep) noexcept
+{
+    if (std::abs (target - current) <= maxStep)
+        return target;
+    return current + (target > current ? maxStep : -maxStep);
+}
+
 // A linear fade towards a target over a fixed number of samples.
 class LinearRamp
 {

@@ -1,5 +1,7 @@
 #include "plugins/zuv/engine/ShapeBank.h"
 
+#include "plugins/zuv/engine/LinearRamp.h"
+
 #include "plugins/zuv/engine/DoublePair.h"
 
 #include <algorithm>
@@ -76,6 +78,7 @@ void ShapeBank::prepare (double rate, int fftSize)
 
     decayPerFrame = (float) ((fftSize / 4) * 40.0 / rate);
     c5 = (float) (1.0 - std::exp (-32.0 / (0.005 * rate)));
+    amountStep = (float) (tickLength / (amountGlideSeconds * rate));
     lastLowCut = lastHighCut = -1.0f;
     reset();
 }
@@ -113,7 +116,7 @@ void ShapeBank::reset() noexcept
 
 void ShapeBank::setAmountAndSmooth (float newAmount, float newSmooth) noexcept
 {
-    amount = std::clamp (newAmount, 0.0f, 1.0f);
+    amountTarget = std::clamp (newAmount, 0.0f, 1.0f);
     smooth = std::clamp (newSmooth, 0.0f, 1.0f);
 }
 
@@ -264,6 +267,7 @@ bool ShapeBank::followAndScale() noexcept
         if (i < lo || i > hi)
             spread[(size_t) i] = 0.0f;
 
+    amount = stepToward (amount, amountTarget, amountStep);
     bool changed = false;
     for (int i = 0; i < numBands; ++i)
     {

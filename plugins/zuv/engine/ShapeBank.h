@@ -30,6 +30,8 @@ public:
     void setCutRange (float lowCut, float highCut) noexcept;
     void setPanAndMode (float pan, int midSide) noexcept;
     void setFrozen (bool shouldBeFrozen) noexcept { frozen = shouldBeFrozen; }
+    // Ends the amount glide at its target (a fresh start has nothing to glide from).
+    void settle() noexcept { amount = amountTarget; }
 
     // Hands over the band levels of a completed analysis frame.
     void newFrame (const float* levels) noexcept;
@@ -107,7 +109,10 @@ private:
     float attackMs = 10.0f, releaseMs = 150.0f;
     int lo = 0, hi = numBands - 1, nyquistBand = numBands - 1;
     float reference = -100.0f, decayPerFrame = 0.0f, c5 = 0.0f;
-    float amount = 0.0f, smooth = 0.0f;
+    // The amount glides to its target by at most amountStep per tick, so a
+    // jump in amount fades in instead of clicking.
+    static constexpr double amountGlideSeconds = 0.02;
+    float amount = 0.0f, amountTarget = 0.0f, amountStep = 1.0f, smooth = 0.0f;
     float lastLowCut = -1.0f, lastHighCut = -1.0f;
     bool newFrameReady = false, silent = true, rangeChanged = false, frozen = false, silentAndOpen = true;
 

@@ -1,0 +1,205 @@
+// No parameter change may click: every parameter of the built VST3 jumped
+// between the ends of its range at a block boundary (and moved by automation
+// every block), with a steady tone on the track and a kick on the sidechain.
+#include "PluginSession.h"
+#include "support/ClickProbe.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+
+using zuvhost::PluginSession;
+using zuvtest::ClickScene;
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr double limitDb = 20.0;
+
+struct Scene
+{
+    int engine = 0;   // 0 shape, 1 level
+    int midSide = 0;
+    int block = 512;
+};
+
+juce::String describe (const Scene& s)
+{
+    return juce::String (s.engine ? "Level" : "Shape") + (s.midSide ? " M/S" : " L/R") + " block " + juce::String (s.block);
+}
+
+std::unique_ptr<PluginSession> openScene (const Scene& scene)
+{
+    juce::String error;
+    auto s = PluginSession::load (juce::File (juce::String (ZUV_VST3_BUNDLE)), rate, scene.block, error);
+    if (s == nullptr || ! s->setLayout (2, 2))
+        return nullptr;
+    s->findParameter ("Engine")->setValue ((float) scene.engine);
+    s->findParameter ("Mode")->setValue ((float) scene.midSide);
+    s->setParameterText ("Amount", "60");
+    return s;
+}
+
+// Plays the scene for `samples` samples; before each block `automate` gets the
+// block's first sample. Returns the two output channels.
+std::array<std::vector<float>, 2> play (PluginSession& s, int samples, const std::function<void (int)>& automate)
+{
+    std::array<std::vector<float>, 2> out { std::vector<float> ((size_t) samples), std::vector<float> ((size_t) samples) };
+    juce::AudioBuffer<float> main (2, s.blockSize()), side (2, s.blockSize());
+    for (int pos = 0; pos < samples; pos += s.blockSize())
+    {
+        const int n = std::min (s.blockSize(), samples - pos);
+        automate (pos);
+        main.setSize (2, n, false, false, true);
+        side.setSize (2, n, false, false, true);
+        for (int t = 0; t < n; ++t)
+        {
+            for (int c = 0; c < 2; ++c)
+                main.setSample (c, t, ClickScene::track (c, pos + t, rate));
+            const float k = ClickScene::kick (pos + t, rate);
+            side.setSample (0, t, k);
+            side.setSample (1, t, k);
+        }
+        s.process (main, &side);
+        for (int c = 0; c < 2; ++c)
+            std::copy (main.getReadPointer (c), main.getReadPointer (c) + n, out[(size_t) c].data() + pos);
+    }
+    return out;
+}
+
+// The first block boundary 12 ms into the second kick, where the cut is deep.
+int changePoint (int block)
+{
+    const int wanted = (int) (0.262 * rate);
+    return (wanted + block - 1) / block * block;
+}
+
+double worstClick (const std::array<std::vector<float>, 2>& out, int from, int length)
+{
+    const int ms20 = (int) (0.02 * rate);
+    double worst = -200.0;
+    for (const auto& channel : out)
+        worst = std::max (worst, zuvtest::clickDb (channel, from, length, from - ms20, from + length, ClickScene::toneHz, rate));
+    return worst;
+}
+
+// ZUV_CLICK_REPORT=1 prints every figure, for comparing versions.
+void report (const Scene& scene, const juce::String& what, double db)
+{
+    if (std::getenv ("ZUV_CLICK_REPORT") != nullptr)
+        std::printf ("%-24s %-36s %+6.1f dB\n", describe (scene).toRawUTF8(), what.toRawUTF8(), db);
+}
+
+bool isContinuous (juce::AudioProcessorParameter& p)
+{
+    return ! p.isBoolean() && p.getNumSteps() > 2;
+}
+
+// Every parameter jumped both ways between the ends of its range.
+void checkJumps (const Scene& scene)
+{
+    auto probe = openScene (scene);
+    ASSERT_NE (probe, nullptr);
+    juce::StringArray names;
+    for (auto* p : probe->plugin().getParameters())
+        names.add (p->getName (256));
+    probe.reset();
+
+    for (const auto& name : names)
+    {
+        // The engine and mode switches are covered by their own scene value.
+        if ((name == "Engine" && scene.engine == 1) || (name == "Mode" && scene.midSide == 1))
+            continue;
+        for (const float from : { 0.0f, 1.0f })
+        {
+            auto s = openScene (scene);
+            ASSERT_NE (s, nullptr);
+            auto* p = s->findParameter (name);
+            p->setValue (from);
+            s->prepare();
+            const int change = changePoint (scene.block);
+            const auto out = play (*s, change + (int) (0.03 * rate), [&] (int pos) {
+                if (pos == change)
+                    p->setValue (1.0f - from);
+            });
+            const double click = worstClick (out, change, (int) (0.02 * rate));
+            report (scene, name + " " + juce::String (from) + " -> " + juce::String (1.0f - from), click);
+            if (auto* dump = std::getenv ("ZUV_CLICK_DUMP"); dump != nullptr && name + " " + juce::String (from) == dump)
+            {
+                auto* f = std::fopen ("/tmp/click.txt", "w");
+                for (int n = change - 2000; n < (int) out[0].size(); ++n)
+                    std::fprintf (f, "%d %g %g\n", n - change, out[0][(size_t) n], out[1][(size_t) n]);
+                std::fclose (f);
+            }
+            EXPECT_LT (click, limitDb) << describe (scene) << ": " << name << " " << from << " -> " << 1.0f - from;
+        }
+    }
+}
+
+// Every continuous parameter moved by automation across its range over 100 ms,
+// one step per block.
+void checkRamps (const Scene& scene)
+{
+    auto probe = openScene (scene);
+    ASSERT_NE (probe, nullptr);
+    juce::StringArray names;
+    for (auto* p : probe->plugin().getParameters())
+        if (isContinuous (*p))
+            names.add (p->getName (256));
+    probe.reset();
+
+    const int length = (int) (0.1 * rate);
+    for (const auto& name : names)
+        for (const float from : { 0.0f, 1.0f })
+        {
+            auto s = openScene (scene);
+            ASSERT_NE (s, nullptr);
+            auto* p = s->findParameter (name);
+            p->setValue (from);
+            s->prepare();
+            const int change = changePoint (scene.block);
+            const auto out = play (*s, change + length + (int) (0.03 * rate), [&] (int pos) {
+                if (pos >= change && pos <= change + length)
+                {
+                    const float x = (float) (pos - change) / (float) length;
+                    p->setValue (from + (1.0f - 2.0f * from) * x);
+                }
+            });
+            const double click = worstClick (out, change, length + (int) (0.02 * rate));
+            report (scene, name + " automated from " + juce::String (from), click);
+            EXPECT_LT (click, limitDb) << describe (scene) << ": " << name << " automated from " << from;
+        }
+}
+} // namespace
+
+class ParameterClicks : public testing::TestWithParam<Scene>
+{
+};
+
+TEST_P (ParameterClicks, AJumpAtABlockBoundaryFadesInsteadOfClicking)
+{
+    checkJumps (GetParam());
+}
+
+TEST_P (ParameterClicks, AutomationMovingEveryBlockStaysSmooth)
+{
+    checkRamps (GetParam());
+}
+
+std::vector<Scene> everyScene()
+{
+    std::vector<Scene> scenes;
+    for (int block : { 512, 37, 1 })
+        for (int engine : { 0, 1 })
+            for (int midSide : { 0, 1 })
+                scenes.push_back ({ engine, midSide, block });
+    return scenes;
+}
+
+INSTANTIATE_TEST_SUITE_P (EnginesModesAndBlocks, ParameterClicks, testing::ValuesIn (everyScene()),
+                          [] (const testing::TestParamInfo<Scene>& info) {
+                              return std::string (info.param.engine ? "Level" : "Shape")
+                                     + (info.param.midSide ? "MidSide" : "LeftRight") + "Block"
+                                     + std::to_string (info.param.block);
+                          });
