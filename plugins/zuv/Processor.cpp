@@ -83,7 +83,8 @@ BlockParams Processor::readBlockParams() const noexcept
     p.release = level ? v (levelRelease) : v (release);
     p.midSide = v (mode) > 0.5f ? 1 : 0;
     p.pan = v (pan) / 100.0f;
-    p.audition = v (scAudition) > 0.5f ? 1 : 0;
+    // After a state load the audition stays silent until the host has been told it is off.
+    p.audition = v (scAudition) > 0.5f && ! auditionHeldOff.load (std::memory_order_relaxed) ? 1 : 0;
     p.smooth = v (smooth) / 100.0f;
     p.levelEngine = level ? 1 : 0;
     return p;
@@ -171,13 +172,16 @@ void Processor::processDsp (juce::AudioBuffer<float>& main)
 
 void Processor::setStateInformation (const void* data, int sizeInBytes)
 {
+    auditionHeldOff.store (true);
     core::ProcessorBase::setStateInformation (data, sizeInBytes);
     resetAuditionPending.store (true);
     requestUpdate();
-    // Hosts restore state on the message thread; finish the hand-over right
-    // away so the frozen cut is back for the very first block.
+    // Hosts restore state on the message thread; hand the frozen cut over
+    // right away so it is back for the very first block. Switching the
+    // audition off waits for the timer: a parameter change sent to the host
+    // from inside its own state call can confuse it.
     if (juce::MessageManager::existsAndIsCurrentThread())
-        runPendingUpdate();
+        moveFrozenCut();
 }
 
 void Processor::runPendingUpdate()
@@ -192,6 +196,12 @@ void Processor::timerCallback()
 }
 
 void Processor::runUpdate()
+{
+    moveFrozenCut();
+    switchAuditionOffIfAsked();
+}
+
+void Processor::moveFrozenCut()
 {
     auto& presets = getPresetManager();
     bool presetLoaded = false;
@@ -212,7 +222,10 @@ void Processor::runUpdate()
     // A curve just read from the tree wins over an older one from the engine.
     if (freezeStorePending.exchange (false) && ! readTree)
         writeFreezeToTree();
+}
 
+void Processor::switchAuditionOffIfAsked()
+{
     if (resetAuditionPending.exchange (false))
     {
         auto& audition = getStateManager().getParameter (params::id::scAudition);
@@ -223,6 +236,7 @@ void Processor::runUpdate()
             audition.endChangeGesture();
         }
     }
+    auditionHeldOff.store (false);
 }
 
 void Processor::readFreezeFromTree()

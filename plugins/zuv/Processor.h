@@ -53,6 +53,8 @@ private:
     void requestUpdate() noexcept { updateRequested.store (true); }
 
     void runUpdate();
+    void moveFrozenCut();
+    void switchAuditionOffIfAsked();
     void readFreezeFromTree();
     void writeFreezeToTree();
 
@@ -76,6 +78,7 @@ private:
     std::atomic<bool> freezeRestorePending { false };
     std::atomic<bool> freezeTreeChanged { false };
     std::atomic<bool> resetAuditionPending { false };
+    std::atomic<bool> auditionHeldOff { false };
     // Set from any thread; the message-thread timer runs the update. (Posting a
     // message from the audio thread would lock and allocate.)
     std::atomic<bool> updateRequested { false };

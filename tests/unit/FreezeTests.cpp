@@ -105,12 +105,61 @@ TEST (Freeze, ACutFrozenDuringAHitSurvivesSaveAndReload)
     const auto saved = a.save();
     Rig b;
     b.processor.setStateInformation (saved.getData(), (int) saved.getSize());
-    EXPECT_EQ (b.get ("scAudition"), 0.0f) << "a restored project never starts by playing the sidechain";
     b.prepare();
     b.run (512.0 / 48000.0, 0.0f); // one block of silence is enough
+    EXPECT_EQ (b.processor.getEngine().currentParams().audition, 0) << "a restored project never starts by playing the sidechain";
     const float* cut = b.processor.getEngine().shape().smoothedCut();
     for (int i = 0; i < numBands; ++i)
         EXPECT_NEAR (cut[i], fields[i].getFloatValue(), 1e-4) << "band " << i;
+}
+
+TEST (Freeze, TheHostHearsThatTheAuditionWentOffOnlyAfterItsStateCallReturns)
+{
+    // Records the audition parameter's gestures and changes, and whether they
+    // came from inside setStateInformation.
+    struct HostView : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+        {
+            if (index == auditionIndex)
+                (inStateCall ? duringCall : afterCall).add ("set " + juce::String (value));
+        }
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
+        {
+            if (index == auditionIndex)
+                (inStateCall ? duringCall : afterCall).add ("begin");
+        }
+        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
+        {
+            if (index == auditionIndex)
+                (inStateCall ? duringCall : afterCall).add ("end");
+        }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        int auditionIndex = -1;
+        bool inStateCall = false;
+        juce::StringArray duringCall, afterCall;
+    };
+
+    Rig a;
+    a.set ("scAudition", 1);
+    const auto saved = a.save();
+
+    Rig b;
+    HostView host;
+    host.auditionIndex = b.processor.getStateManager().getParameter ("scAudition").getParameterIndex();
+    b.processor.addListener (&host);
+    host.inStateCall = true;
+    b.processor.setStateInformation (saved.getData(), (int) saved.getSize());
+    host.inStateCall = false;
+    b.prepare();
+    b.run (0.05, 0.3f);
+    EXPECT_EQ (b.processor.getEngine().currentParams().audition, 0) << "the sidechain is not played meanwhile";
+    zuvtest::pumpMessages (80);
+    b.processor.removeListener (&host);
+
+    EXPECT_FALSE (host.duringCall.contains ("begin")) << host.duringCall.joinIntoString (", ");
+    EXPECT_EQ (host.afterCall.joinIntoString (", "), "begin, set 0, end");
+    EXPECT_EQ (b.get ("scAudition"), 0.0f);
 }
 
 TEST (Freeze, CurveTextIsReadForgivingly)
@@ -208,6 +257,34 @@ TEST (Freeze, SwitchingEngineWhileFrozenStoresTheNewEnginesCurve)
     for (const auto& f : fields)
         EXPECT_EQ (f, "0.00") << "the level engine was freshly reset when it took over";
     EXPECT_TRUE (r.processor.getEngine().level().isFrozen());
+}
+
+TEST (Freeze, AnEngineSwitchedInTogetherWithFreezeHoldsItsFreshStateNotWhatItLastHeard)
+{
+    // The level engine hears a loud 1 kHz tone, the shape engine takes over
+    // and the tone stops; then the level engine comes back with freeze on.
+    Rig r;
+    r.set ("engine", 1);
+    r.set ("amount", 100);
+    r.prepare();
+    r.run (0.3, 0.5f);
+    r.set ("engine", 0);
+    r.run (0.3, 0.5f);
+    r.run (0.3, 0.0f);
+    r.set ("engine", 1);
+    r.set ("freeze", 1);
+    r.run (0.05, 0.0f);
+    zuvtest::pumpMessages (80);
+
+    float held[numBands];
+    r.processor.getEngine().level().captureCurve (held);
+    for (int band = 0; band < numBands; ++band)
+        EXPECT_EQ (held[band], 0.0f) << "band " << band << " holds a cut while nothing plays";
+    juce::StringArray fields;
+    fields.addTokens (r.curveText(), ",", "");
+    ASSERT_EQ (fields.size(), numBands);
+    for (const auto& f : fields)
+        EXPECT_EQ (f, "0.00") << "a stale cut was stored in the project";
 }
 
 TEST (DisplayFrames, PublishedOnlyWhenSomethingChanges)

@@ -1,5 +1,7 @@
 #include "plugins/zuv/Processor.h"
 
+#include "support/TestAppData.h"
+
 #include <gtest/gtest.h>
 
 using zo::plugins::zuv::Processor;
@@ -66,6 +68,7 @@ TEST (StateManager, SaveAndLoadIntoANewInstanceRestoresEverything)
         if (juce::String (id) != "scAudition")
             EXPECT_NEAR (plain (b, id), v, 1e-3) << id;
     }
+    zuvtest::pumpMessages (80); // the host hears of it after its state call
     EXPECT_EQ (plain (b, "scAudition"), 0.0f) << "a restored project never starts by playing the sidechain";
     EXPECT_FLOAT_EQ (b.getStateManager().getEditorScale(), 1.25f);
     EXPECT_EQ (b.getStateManager().getValueTreeState().state.getChildWithName ("ZUVFREEZE").getProperty ("curve").toString(),
