@@ -84,6 +84,7 @@ void PresetManager::applyValue (juce::RangedAudioParameter& parameter, float pla
 
 void PresetManager::resetToDefaults()
 {
+    const juce::ScopedLock lock (*treeLock);
     for (auto* p : state.processor.getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p); ranged != nullptr && ranged->paramID != bypassId)
             applyValue (*ranged, ranged->convertFrom0to1 (ranged->getDefaultValue()));
@@ -100,6 +101,7 @@ void PresetManager::beginPresetTransaction()
 
 bool PresetManager::loadPreset (const juce::String& name)
 {
+    const juce::ScopedLock lock (*treeLock);
     for (const auto& preset : factoryPresets)
     {
         if (preset.name != name)
@@ -166,6 +168,7 @@ void PresetManager::finishLoad (const juce::String& name)
 
 bool PresetManager::savePreset (const juce::String& name)
 {
+    const juce::ScopedLock lock (*treeLock);
     const auto file = fileForPreset (name);
     if (file == juce::File() || ! file.getParentDirectory().createDirectory())
         return false;
@@ -198,6 +201,7 @@ void PresetManager::deletePreset (const juce::String& name)
 
 void PresetManager::stepPreset (int delta)
 {
+    const juce::ScopedLock lock (*treeLock);
     const auto names = allPresetNames();
     const int count = names.size();
     if (count == 0)

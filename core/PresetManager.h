@@ -44,11 +44,18 @@ public:
     // has no legal characters or there is no per-user folder).
     juce::File fileForPreset (const juce::String& name) const;
 
+    // The lock that guards the state tree (the state manager's); loads and
+    // saves hold it.
+    void setTreeLock (juce::CriticalSection& lock) noexcept { treeLock = &lock; }
+
     juce::Identifier extraChildName;
     bool undoablePresets = false;
     std::function<void (juce::ValueTree&)> migration;
 
 private:
+    juce::CriticalSection ownLock;
+    juce::CriticalSection* treeLock = &ownLock;
+
     void applyValue (juce::RangedAudioParameter& parameter, float plainValue);
     void beginPresetTransaction();
     void finishLoad (const juce::String& name);

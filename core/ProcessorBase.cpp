@@ -33,6 +33,7 @@ ProcessorBase::ProcessorBase (ProcessorConfig cfg, juce::AudioProcessorValueTree
       stateManager (*this, config.stateVersion, completeLayout (std::move (layout), std::move (extraParameters))),
       presetManager (stateManager.getValueTreeState(), config.name, std::move (factoryPresets), config.company)
 {
+    presetManager.setTreeLock (stateManager.getLock());
     bypassParameter = dynamic_cast<juce::AudioParameterBool*> (stateManager.getValueTreeState().getParameter ("bypass"));
     attachDiagnostics();
     DiagnosticLog::instance().log ("processor CTOR %s v%s", config.name.toRawUTF8(), config.version.toRawUTF8());

@@ -56,6 +56,7 @@ void StateManager::flushParameters()
 
 void StateManager::beginUndoStep()
 {
+    const juce::ScopedLock lock (treeLock);
     if (! undoTracking)
         return;
     flushParameters();
@@ -64,17 +65,20 @@ void StateManager::beginUndoStep()
 
 void StateManager::syncParameters()
 {
+    const juce::ScopedLock lock (treeLock);
     if (undoTracking)
         flushParameters();
 }
 
 void StateManager::startNewTransaction()
 {
+    const juce::ScopedLock lock (treeLock);
     undoManager.beginNewTransaction();
 }
 
 void StateManager::saveState (juce::MemoryBlock& destination)
 {
+    const juce::ScopedLock lock (treeLock);
     auto copy = state.copyState();
     copy.setProperty (stateVersionProperty, stateVersion, nullptr);
     copy.setProperty (editorScaleProperty, (double) editorScale.load(), nullptr);
@@ -88,6 +92,7 @@ void StateManager::loadState (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= 0)
         return;
+    const juce::ScopedLock lock (treeLock);
 
     auto tree = readValueTreeSafely (data, (size_t) sizeInBytes);
     if (! tree.isValid() || tree.getType() != state.state.getType())
@@ -110,15 +115,48 @@ void StateManager::loadState (const void* data, int sizeInBytes)
     state.replaceState (tree);
 }
 
+bool StateManager::undo()
+{
+    const juce::ScopedLock lock (treeLock);
+    flushParameters();
+    return undoManager.undo();
+}
+
+bool StateManager::redo()
+{
+    const juce::ScopedLock lock (treeLock);
+    flushParameters();
+    return undoManager.redo();
+}
+
+void StateManager::setWithoutUndo (const juce::String& id, float plainValue)
+{
+    auto* parameter = state.getParameter (id);
+    if (parameter == nullptr)
+        return;
+    parameter->beginChangeGesture();
+    {
+        const juce::ScopedLock lock (treeLock);
+        flushParameters();
+        // The value-tree state hands a tree change on to its parameter (and so
+        // to the host) without recording it when no undo manager is given.
+        if (auto node = findParam (state.state, id); node.isValid())
+            node.setProperty (valueProperty, plainValue, nullptr);
+    }
+    parameter->endChangeGesture();
+}
+
 void StateManager::upgradeState (juce::ValueTree&, int) {}
 
 void StateManager::storeSlot (int index)
 {
+    const juce::ScopedLock lock (treeLock);
     slots[(size_t) juce::jlimit (0, 1, index)] = state.copyState();
 }
 
 int StateManager::toggleSlot()
 {
+    const juce::ScopedLock lock (treeLock);
     const int current = activeSlot;
     const int other = 1 - current;
 

@@ -29,6 +29,13 @@ public:
     void beginUndoStep();
     void syncParameters();
     void startNewTransaction();
+    // Undo or redo one step (pending parameter values recorded first);
+    // false when there was nothing to undo or redo.
+    bool undo();
+    bool redo();
+    // Sets a parameter for a reason of the plug-in's own (not a user's edit):
+    // the host hears it as one gesture, the undo history does not record it.
+    void setWithoutUndo (const juce::String& id, float plainValue);
 
     void saveState (juce::MemoryBlock& destination);
     void loadState (const void* data, int sizeInBytes);
@@ -47,6 +54,12 @@ public:
 
     int getStateVersion() const noexcept { return stateVersion; }
 
+    // Serialises everything that touches the state tree or the undo history:
+    // the host's state calls, made on whatever thread the host likes, and the
+    // timers, presets and editor on the message thread. Never taken on the
+    // audio thread.
+    juce::CriticalSection& getLock() noexcept { return treeLock; }
+
     juce::StringArray slotKeepIds;
     std::function<void (juce::ValueTree&)> migration;
     bool undoTracking = false;
@@ -60,6 +73,7 @@ private:
     void flushParameters();
 
     int stateVersion;
+    juce::CriticalSection treeLock;
     juce::UndoManager undoManager { undoMaxUnits, undoMinTransactions };
     juce::AudioProcessorValueTreeState state;
     std::atomic<float> editorScale { 1.0f };

@@ -203,6 +203,7 @@ void Processor::runUpdate()
 
 void Processor::moveFrozenCut()
 {
+    const juce::ScopedLock lock (getStateManager().getLock());
     auto& presets = getPresetManager();
     bool presetLoaded = false;
     if (presets.getLoadCount() != lastSeenPresetLoad)
@@ -228,13 +229,9 @@ void Processor::switchAuditionOffIfAsked()
 {
     if (resetAuditionPending.exchange (false))
     {
-        auto& audition = getStateManager().getParameter (params::id::scAudition);
-        if (audition.getValue() > 0.5f)
-        {
-            audition.beginChangeGesture();
-            audition.setValueNotifyingHost (0.0f);
-            audition.endChangeGesture();
-        }
+        auto& state = getStateManager();
+        if (state.getParameter (params::id::scAudition).getValue() > 0.5f)
+            state.setWithoutUndo (params::id::scAudition, 0.0f);
     }
     auditionHeldOff.store (false);
 }
