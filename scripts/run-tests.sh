@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test through ctest: the normal build first,
 # then the engine and processor tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the lock-free hand-overs under ThreadSanitizer.
+# UndefinedBehaviorSanitizer, and the lock-free hand-overs and the host-thread
+# stress test under ThreadSanitizer.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -16,8 +17,8 @@ if [ "${ZUV_SKIP_SANITIZERS:-0}" != "1" ]; then
     (cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --output-on-failure --timeout 900 -L unit)
 
-    echo "== concurrency tests under ThreadSanitizer"
-    ZUV_BUILD_TARGETS="zuv_concurrency_tests" "$here/scripts/setup.sh" "$here/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    echo "== concurrency and host-thread stress tests under ThreadSanitizer"
+    ZUV_BUILD_TARGETS="zuv_concurrency_tests zuv_stress_tests" "$here/scripts/setup.sh" "$here/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DZUV_TSAN=ON -DZUV_BUILD_PLUGIN=OFF -DZUV_BUILD_BENCHMARKS=OFF
     (cd "$here/build-tsan" && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure --timeout 900 -L concurrency)
 fi
