@@ -96,16 +96,43 @@ bool isContinuous (juce::AudioProcessorParameter& p)
     return ! p.isBoolean() && p.getNumSteps() > 2;
 }
 
+// The display names of the plug-in's parameters that pass the filter.
+juce::StringArray parameterNames (const Scene& scene, const std::function<bool (juce::AudioProcessorParameter&)>& wanted)
+{
+    juce::StringArray names;
+    if (auto probe = openScene (scene))
+        for (auto* p : probe->plugin().getParameters())
+            if (wanted (*p))
+                names.add (p->getName (256));
+    return names;
+}
+
+// Plays the scene with the parameter at `from` (normalised) until the change
+// point, then lets `move` drive it before each block (it gets the parameter
+// and how many samples have passed since the change). Returns the worst click
+// from the change point over `window` samples.
+double clickWhenMoved (const Scene& scene, const juce::String& name, float from, int window,
+                       const std::function<void (juce::AudioProcessorParameter&, int)>& move)
+{
+    auto s = openScene (scene);
+    if (s == nullptr)
+        return 1000.0;
+    auto* p = s->findParameter (name);
+    p->setValue (from);
+    s->prepare();
+    const int change = changePoint (scene.block);
+    const auto out = play (*s, change + window + (int) (0.01 * rate), [&] (int pos) {
+        if (pos >= change)
+            move (*p, pos - change);
+    });
+    return worstClick (out, change, window);
+}
+
 // Every parameter jumped both ways between the ends of its range.
 void checkJumps (const Scene& scene)
 {
-    auto probe = openScene (scene);
-    ASSERT_NE (probe, nullptr);
-    juce::StringArray names;
-    for (auto* p : probe->plugin().getParameters())
-        names.add (p->getName (256));
-    probe.reset();
-
+    const auto names = parameterNames (scene, [] (auto&) { return true; });
+    ASSERT_FALSE (names.isEmpty());
     for (const auto& name : names)
     {
         // The engine and mode switches are covered by their own scene value.
@@ -113,26 +140,13 @@ void checkJumps (const Scene& scene)
             continue;
         for (const float from : { 0.0f, 1.0f })
         {
-            auto s = openScene (scene);
-            ASSERT_NE (s, nullptr);
-            auto* p = s->findParameter (name);
-            p->setValue (from);
-            s->prepare();
-            const int change = changePoint (scene.block);
-            const auto out = play (*s, change + (int) (0.03 * rate), [&] (int pos) {
-                if (pos == change)
-                    p->setValue (1.0f - from);
+            const double click = clickWhenMoved (scene, name, from, (int) (0.02 * rate), [from] (auto& p, int since) {
+                if (since == 0)
+                    p.setValue (1.0f - from);
             });
-            const double click = worstClick (out, change, (int) (0.02 * rate));
-            report (scene, name + " " + juce::String (from) + " -> " + juce::String (1.0f - from), click);
-            if (auto* dump = std::getenv ("ZUV_CLICK_DUMP"); dump != nullptr && name + " " + juce::String (from) == dump)
-            {
-                auto* f = std::fopen ("/tmp/click.txt", "w");
-                for (int n = change - 2000; n < (int) out[0].size(); ++n)
-                    std::fprintf (f, "%d %g %g\n", n - change, out[0][(size_t) n], out[1][(size_t) n]);
-                std::fclose (f);
-            }
-            EXPECT_LT (click, limitDb) << describe (scene) << ": " << name << " " << from << " -> " << 1.0f - from;
+            const auto what = name + " " + juce::String (from) + " -> " + juce::String (1.0f - from);
+            report (scene, what, click);
+            EXPECT_LT (click, limitDb) << describe (scene) << ": " << what;
         }
     }
 }
@@ -141,34 +155,19 @@ void checkJumps (const Scene& scene)
 // one step per block.
 void checkRamps (const Scene& scene)
 {
-    auto probe = openScene (scene);
-    ASSERT_NE (probe, nullptr);
-    juce::StringArray names;
-    for (auto* p : probe->plugin().getParameters())
-        if (isContinuous (*p))
-            names.add (p->getName (256));
-    probe.reset();
-
+    const auto names = parameterNames (scene, [] (auto& p) { return isContinuous (p); });
+    ASSERT_FALSE (names.isEmpty());
     const int length = (int) (0.1 * rate);
     for (const auto& name : names)
         for (const float from : { 0.0f, 1.0f })
         {
-            auto s = openScene (scene);
-            ASSERT_NE (s, nullptr);
-            auto* p = s->findParameter (name);
-            p->setValue (from);
-            s->prepare();
-            const int change = changePoint (scene.block);
-            const auto out = play (*s, change + length + (int) (0.03 * rate), [&] (int pos) {
-                if (pos >= change && pos <= change + length)
-                {
-                    const float x = (float) (pos - change) / (float) length;
-                    p->setValue (from + (1.0f - 2.0f * from) * x);
-                }
+            const double click = clickWhenMoved (scene, name, from, length + (int) (0.02 * rate), [=] (auto& p, int since) {
+                if (since <= length)
+                    p.setValue (from + (1.0f - 2.0f * from) * (float) since / (float) length);
             });
-            const double click = worstClick (out, change, length + (int) (0.02 * rate));
-            report (scene, name + " automated from " + juce::String (from), click);
-            EXPECT_LT (click, limitDb) << describe (scene) << ": " << name << " automated from " << from;
+            const auto what = name + " automated from " + juce::String (from);
+            report (scene, what, click);
+            EXPECT_LT (click, limitDb) << describe (scene) << ": " << what;
         }
 }
 } // namespace
