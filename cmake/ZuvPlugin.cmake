@@ -29,6 +29,16 @@ juce_add_plugin(ZUV
     NEEDS_WEB_BROWSER FALSE
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
+# JUCE writes the LV2 sidechain bus as plain optional audio inputs; hosts that
+# route their own sidechain only into ports marked lv2:isSideChain (Ardour)
+# would leave it unconnected. Runs after JUCE's own dsp.ttl step.
+if(TARGET ZUV_LV2)
+    add_custom_command(TARGET ZUV_LV2 POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -DTTL=$<TARGET_FILE_DIR:ZUV_LV2>/dsp.ttl
+                -P ${CMAKE_SOURCE_DIR}/cmake/Lv2SidechainPorts.cmake
+        VERBATIM)
+endif()
+
 file(GLOB_RECURSE ZUV_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/core/*.cpp)
 file(GLOB_RECURSE ZUV_PRODUCT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/plugins/zuv/*.cpp)
 target_sources(ZUV PRIVATE ${ZUV_CORE_SOURCES} ${ZUV_PRODUCT_SOURCES})
