@@ -62,6 +62,10 @@ public:
     // The product's per-user folder: <appdata>/<company>/<name>.
     juce::File productDataFolder() const;
 
+    // Keeps the editor's shared typefaces alive as long as the processor, so
+    // they are parsed once per instance rather than every time a window opens.
+    std::shared_ptr<void> sharedTypefaceCache;
+
 private:
     static BusesProperties makeBuses (const ProcessorConfig& config);
     static juce::AudioProcessorValueTreeState::ParameterLayout completeLayout (

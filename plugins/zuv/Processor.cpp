@@ -3,6 +3,7 @@
 #include "plugins/zuv/Migration.h"
 #include "plugins/zuv/Params.h"
 #include "core/TextNumbers.h"
+#include "gui/GenericEditor.h"
 
 namespace zo::plugins::zuv
 {
@@ -299,9 +300,8 @@ void Processor::valueTreeRedirected (juce::ValueTree&)
 
 juce::AudioProcessorEditor* Processor::createEditor()
 {
-    // The product editor comes with the editor kit; until then the host gets
-    // JUCE's generic parameter editor.
-    return new juce::GenericAudioProcessorEditor (*this);
+    // The kit's stand-in editor until the product's own replaces it.
+    return new zo::gui::GenericEditor (*this);
 }
 } // namespace zo::plugins::zuv
 

@@ -1,0 +1,321 @@
+#include "gui/EditorShell.h"
+
+#include <cmath>
+
+#include "core/DiagnosticLog.h"
+#include "core/Platform.h"
+#include "gui/UserSettings.h"
+
+namespace zo::gui
+{
+void EditorShell::UiBeatTimer::timerCallback()
+{
+    core::DiagnosticLog::instance().stampUi();
+}
+
+EditorShell::Corner::Corner (juce::Component* owner, juce::ComponentBoundsConstrainer* constrainer, const Theme& t)
+    : juce::ResizableCornerComponent (owner, constrainer), theme (&t)
+{
+}
+
+void EditorShell::Corner::paint (juce::Graphics& g)
+{
+    if (! showMarks)
+        return;
+    const float w = (float) getWidth(), h = (float) getHeight();
+    g.setColour (theme->textDim.withAlpha ((juce::uint8) 0x8c));
+    for (int i = 0; i < 2; ++i)
+        g.drawLine (w - 9.0f + 4.0f * (float) i, h - 3.0f, w - 3.0f, h - 9.0f + 4.0f * (float) i, 1.1f);
+}
+
+void EditorShell::Scrim::paint (juce::Graphics& g)
+{
+    if (theme == nullptr)
+        return;
+    g.setColour (theme->scrim);
+    if (cornerRadius <= 0.0f)
+    {
+        g.fillAll();
+        return;
+    }
+    juce::Path shape;
+    const auto b = getLocalBounds().toFloat();
+    shape.addRoundedRectangle (b.getX(), b.getY(), b.getWidth(), b.getHeight(), cornerRadius, cornerRadius,
+                               roundTop, roundTop, true, true);
+    g.fillPath (shape);
+}
+
+EditorShell::EditorShell (core::ProcessorBase& p, Theme t, int width, int height)
+    : juce::AudioProcessorEditor (p), processor (p), theme (std::move (t)), lookAndFeel (theme), baseWidth (width),
+      baseHeight (height), header (p, theme), footer (p, theme), presetPanel (p.getPresetManager(), theme), tooltips (theme)
+{
+    // The typefaces live as long as the processor, not just this window.
+    if (processor.sharedTypefaceCache == nullptr)
+        processor.sharedTypefaceCache = std::make_shared<juce::SharedResourcePointer<TypefaceCache>>();
+
+    setLookAndFeel (&lookAndFeel);
+    addAndMakeVisible (content);
+    content.getProperties().set ("zoRoot", true);
+    content.addAndMakeVisible (header);
+    content.addAndMakeVisible (body);
+    content.addAndMakeVisible (scrim);
+    content.addAndMakeVisible (footer);
+    content.addChildComponent (presetPanel);
+    content.addChildComponent (tooltips);
+    layoutFrame();
+    scrim.theme = &theme;
+    scrim.setInterceptsMouseClicks (false, false);
+    scrim.setVisible (false);
+
+    header.onPresetList = [this] {
+        presetPanel.setVisible (! presetPanel.isVisible());
+        presetPanel.toFront (false);
+    };
+    presetPanel.onClose = [this] { presetPanel.setVisible (false); };
+    header.onHelp = [this] { toggleHelpMode(); };
+    header.onWindowSize = [this] (float scale) { setWindowScale (scale); };
+    header.onLanguage = [this] (i18n::Lang lang) { setLanguage (lang); };
+
+    uiLanguage = settings::readLanguage (languageFile());
+    tooltips.language = uiLanguage;
+    header.uiLanguage = uiLanguage;
+
+    if (auto* bypass = dynamic_cast<juce::RangedAudioParameter*> (processor.getBypassParameter()))
+    {
+        bypassAttachment = std::make_unique<juce::ParameterAttachment> (*bypass, [this] (float value) {
+            scrim.setVisible (value > 0.5f);
+        });
+        bypassAttachment->sendInitialUpdate();
+    }
+
+    addMouseListener (this, true);
+    setWantsKeyboardFocus (true);
+
+    float scale = juce::jlimit (minScale, maxScale, processor.getStateManager().getEditorScale());
+    if (const auto stored = settings::readScale (scaleFile()))
+        scale = *stored;
+
+    constructing = true;
+    applyResizeLimits();
+    corner = std::make_unique<Corner> (this, getConstrainer(), theme);
+    addAndMakeVisible (*corner);
+    constructing = false;
+    setSize (juce::roundToInt ((float) baseWidth * scale), juce::roundToInt ((float) baseHeight * scale));
+
+    auto& log = core::DiagnosticLog::instance();
+    log.editorOpened();
+    log.stampUi();
+    beatTimer.startTimer (beatIntervalMs);
+    saveDebounce.action = [this] { saveWindowScale(); };
+}
+
+EditorShell::~EditorShell()
+{
+    beatTimer.stopTimer();
+    saveDebounce.stopTimer();
+    core::DiagnosticLog::instance().editorClosed();
+    saveWindowScale();
+    removeMouseListener (this);
+    setLookAndFeel (nullptr);
+    bypassAttachment.reset();
+    corner.reset();
+    if (overlay != nullptr)
+        content.removeChildComponent (overlay);
+}
+
+void EditorShell::applyResizeLimits()
+{
+    setResizable (true, false);
+    setResizeLimits ((int) ((float) baseWidth * minScale), (int) ((float) baseHeight * minScale),
+                     (int) ((float) baseWidth * maxScale), (int) ((float) baseHeight * maxScale));
+    if (auto* constrainer = getConstrainer())
+        constrainer->setFixedAspectRatio ((double) baseWidth / (double) baseHeight);
+}
+
+juce::File EditorShell::scaleFile() const
+{
+    return settings::scaleFile (processor.getConfig().company, processor.getConfig().name);
+}
+
+juce::File EditorShell::languageFile() const
+{
+    return settings::languageFile (processor.getConfig().company);
+}
+
+float EditorShell::currentScale() const noexcept
+{
+    if (getWidth() > 0 && baseWidth > 0)
+        return (float) getWidth() / (float) baseWidth;
+    return juce::jlimit (minScale, maxScale, processor.getStateManager().getEditorScale());
+}
+
+void EditorShell::layoutFrame()
+{
+    const int W = baseWidth, H = baseHeight;
+    content.setBounds (0, 0, W, H);
+    header.setBounds (0, 0, W, headerHeight);
+    header.setVisible (headerHeight > 0);
+    body.setBounds (0, headerHeight, W, juce::jmax (0, H - headerHeight - footerHeight));
+    if (header.paintBackground)
+    {
+        scrim.setBounds (0, 0, W, H);
+        scrim.roundTop = true;
+    }
+    else
+    {
+        scrim.setBounds (body.getBounds());
+        scrim.roundTop = false;
+    }
+    footer.setBounds (0, H - footerHeight, W, footerHeight);
+    footer.setVisible (footerHeight > 0);
+    if (presetPanelBounds.getWidth() > 0 && presetPanelBounds.getHeight() > 0)
+        presetPanel.setBounds (presetPanelBounds);
+    else
+        presetPanel.setBounds (W / 2 - 145, headerHeight + 6, 290, 260);
+}
+
+void EditorShell::setBaseHeight (int newBaseHeight)
+{
+    if (newBaseHeight <= 0 || newBaseHeight == baseHeight)
+        return;
+    const float scale = currentScale();
+    baseHeight = newBaseHeight;
+    layoutFrame();
+    applyResizeLimits();
+    setSize (juce::roundToInt ((float) baseWidth * scale), juce::roundToInt ((float) baseHeight * scale));
+}
+
+void EditorShell::setOverlay (juce::Component* newOverlay)
+{
+    if (newOverlay == overlay)
+        return;
+    if (overlay != nullptr)
+        content.removeChildComponent (overlay);
+    overlay = newOverlay;
+    if (overlay != nullptr)
+        content.addChildComponent (overlay, content.getIndexOfChildComponent (&presetPanel));
+}
+
+void EditorShell::setLanguage (i18n::Lang lang)
+{
+    uiLanguage = lang;
+    tooltips.language = lang;
+    header.uiLanguage = lang;
+    settings::writeLanguage (languageFile(), lang);
+    repaint();
+}
+
+void EditorShell::setWindowScale (float scale)
+{
+    setSize ((int) ((float) baseWidth * scale), (int) ((float) baseHeight * scale));
+}
+
+void EditorShell::toggleHelpMode()
+{
+    tooltips.helpMode = ! tooltips.helpMode;
+    if (! tooltips.helpMode)
+    {
+        tooltips.stopTimer();
+        tooltips.setVisible (false);
+    }
+}
+
+void EditorShell::resized()
+{
+    if (constructing || getWidth() <= 0 || getHeight() <= 0)
+        return;
+    const float scale = (float) getWidth() / (float) baseWidth;
+    content.setTransform (juce::AffineTransform::scale (scale, (float) getHeight() / (float) baseHeight));
+    processor.getStateManager().setEditorScale (scale);
+    saveDebounce.startTimer (saveDelayMs);
+    if (corner != nullptr)
+        corner->setBounds (getWidth() - 18, getHeight() - 18, 16, 16);
+}
+
+void EditorShell::saveWindowScale()
+{
+    if (getWidth() > 0)
+        settings::writeScale (scaleFile(), (float) getWidth() / (float) baseWidth);
+}
+
+void EditorShell::paint (juce::Graphics& g)
+{
+    if (windowCornerRadius > 0.0f)
+    {
+        if (outsideColour.getAlpha() != 0)
+            g.fillAll (outsideColour);
+        const float radius = baseWidth < 1 ? windowCornerRadius : windowCornerRadius * (float) getWidth() / (float) baseWidth;
+        juce::Path clip;
+        clip.addRoundedRectangle (getLocalBounds().toFloat(), radius);
+        g.reduceClipRegion (clip);
+    }
+    g.fillAll (theme.windowFill);
+    grain.draw (g, getLocalBounds(), theme.grain, GrainCache::shellSeed);
+}
+
+bool EditorShell::keyPressed (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    if (! shortcutsEnabled || ! mods.isCtrlDown() || mods.isAltDown())
+        return false;
+    const auto code = juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key.getKeyCode());
+    const bool undo = code == 'Z' && ! mods.isShiftDown();
+    const bool redo = (code == 'Z' && mods.isShiftDown()) || code == 'Y';
+    if (! undo && ! redo)
+        return false;
+    auto& state = processor.getStateManager();
+    state.syncParameters();
+    const bool done = undo ? state.getUndoManager().undo() : state.getUndoManager().redo();
+    if (done)
+        header.refresh();
+    return done;
+}
+
+void EditorShell::mouseDown (const juce::MouseEvent& e)
+{
+    tooltips.hide();
+
+    auto* clicked = e.eventComponent;
+    auto isWithin = [clicked] (juce::Component& c) {
+        return clicked == &c || (clicked != nullptr && c.isParentOf (clicked));
+    };
+    if (presetPanel.isVisible() && ! isWithin (presetPanel) && ! isWithin (header))
+        presetPanel.setVisible (false);
+
+    if (! shortcutsEnabled || clicked == nullptr)
+        return;
+    const bool inTextEditor = dynamic_cast<juce::TextEditor*> (clicked) != nullptr
+                           || clicked->findParentComponentOfClass<juce::TextEditor>() != nullptr;
+    const bool wantsFocusItself = clicked != this && clicked->getWantsKeyboardFocus();
+    const bool focusInside = hasKeyboardFocus (true);
+    if (! inTextEditor && ! wantsFocusItself && ! focusInside)
+        grabKeyboardFocus();
+}
+
+void EditorShell::mouseEnter (const juce::MouseEvent& e)
+{
+    auto* component = e.eventComponent;
+    if (component == nullptr)
+        return;
+    auto text = component->getProperties()["zoTooltip"].toString();
+    if (text.isEmpty() && component->getParentComponent() != nullptr)
+        text = component->getParentComponent()->getProperties()["zoTooltip"].toString();
+    if (text.isEmpty())
+    {
+        tooltips.hide();
+        return;
+    }
+    tooltips.target = component;
+    tooltips.text = i18n::translate (tooltips.language, text);
+    tooltips.hiding = false;
+    if (tooltips.isVisible() || tooltips.helpMode)
+        tooltips.show();
+    else
+        tooltips.startTimer (TooltipLayer::firstShowDelayMs);
+}
+
+void EditorShell::mouseExit (const juce::MouseEvent&)
+{
+    tooltips.hide();
+}
+} // namespace zo::gui

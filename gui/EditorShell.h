@@ -1,0 +1,135 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "core/ProcessorBase.h"
+#include "gui/BottomBar.h"
+#include "gui/Grain.h"
+#include "gui/HeaderBar.h"
+#include "gui/LookAndFeel.h"
+#include "gui/PresetPanel.h"
+#include "gui/Theme.h"
+#include "gui/TooltipLayer.h"
+#include "gui/Translations.h"
+#include "gui/Typography.h"
+
+namespace zo::gui
+{
+// The base of every kit editor: a fixed base coordinate system scaled as a
+// whole to the window, the header and bottom bars, the preset panel, the
+// bypass scrim, tooltips, the resize corner, the UI heartbeat, and the stored
+// window scale and interface language. A product editor adds its controls to
+// the body and adjusts the protected settings, then calls layoutFrame.
+class EditorShell : public juce::AudioProcessorEditor
+{
+public:
+    static constexpr float minScale = 0.75f;
+    static constexpr float maxScale = 2.0f;
+    static constexpr int beatIntervalMs = 500;
+    static constexpr int saveDelayMs = 600;
+
+    EditorShell (core::ProcessorBase& processor, Theme theme, int baseWidth, int baseHeight);
+    ~EditorShell() override;
+
+    void layoutFrame();
+    void setBaseHeight (int newBaseHeight);
+    void setOverlay (juce::Component* newOverlay);
+    void setLanguage (i18n::Lang lang);
+    i18n::Lang getLanguage() const noexcept { return uiLanguage; }
+
+    int getBaseWidth() const noexcept { return baseWidth; }
+    int getBaseHeight() const noexcept { return baseHeight; }
+    float currentScale() const noexcept;
+
+    juce::File scaleFile() const;
+    juce::File languageFile() const;
+    void saveWindowScale();
+
+    HeaderBar& getHeader() noexcept { return header; }
+    BottomBar& getFooter() noexcept { return footer; }
+    PresetPanel& getPresetPanel() noexcept { return presetPanel; }
+    TooltipLayer& getTooltips() noexcept { return tooltips; }
+    juce::Component& getContent() noexcept { return content; }
+    juce::Component& getBody() noexcept { return body; }
+    juce::Component& getScrim() noexcept { return scrim; }
+    juce::Component* getCorner() const noexcept { return corner.get(); }
+
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+    bool keyPressed (const juce::KeyPress&) override;
+    void resized() override;
+
+protected:
+    class Scrim : public juce::Component
+    {
+    public:
+        void paint (juce::Graphics&) override;
+        const Theme* theme = nullptr;
+        float cornerRadius = 0.0f;
+        bool roundTop = false;
+    };
+
+    class Corner : public juce::ResizableCornerComponent
+    {
+    public:
+        Corner (juce::Component* owner, juce::ComponentBoundsConstrainer* constrainer, const Theme& theme);
+        void paint (juce::Graphics&) override;
+        const Theme* theme;
+        bool showMarks = true;
+    };
+
+    class UiBeatTimer : public juce::Timer
+    {
+    public:
+        void timerCallback() override;
+    };
+
+    class DebounceTimer : public juce::Timer
+    {
+    public:
+        void timerCallback() override
+        {
+            stopTimer();
+            if (action)
+                action();
+        }
+        std::function<void()> action;
+    };
+
+    core::ProcessorBase& processor;
+    Theme theme;
+    juce::SharedResourcePointer<TypefaceCache> typefaces;
+    LookAndFeel lookAndFeel;
+    int baseWidth, baseHeight;
+    int headerHeight = 56;
+    GrainCache grain;
+    int footerHeight = 44;
+    bool constructing = false;
+    bool shortcutsEnabled = false;
+    float windowCornerRadius = 0.0f;
+    juce::Colour outsideColour { 0x00000000 };
+    UiBeatTimer beatTimer;
+    DebounceTimer saveDebounce;
+    juce::Component content;
+    juce::Component body;
+    Scrim scrim;
+    HeaderBar header;
+    BottomBar footer;
+    PresetPanel presetPanel;
+    juce::Rectangle<int> presetPanelBounds;
+    TooltipLayer tooltips;
+    i18n::Lang uiLanguage = i18n::Lang::english;
+    juce::Component* overlay = nullptr;
+    std::unique_ptr<Corner> corner;
+    std::unique_ptr<juce::ParameterAttachment> bypassAttachment;
+
+private:
+    void applyResizeLimits();
+    void toggleHelpMode();
+    void setWindowScale (float scale);
+};
+} // namespace zo::gui

@@ -1,0 +1,567 @@
+#include "gui/HeaderBar.h"
+
+#include <cmath>
+
+#include "gui/Resources.h"
+#include "gui/Typography.h"
+
+namespace zo::gui
+{
+namespace
+{
+constexpr int menuUndo = 1, menuRedo = 2, menuSlotA = 3, menuSlotB = 4, menuLanguage = 10, menuSize = 20,
+              menuWebSite = 30, menuSupport = 31, menuNoteItem = 40, menuLatency = 41;
+const int windowSizes[] = { 100, 125, 150, 200 };
+
+std::unique_ptr<juce::Drawable> globeIcon (juce::Colour colour)
+{
+    juce::Path p;
+    p.addEllipse (1.0f, 1.0f, 12.0f, 12.0f);
+    p.addEllipse (4.5f, 1.0f, 5.0f, 12.0f);
+    p.startNewSubPath (1.0f, 7.0f);
+    p.lineTo (13.0f, 7.0f);
+    auto icon = std::make_unique<juce::DrawablePath>();
+    icon->setPath (p);
+    icon->setFill (juce::Colours::transparentBlack);
+    icon->setStrokeFill (colour);
+    icon->setStrokeType (juce::PathStrokeType (1.1f));
+    return icon;
+}
+
+std::unique_ptr<juce::Drawable> envelopeIcon (juce::Colour colour)
+{
+    juce::Path p;
+    p.addRoundedRectangle (1.0f, 3.0f, 12.0f, 8.5f, 1.5f);
+    p.startNewSubPath (1.5f, 3.8f);
+    p.lineTo (7.0f, 8.0f);
+    p.lineTo (12.5f, 3.8f);
+    auto icon = std::make_unique<juce::DrawablePath>();
+    icon->setPath (p);
+    icon->setFill (juce::Colours::transparentBlack);
+    icon->setStrokeFill (colour);
+    icon->setStrokeType (juce::PathStrokeType (1.1f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    return icon;
+}
+} // namespace
+
+// The preset row's drawing while a product skin is installed.
+class HeaderBar::PresetLookAndFeel : public LookAndFeel
+{
+public:
+    PresetLookAndFeel (const Theme& headerTheme, HeaderBar& owner) : LookAndFeel (headerTheme), header (owner) {}
+
+    void drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& colour, bool highlighted,
+                               bool down) override
+    {
+        auto* skin = header.getPresetSkin();
+        if (skin == nullptr)
+            return LookAndFeel::drawButtonBackground (g, button, colour, highlighted, down);
+        const auto bounds = button.getLocalBounds().toFloat();
+        if (&button == &header.previousButton)
+            skin->drawArrow (g, bounds, -1, highlighted, down);
+        else if (&button == &header.nextButton)
+            skin->drawArrow (g, bounds, 1, highlighted, down);
+        else
+            skin->drawBox (g, bounds, down, highlighted);
+    }
+
+    void drawButtonText (juce::Graphics& g, juce::TextButton& button, bool highlighted, bool down) override
+    {
+        auto* skin = header.getPresetSkin();
+        if (skin == nullptr)
+            return LookAndFeel::drawButtonText (g, button, highlighted, down);
+        const bool arrow = &button == &header.previousButton || &button == &header.nextButton;
+        if (arrow && skin->hidesArrowText())
+            return;
+        if (! arrow)
+        {
+            const auto bounds = button.getLocalBounds().toFloat();
+            if (skin->drawName (g, bounds, button.getButtonText(), button.isEnabled()))
+                return;
+            const auto colour = skin->textColour();
+            if (colour.getAlpha() != 0)
+            {
+                g.setColour (button.isEnabled() ? colour : colour.withAlpha ((juce::uint8) (colour.getAlpha() / 2)));
+                g.setFont (skin->textHeight() > 0.0f ? labelFont (skin->textHeight())
+                                                     : getTextButtonFont (button, button.getHeight()));
+                g.drawText (button.getButtonText(), button.getLocalBounds(), juce::Justification::centred, false);
+                return;
+            }
+        }
+        LookAndFeel::drawButtonText (g, button, highlighted, down);
+    }
+
+private:
+    HeaderBar& header;
+};
+
+HeaderBar::IconButton::IconButton (int k, const juce::String& name, const Theme& t) : juce::Button (name), kind (k), theme (&t) {}
+
+bool HeaderBar::IconButton::hitTest (int x, int y)
+{
+    if ((kind == help || kind == settings) && skin != nullptr && skin->hitInset() > 0)
+    {
+        const float radius = juce::jmax (2.0f, ((float) juce::jmin (getWidth(), getHeight()) - 2.0f - 2.0f * (float) skin->hitInset()) / 2.0f);
+        return getLocalBounds().toFloat().getCentre().getDistanceFrom ({ (float) x, (float) y }) <= radius;
+    }
+    return juce::Button::hitTest (x, y);
+}
+
+void HeaderBar::IconButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
+{
+    const bool framed = kind == help || kind == settings;
+    const int inset = framed && skin != nullptr ? skin->hitInset() : 0;
+    const float P = (float) juce::jmin (getWidth(), getHeight()) - 2.0f - 2.0f * (float) inset;
+    if (P <= 0.0f)
+        return;
+    const auto centre = getLocalBounds().toFloat().getCentre();
+    const auto square = juce::Rectangle<float> (P, P).withCentre (centre);
+
+    if (framed)
+    {
+        if (skin != nullptr)
+        {
+            skin->drawBackground (g, square, down, highlighted);
+            if (skin->replacesGlyph())
+                return;
+        }
+        else
+        {
+            g.setColour (down ? theme->accentSoft : theme->controlFill);
+            g.fillEllipse (square);
+            g.setColour (highlighted ? theme->textSoft : theme->controlOutline);
+            g.drawEllipse (square.reduced (0.5f), 1.0f);
+        }
+    }
+
+    const auto colour = ! isEnabled() ? theme->textDim : highlighted ? theme->text : theme->textSoft;
+    g.setColour (colour);
+    switch (kind)
+    {
+        case undo:
+        case redo:
+        {
+            const float sign = kind == undo ? 1.0f : -1.0f;
+            const float r = 0.26f * P;
+            const float from = sign * 0.6f, to = sign * 4.8694687f;
+            juce::Path arc;
+            arc.addCentredArc (centre.x, centre.y, r, r, 0.0f, juce::jmin (from, to), juce::jmax (from, to), true);
+            g.strokePath (arc, juce::PathStrokeType (1.6f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+            const float x = centre.x + r * std::sin (from), y = centre.y - r * std::cos (from);
+            juce::Path head;
+            head.addTriangle (x - 2.6f, y - 1.2f, x + 2.6f, y - 1.2f, x, y + 3.0f);
+            g.fillPath (head);
+            break;
+        }
+        case help:
+            g.setFont (labelFont (juce::jmax (0.55f * P, 11.0f)));
+            g.drawText ("?", square, juce::Justification::centred, false);
+            break;
+        case settings:
+        {
+            const float barHeight = 0.46f * P, barWidth = juce::jmax (0.065f * P, 1.6f);
+            const float handleWidth = 0.19f * P, handleHeight = juce::jmax (0.09f * P, 2.2f);
+            const float stops[] = { 0.28f, 0.72f, 0.5f };
+            for (int i = 0; i < 3; ++i)
+            {
+                const float x = centre.x + (float) (i - 1) * 0.17f * P;
+                const float top = centre.y - barHeight / 2.0f;
+                g.fillRoundedRectangle (x - barWidth / 2.0f, top, barWidth, barHeight, barWidth / 2.0f);
+                const float hy = top + stops[i] * barHeight;
+                g.fillRoundedRectangle (x - handleWidth / 2.0f, hy - handleHeight / 2.0f, handleWidth, handleHeight,
+                                        handleHeight / 2.0f);
+            }
+            if (badge)
+            {
+                g.setColour (theme->headerFill);
+                g.fillEllipse (square.getRight() - 10.0f, square.getY(), 10.0f, 10.0f);
+                g.setColour (theme->accent);
+                g.fillEllipse (square.getRight() - 9.0f, square.getY() + 1.0f, 8.0f, 8.0f);
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+HeaderBar::HeaderBar (core::ProcessorBase& p, Theme t)
+    : undoButton (IconButton::undo, "undo", theme), redoButton (IconButton::redo, "redo", theme),
+      helpButton (IconButton::help, "help", theme), settingsButton (IconButton::settings, "settings", theme),
+      processor (p), theme (std::move (t))
+{
+    previousButton.onClick = [this] { processor.getPresetManager().stepPreset (-1); };
+    nextButton.onClick = [this] { processor.getPresetManager().stepPreset (1); };
+    nameBox.onClick = [this] { if (onPresetList) onPresetList(); };
+    slotA.onClick = [this] { chooseSlot (0); };
+    slotB.onClick = [this] { chooseSlot (1); };
+    undoButton.onClick = [this] { undoOrRedo (false); };
+    redoButton.onClick = [this] { undoOrRedo (true); };
+    helpButton.onClick = [this] { if (onHelp) onHelp(); };
+    settingsButton.onClick = [this] { showSettingsMenu(); };
+    for (auto* button : std::initializer_list<juce::Component*> { &previousButton, &nextButton, &nameBox, &slotA, &slotB,
+                                                                  &undoButton, &redoButton, &helpButton, &settingsButton })
+        addAndMakeVisible (button);
+    processor.getPresetManager().addChangeListener (this);
+    refresh();
+    startTimer (600);
+}
+
+HeaderBar::~HeaderBar()
+{
+    stopTimer();
+    processor.getPresetManager().removeChangeListener (this);
+    for (auto* button : { &previousButton, &nextButton, &nameBox })
+        button->setLookAndFeel (nullptr);
+}
+
+void HeaderBar::chooseSlot (int slot)
+{
+    auto& state = processor.getStateManager();
+    if (state.getActiveSlot() != slot)
+        state.toggleSlot();
+    refresh();
+}
+
+void HeaderBar::undoOrRedo (bool redo)
+{
+    auto& state = processor.getStateManager();
+    state.syncParameters();
+    if (redo)
+        state.getUndoManager().redo();
+    else
+        state.getUndoManager().undo();
+    refresh();
+}
+
+void HeaderBar::setExtraComponent (juce::Component* component, int size)
+{
+    if (extraComponent != nullptr)
+        removeChildComponent (extraComponent);
+    extraComponent = component;
+    extraSize = juce::jmax (0, size);
+    if (extraComponent != nullptr)
+        addAndMakeVisible (extraComponent);
+    resized();
+}
+
+void HeaderBar::setPresetSkin (PresetSkin* skin)
+{
+    presetSkin = skin;
+    if (presetSkin != nullptr)
+    {
+        if (presetLookAndFeel == nullptr)
+            presetLookAndFeel = std::make_unique<PresetLookAndFeel> (theme, *this);
+        for (auto* button : { &previousButton, &nextButton, &nameBox })
+            button->setLookAndFeel (presetLookAndFeel.get());
+    }
+    else
+    {
+        for (auto* button : { &previousButton, &nextButton, &nameBox })
+            button->setLookAndFeel (nullptr);
+    }
+    repaint();
+}
+
+void HeaderBar::setIconSkin (IconSkin* skin)
+{
+    iconSkin = skin;
+    helpButton.skin = settingsButton.skin = skin;
+    helpButton.repaint();
+    settingsButton.repaint();
+}
+
+void HeaderBar::setSettingsBadge (bool show)
+{
+    settingsButton.badge = show;
+    settingsButton.repaint();
+}
+
+void HeaderBar::refresh()
+{
+    auto& presets = processor.getPresetManager();
+    auto& state = processor.getStateManager();
+    auto name = presets.getCurrentPresetName();
+    if (name.isEmpty())
+        name = keepPresetCase ? "Default" : "default";
+
+    const auto& snapshot = presets.getPresetSnapshot();
+    for (auto* parameter : processor.getParameters())
+    {
+        // Presets never carry bypass, so switching it does not modify one.
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        if (ranged == nullptr || parameter == processor.getBypassParameter())
+            continue;
+        const auto entry = snapshot.find (ranged->getParameterID());
+        if (entry != snapshot.end() && std::abs (ranged->getValue() - entry->second) > 0.0001f)
+        {
+            name << " *";
+            break;
+        }
+    }
+    nameBox.setButtonText (keepPresetCase ? name : name.toLowerCase());
+    slotA.setToggleState (state.getActiveSlot() == 0, juce::dontSendNotification);
+    slotB.setToggleState (state.getActiveSlot() == 1, juce::dontSendNotification);
+    undoButton.setEnabled (state.getUndoManager().canUndo());
+    redoButton.setEnabled (state.getUndoManager().canRedo());
+}
+
+juce::String HeaderBar::displayTitle() const
+{
+    return title.isNotEmpty() ? title : processor.getName().toLowerCase();
+}
+
+int HeaderBar::titleWidth() const
+{
+    const int W = getWidth();
+    if (logo.isValid())
+        return leftMargin + (int) std::ceil (widthAtHeight (logo, logoHeight)) + 8;
+    const auto font = boldLabelFont (W > 539 ? 20.0f : 17.0f);
+    const int textWidth = (int) std::ceil (font.getStringWidthFloat (displayTitle()));
+    if (titleAsText)
+        return leftMargin + juce::jmin (textWidth + 12, 168);
+    return juce::jmin (textWidth + 4, 160) + 11 + (int) std::ceil ((W < 540 ? 20.0f : 24.0f) * 0.89f + 16.0f);
+}
+
+void HeaderBar::resized()
+{
+    if (historyInMenu || extraComponent != nullptr)
+        layoutCompact();
+    else
+        layoutDefault();
+}
+
+void HeaderBar::layoutDefault()
+{
+    const int W = getWidth(), H = getHeight();
+    const int y = 2 * topInset + 14;
+    const int d = juce::jmax (0, H - 2 * topInset - 28) >= 1 ? H - 2 * topInset - 28 : 0;
+    int e = juce::jmin (juce::jmax (0, W - 24), 172);
+    const int x0 = juce::jmax (0, W - 24) - e + 12;
+
+    // Items from the right end of the cluster; an item that no longer fits is
+    // centred in what is left.
+    auto place = [&] (juce::Component& c, int width, int height, int itemY, int gapBefore) {
+        const int w = juce::jmin (e, width);
+        c.setBounds (x0 + e - w, itemY, w, height);
+        if (w < width)
+            c.setBounds (x0 + (e - w) / 2, itemY, w, height);
+        e = juce::jmax (0, e - w - gapBefore);
+    };
+    const int slotY = y + (d - 24) / 2;
+    place (settingsButton, 28, d, y, 3);
+    place (helpButton, 28, d, y, 8);
+    place (redoButton, 22, d, y, 0);
+    place (undoButton, 22, d, y, 8);
+    place (slotB, 24, 24, slotY, 4);
+    place (slotA, 24, 24, slotY, 0);
+
+    const int tw = titleWidth();
+    const int areaWidth = W - tw <= 185 ? 0 : W - 186 - tw;
+    const auto titleArea = juce::Rectangle<int> (tw, 2 * topInset, areaWidth, H - 2 * topInset);
+    const int rowWidth = juce::jmin (titleArea.getWidth(), 330);
+    auto row = juce::Rectangle<int> (rowWidth, 28).withCentre (titleArea.getCentre());
+    row.setX (titleArea.getX() + (titleArea.getWidth() - rowWidth) / 2);
+    previousButton.setBounds (row.removeFromLeft (juce::jmin (row.getWidth(), 22)));
+    nextButton.setBounds (row.removeFromRight (juce::jmin (row.getWidth(), 22)));
+    row.removeFromLeft (juce::jmin (row.getWidth(), 3));
+    row.removeFromRight (juce::jmin (row.getWidth(), 3));
+    nameBox.setBounds (row);
+}
+
+void HeaderBar::layoutCompact()
+{
+    const int W = getWidth(), H = getHeight();
+    int c = juce::jmax (0, W - 2 * rightMargin);
+    const int e = juce::jmax (0, H - 2 * topInset - 20);
+    auto iconY = [&] (int side) { return 2 * topInset + (e - side) / 2 + 10; };
+
+    auto take = [&] (juce::Component& comp, int width, int height, int itemY, int gapAfter) {
+        const int w = juce::jmin (c, width);
+        comp.setBounds (rightMargin + c - w, itemY, w, height);
+        c = juce::jmax (0, c - w - gapAfter);
+    };
+    take (settingsButton, iconSize, iconSize, iconY (iconSize), iconGap);
+    take (helpButton, iconSize, iconSize, iconY (iconSize), extraComponent != nullptr ? extraGap : 0);
+    if (extraComponent != nullptr)
+        take (*extraComponent, extraSize, extraSize, iconY (extraSize), 0);
+
+    const bool showHistory = ! historyInMenu;
+    for (auto* button : std::initializer_list<juce::Component*> { &undoButton, &redoButton, &slotA, &slotB })
+        button->setVisible (showHistory);
+    if (showHistory)
+    {
+        c = juce::jmax (0, c - 8);
+        take (redoButton, 22, 28, iconY (28), 8);
+        take (undoButton, 22, 28, iconY (28), 8);
+        take (slotB, 22, 26, iconY (26), 2);
+        take (slotA, 22, 26, iconY (26), 0);
+    }
+
+    const int tw = titleWidth();
+    const int areaWidth = juce::jmax (0, W - tw) - juce::jmax (0, presetGap + W - rightMargin - c);
+    const auto titleArea = juce::Rectangle<int> (tw, 2 * topInset, juce::jmax (0, areaWidth), H - 2 * topInset);
+    const int rowWidth = juce::jmin (juce::jmax (titleArea.getWidth(), 60), 2 * arrowWidth + nameWidth + 2 * arrowGap);
+    auto row = juce::Rectangle<int> (titleArea.getX() + (titleArea.getWidth() - rowWidth) / 2,
+                                     titleArea.getY() + (titleArea.getHeight() - rowHeight) / 2, rowWidth, rowHeight);
+    previousButton.setBounds (row.removeFromLeft (juce::jmin (row.getWidth(), arrowWidth)));
+    nextButton.setBounds (row.removeFromRight (juce::jmin (row.getWidth(), arrowWidth)));
+    row.removeFromLeft (juce::jmin (row.getWidth(), arrowGap));
+    row.removeFromRight (juce::jmin (row.getWidth(), arrowGap));
+    nameBox.setBounds (row);
+}
+
+void HeaderBar::paint (juce::Graphics& g)
+{
+    const int W = getWidth(), H = getHeight();
+    if (paintBackground)
+    {
+        paintBackground (g, { 0, 0, W, H });
+    }
+    else
+    {
+        g.fillAll (theme.headerFill);
+        grain.draw (g, getLocalBounds(), theme.grain, GrainCache::headerSeed);
+        g.setColour (theme.hairline);
+        g.fillRect (0, H - 1, W, 1);
+    }
+    paintTitle (g);
+}
+
+void HeaderBar::paintTitle (juce::Graphics& g)
+{
+    const int W = getWidth(), H = getHeight();
+    const float inner = (float) (H - 2 * topInset);
+    if (logo.isValid())
+    {
+        const float y = (float) topInset + ((float) H - logoHeight) / 2.0f;
+        logoCache.draw (g, logo, { (float) leftMargin, y, widthAtHeight (logo, logoHeight), logoHeight });
+        return;
+    }
+    const bool wide = W > 539;
+    g.setColour (theme.titleColour());
+    if (titleAsText)
+    {
+        g.setFont (boldLabelFont (wide ? 20.0f : 17.0f));
+        g.drawText (displayTitle(), juce::Rectangle<float> ((float) leftMargin, (float) (2 * topInset),
+                                                            (float) (titleWidth() - leftMargin - 4), inner),
+                    juce::Justification::centredLeft, false);
+        return;
+    }
+    auto mark = embeddedImage ("logomoon_png");
+    if (! mark.isValid())
+        mark = embeddedImage ("logoblack_png");
+    if (mark.isValid())
+    {
+        const float height = wide ? 24.0f : 20.0f;
+        const float width = widthAtHeight (mark, height);
+        markCache.draw (g, mark, { 16.0f, ((float) H - height) / 2.0f, width, height });
+        const float x = 16.0f + width + 3.0f;
+        const float room = (float) titleWidth() - x;
+        if (room > 30.0f)
+        {
+            g.setColour (theme.titleColour());
+            g.setFont (boldLabelFont (wide ? 20.0f : 17.0f));
+            g.drawText (displayTitle(), juce::Rectangle<float> (x, 0.0f, room, (float) H), juce::Justification::centredLeft, false);
+        }
+        return;
+    }
+    juce::Path crescent;
+    crescent.addEllipse (0.0f, 0.0f, 20.0f, 20.0f);
+    crescent.addEllipse (4.6f, 2.2f, 15.6f, 15.6f);
+    crescent.setUsingNonZeroWinding (false);
+    g.setColour (theme.accent);
+    g.fillPath (crescent, juce::AffineTransform::translation (16.0f, (float) H / 2.0f - 10.0f));
+    g.setColour (theme.titleColour());
+    g.setFont (boldLabelFont (W >= 540 ? 18.0f : 16.0f));
+    g.drawText (displayTitle(), juce::Rectangle<float> (44.0f, 0.0f, W >= 540 ? 190.0f : 100.0f, (float) H),
+                juce::Justification::centredLeft, false);
+}
+
+juce::PopupMenu HeaderBar::buildSettingsMenu()
+{
+    using i18n::translate;
+    auto& state = processor.getStateManager();
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (&getLookAndFeel());
+    const auto dot = juce::String ("  ") + juce::String::fromUTF8 ("\xc2\xb7") + "  ";
+    menu.addSectionHeader (processor.getName().toLowerCase() + dot + "v" + processor.getConfig().version + dot
+                           + juce::String (processor.getWrapperTypeDescription (processor.wrapperType)).toLowerCase());
+    if (menuNote.isNotEmpty())
+        menu.addItem (menuNoteItem, menuNote, false);
+
+    if (historyInMenu)
+    {
+        menu.addSeparator();
+        menu.addItem ("undo", state.getUndoManager().canUndo(), false, [this] { undoOrRedo (false); });
+        menu.addItem ("redo", state.getUndoManager().canRedo(), false, [this] { undoOrRedo (true); });
+        menu.addSeparator();
+        menu.addItem ("slot a", true, state.getActiveSlot() == 0, [this] { chooseSlot (0); });
+        menu.addItem ("slot b", true, state.getActiveSlot() == 1, [this] { chooseSlot (1); });
+    }
+
+    if (onLanguage)
+    {
+        menu.addSeparator();
+        menu.addSectionHeader (translate (uiLanguage, "language"));
+        const char* names[] = { "english", "deutsch", "t\xc3\xbcrk\xc3\xa7" "e" };
+        for (int i = 0; i < 3; ++i)
+        {
+            juce::PopupMenu::Item item (juce::String::fromUTF8 (names[i]));
+            item.itemID = menuLanguage + i;
+            item.isTicked = (int) uiLanguage == i;
+            item.action = [this, i] { if (onLanguage) onLanguage ((i18n::Lang) i); };
+            menu.addItem (item);
+        }
+    }
+
+    menu.addSeparator();
+    menu.addSectionHeader (translate (uiLanguage, "window size"));
+    for (int n : windowSizes)
+    {
+        juce::PopupMenu::Item item (juce::String (n) + " %");
+        item.itemID = menuSize + n;
+        item.isTicked = std::abs (state.getEditorScale() - (float) n / 100.0f) < 0.04f;
+        item.action = [this, n] { if (onWindowSize) onWindowSize ((float) n / 100.0f); };
+        menu.addItem (item);
+    }
+
+    menu.addSeparator();
+    menu.addSectionHeader (translate (uiLanguage, "info"));
+    const int latency = processor.getLatencySamples();
+    auto latencyText = translate (uiLanguage, "latency") + ": " + juce::String (latency) + " " + translate (uiLanguage, "samples");
+    if (processor.getSampleRate() > 0.0)
+        latencyText << "  (" << juce::String ((double) latency * 1000.0 / processor.getSampleRate(), 2) << " ms)";
+    menu.addItem (menuLatency, latencyText, false);
+
+    {
+        juce::PopupMenu::Item item (webSite.fromFirstOccurrenceOf ("://", false, false));
+        item.itemID = menuWebSite;
+        item.image = globeIcon (theme.textSoft);
+        item.action = [site = webSite] { juce::URL (site).launchInDefaultBrowser(); };
+        menu.addItem (std::move (item));
+    }
+    {
+        juce::PopupMenu::Item item (translate (uiLanguage, "support") + ": " + supportEmail);
+        item.itemID = menuSupport;
+        item.image = envelopeIcon (theme.textSoft);
+        item.action = [mail = supportEmail] { juce::URL ("mailto:" + mail).launchInDefaultBrowser(); };
+        menu.addItem (std::move (item));
+    }
+    if (onMenuExtras)
+        onMenuExtras (menu);
+    return menu;
+}
+
+void HeaderBar::showSettingsMenu()
+{
+    auto options = juce::PopupMenu::Options().withTargetComponent (&settingsButton).withMinimumWidth (200);
+    juce::PopupMenu custom;
+    custom.setLookAndFeel (&getLookAndFeel());
+    if (onCustomMenu && onCustomMenu (custom, options))
+    {
+        custom.showMenuAsync (options);
+        return;
+    }
+    buildSettingsMenu().showMenuAsync (options);
+}
+} // namespace zo::gui

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "core/ProcessorBase.h"
+#include "gui/Grain.h"
+#include "gui/LookAndFeel.h"
+#include "gui/ScaledImage.h"
+#include "gui/Theme.h"
+#include "gui/Translations.h"
+
+namespace zo::gui
+{
+// The strip across the top of a kit editor: mark or title, preset stepping
+// with the modified marker, the comparison slots, undo and redo, help and the
+// settings menu.
+class HeaderBar : public juce::Component, private juce::ChangeListener, private juce::Timer
+{
+public:
+    // Product drawing of the help and settings buttons.
+    class IconSkin
+    {
+    public:
+        virtual ~IconSkin() = default;
+        virtual void drawBackground (juce::Graphics&, juce::Rectangle<float> square, bool down, bool hovered) = 0;
+        virtual int hitInset() const = 0;
+        virtual bool replacesGlyph() const = 0;
+    };
+
+    // Product drawing of the preset row.
+    class PresetSkin
+    {
+    public:
+        virtual ~PresetSkin() = default;
+        virtual void drawBox (juce::Graphics&, juce::Rectangle<float> bounds, bool down, bool hovered) = 0;
+        virtual void drawArrow (juce::Graphics&, juce::Rectangle<float> bounds, int direction, bool hovered, bool down) = 0;
+        virtual bool hidesArrowText() const = 0;
+        virtual juce::Colour textColour() const = 0;
+        virtual float textHeight() const = 0;
+        virtual bool drawName (juce::Graphics&, juce::Rectangle<float> bounds, const juce::String& text, bool enabled) = 0;
+    };
+
+    class IconButton : public juce::Button
+    {
+    public:
+        enum Kind
+        {
+            undo = 0,
+            redo = 1,
+            help = 2,
+            settings = 3
+        };
+        IconButton (int kind, const juce::String& name, const Theme& theme);
+        void paintButton (juce::Graphics&, bool highlighted, bool down) override;
+        bool hitTest (int x, int y) override;
+
+        int kind;
+        const Theme* theme;
+        IconSkin* skin = nullptr;
+        bool badge = false;
+    };
+
+    HeaderBar (core::ProcessorBase& processor, Theme theme);
+    ~HeaderBar() override;
+
+    std::function<void()> onPresetList;
+    std::function<void()> onHelp;
+    std::function<void (float)> onWindowSize;
+    std::function<void (i18n::Lang)> onLanguage;
+    std::function<void (juce::PopupMenu&)> onMenuExtras;
+    std::function<bool (juce::PopupMenu&, juce::PopupMenu::Options&)> onCustomMenu;
+    std::function<void (juce::Graphics&, juce::Rectangle<int>)> paintBackground;
+
+    i18n::Lang uiLanguage = i18n::Lang::english;
+    bool titleAsText = false;
+    juce::String title;
+    juce::Image logo;
+    float logoHeight = 27.0f;
+    bool historyInMenu = false;
+    bool keepPresetCase = false;
+    int extraSize = 28;
+    juce::String menuNote;
+    int arrowWidth = 20, nameWidth = 106, rowHeight = 24, arrowGap = 2;
+    int leftMargin = 16, iconSize = 28, iconGap = 8, rightMargin = 16, extraGap = 8, presetGap = 8;
+    int topInset = 0;
+    // The maker's addresses in the default settings menu.
+    juce::String webSite { "https://zorvane.com" };
+    juce::String supportEmail { "support@zorvane.com" };
+
+    void setExtraComponent (juce::Component* component, int size);
+    void setPresetSkin (PresetSkin* skin);
+    void setIconSkin (IconSkin* skin);
+    void setSettingsBadge (bool show);
+    void refresh();
+    // The default settings menu (what showSettingsMenu shows without a custom menu).
+    juce::PopupMenu buildSettingsMenu();
+    void showSettingsMenu();
+
+    int titleWidth() const;
+    juce::String displayTitle() const;
+    PresetSkin* getPresetSkin() const noexcept { return presetSkin; }
+
+    juce::TextButton previousButton { "<" }, nextButton { ">" }, nameBox, slotA { "a" }, slotB { "b" };
+    IconButton undoButton, redoButton, helpButton, settingsButton;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+private:
+    class PresetLookAndFeel;
+
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { refresh(); }
+    void timerCallback() override { refresh(); }
+    void layoutDefault();
+    void layoutCompact();
+    void paintTitle (juce::Graphics&);
+    void chooseSlot (int slot);
+    void undoOrRedo (bool redo);
+
+    core::ProcessorBase& processor;
+    Theme theme;
+    juce::Component* extraComponent = nullptr;
+    PresetSkin* presetSkin = nullptr;
+    std::unique_ptr<PresetLookAndFeel> presetLookAndFeel;
+    IconSkin* iconSkin = nullptr;
+    GrainCache grain;
+    ScaledImage logoCache, markCache;
+};
+} // namespace zo::gui

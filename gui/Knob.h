@@ -1,0 +1,107 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "core/StateManager.h"
+#include "gui/Shadows.h"
+#include "gui/Theme.h"
+#include "gui/ValueChip.h"
+
+namespace zo::gui
+{
+// The kit's rotary control for one parameter: label, knob art, a value chip
+// below. 170 px of drag cover the range (fine with Shift), double-click or
+// Alt-click resets, and each drag is one undo step. In plate mode the product
+// supplies the face and the geometry.
+class Knob : public juce::Component
+{
+public:
+    enum class Size
+    {
+        large = 0,
+        medium = 1,
+        small = 2
+    };
+    static constexpr float dragPixels = 170.0f;
+    static constexpr float startAngle = 1.25f * juce::MathConstants<float>::pi;
+    static constexpr float endAngle = 2.75f * juce::MathConstants<float>::pi;
+
+    // A rotary slider whose value-to-position mapping can be replaced.
+    class SilentSlider : public juce::Slider
+    {
+    public:
+        std::function<double (double)> toProportion;
+        std::function<double (double)> fromProportion;
+
+        double valueToProportionOfLength (double value) override;
+        double proportionOfLengthToValue (double proportion) override;
+    };
+
+    Knob (core::StateManager& state, const juce::String& parameterId, const juce::String& label, Theme theme,
+          bool bipolar, const juce::String& tooltip, Size size);
+    ~Knob() override;
+
+    void setLabel (const juce::String& text);
+    const juce::String& getLabel() const noexcept { return label; }
+    void setTooltip (const juce::String& text);
+
+    static int maxArtDiameter (Size size) noexcept;
+    // The square the art is drawn in, inside the dial area.
+    juce::Rectangle<float> artBounds() const;
+    float currentAngle() const;
+    juce::Rectangle<int> getDialArea() const noexcept { return dialArea; }
+    juce::Rectangle<int> getLabelArea() const noexcept { return labelArea; }
+    bool hasParameter() const noexcept { return parameter != nullptr; }
+
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    SilentSlider slider;
+    std::unique_ptr<ValueChip> chip;
+
+    // Plate mode: the product's face and geometry replace label and art.
+    bool plateMode = false;
+    juce::Point<float> plateCentre;
+    float pointerInner = 0.0f, pointerOuter = 0.0f, pointerWidth = 0.0f;
+    juce::Rectangle<int> faceBounds, chipBounds;
+    juce::Image plateImage;
+    juce::Rectangle<float> plateImageBounds;
+
+    int labelHeight = 15;
+    int labelGap = 5;
+    int chipWidth = 64;
+    int chipHeight = 20;
+
+private:
+    void paintPlate (juce::Graphics&);
+    void paintStaticArt (juce::Graphics&, juce::Rectangle<float> art);
+    void paintDynamicArt (juce::Graphics&, juce::Rectangle<float> art, float angle);
+    void paintVectorCap (juce::Graphics&, juce::Rectangle<float> art);
+    void paintFaceImage (juce::Graphics&, const juce::Image&, juce::Rectangle<float> art, bool clipToCircle);
+    void paintArcs (juce::Graphics&, juce::Rectangle<float> art, float radius, float angle, juce::Colour trackColour,
+                    juce::Colour valueColour, bool glow);
+    void paintPointerLine (juce::Graphics&, juce::Point<float> centre, float radius, float angle, float from, float to,
+                           juce::Colour colour, bool withShadow);
+
+    Theme theme;
+    juce::String label;
+    bool bipolar;
+    bool hovered = false, dragging = false;
+    Size size;
+    DropShadow farShadow, nearShadow;
+    InnerShadow capInnerShadow;
+    core::StateManager* stateManager;
+    juce::RangedAudioParameter* parameter = nullptr;
+    std::unique_ptr<juce::SliderParameterAttachment> attachment;
+    juce::Rectangle<int> labelArea, dialArea, chipArea;
+    juce::Image artCache;
+    float artCacheScale = 0.0f;
+    juce::Image faceImage, altFaceImage;
+    juce::Image reducedPlate;
+    int reducedPlateTarget = 0;
+};
+} // namespace zo::gui

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "core/StateManager.h"
+#include "gui/Shadows.h"
+#include "gui/Theme.h"
+
+namespace zo::gui
+{
+// A circular on/off button for a switch parameter, with a vector icon. Each
+// click is one undo step; without its parameter the toggle is disabled.
+class RoundToggle : public juce::Component
+{
+public:
+    enum class Icon
+    {
+        power = 0,
+        delta = 1,
+        listen = 2
+    };
+
+    RoundToggle (core::StateManager& state, const juce::String& parameterId, Icon icon, Theme theme,
+                 const juce::String& tooltip);
+
+    bool isOn() const noexcept { return on; }
+
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseEnter (const juce::MouseEvent&) override { repaint(); }
+    void mouseExit (const juce::MouseEvent&) override { repaint(); }
+    void paint (juce::Graphics&) override;
+
+private:
+    Theme theme;
+    Icon icon;
+    DropShadow shadow;
+    juce::RangedAudioParameter* parameter = nullptr;
+    core::StateManager* stateManager = nullptr;
+    std::unique_ptr<juce::ParameterAttachment> attachment;
+    bool on = false;
+};
+} // namespace zo::gui

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include "gui/Theme.h"
+
+namespace zo::gui
+{
+// Blurs a premultiplied ARGB image in place: three box passes each way, which
+// come close to a gaussian whose visible spread is about the radius.
+void blurImage (juce::Image& image, int radius);
+
+// The device-pixel scale of a graphics context, clamped to [0.25, 8].
+float devicePixelScale (const juce::Graphics& g) noexcept;
+
+// A soft shadow of a path's silhouette, drawn before the shape is filled. The
+// blurred image is cached and made again only when the path, its position or
+// the device scale change.
+class DropShadow
+{
+public:
+    DropShadow() = default;
+    explicit DropShadow (ShadowSpec shadow) : spec (shadow) {}
+
+    void setSpec (ShadowSpec newSpec);
+    const ShadowSpec& getSpec() const noexcept { return spec; }
+    void render (juce::Graphics& g, const juce::Path& path);
+
+private:
+    ShadowSpec spec;
+    juce::Path cachedPath;
+    float cachedScale = 0.0f;
+    juce::Image cached;
+    juce::Rectangle<float> cachedArea; // in component pixels
+};
+
+// A shadow cast inside a path by its own edge, as if the shape were recessed
+// (or, with a light colour and a downward offset, lit along its top edge).
+class InnerShadow
+{
+public:
+    InnerShadow() = default;
+    explicit InnerShadow (ShadowSpec shadow) : spec (shadow) {}
+
+    void render (juce::Graphics& g, const juce::Path& path);
+
+private:
+    ShadowSpec spec;
+    juce::Path cachedPath;
+    float cachedScale = 0.0f;
+    juce::Image cached;
+    juce::Rectangle<float> cachedArea;
+};
+
+// Paints an image stretched horizontally with its two ends kept in proportion
+// (e = end width in source pixels).
+void drawThreeSlice (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> area, int capWidth);
+
+// A drop shadow shaped like an image drawn with drawThreeSlice.
+class ImageShadow
+{
+public:
+    ImageShadow() = default;
+    explicit ImageShadow (ShadowSpec shadow) : spec (shadow) {}
+
+    void drawImageShadow (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> area, int capWidth);
+
+private:
+    ShadowSpec spec;
+    juce::Image cached;
+    int cachedWidth = 0, cachedHeight = 0, cachedRadius = -1;
+    juce::Image cachedSource;
+};
+} // namespace zo::gui

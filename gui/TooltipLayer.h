@@ -1,0 +1,47 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "gui/Shadows.h"
+#include "gui/Theme.h"
+#include "gui/Translations.h"
+
+namespace zo::gui
+{
+// The editor's own tooltip: shows a control's "zoTooltip" text below it (or
+// above it near the bottom edge). The editor shell decides when; the layer
+// sizes, places and draws itself.
+class TooltipLayer : public juce::Component, public juce::Timer
+{
+public:
+    static constexpr int firstShowDelayMs = 350;
+    static constexpr int hideDelayMs = 120;
+    static constexpr int heldButtonRetryMs = 200;
+
+    explicit TooltipLayer (Theme theme);
+
+    void paint (juce::Graphics&) override;
+    void timerCallback() override;
+
+    void show();
+    void hide();
+
+    // The size a text needs: (c + 28) x (lines * 14 + 20), c the wrap width.
+    static juce::Point<int> sizeForText (const juce::String& text, int& lineCount);
+
+    juce::Component::SafePointer<juce::Component> target;
+    juce::String text;
+    bool hiding = false;
+    bool helpMode = false;
+    i18n::Lang language = i18n::Lang::english;
+
+    const juce::String& getShownText() const noexcept { return shownText; }
+    int getLineCount() const noexcept { return lineCount; }
+
+private:
+    Theme theme;
+    DropShadow shadow;
+    juce::String shownText;
+    int lineCount = 1;
+};
+} // namespace zo::gui

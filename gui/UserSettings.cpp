@@ -1,0 +1,80 @@
+#include "gui/UserSettings.h"
+
+#include "core/Platform.h"
+
+namespace zo::gui::settings
+{
+namespace
+{
+constexpr int maxSettingsBytes = 256; // every valid file is a few bytes
+
+juce::File companyFolder (const juce::String& company)
+{
+    const auto appData = core::platform::appDataFolder();
+    if (appData == juce::File() || company.isEmpty())
+        return {};
+    return appData.getChildFile (company);
+}
+} // namespace
+
+juce::File languageFile (const juce::String& company)
+{
+    const auto folder = companyFolder (company);
+    return folder == juce::File() ? juce::File() : folder.getChildFile ("language.txt");
+}
+
+juce::File scaleFile (const juce::String& company, const juce::String& product)
+{
+    const auto folder = companyFolder (company);
+    if (folder == juce::File() || product.isEmpty())
+        return {};
+    return folder.getChildFile (product).getChildFile ("ui-scale.txt");
+}
+
+juce::String readSmallText (const juce::File& file)
+{
+    if (file == juce::File() || ! file.existsAsFile())
+        return {};
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return {};
+    juce::MemoryBlock bytes;
+    in.readIntoMemoryBlock (bytes, maxSettingsBytes);
+    return juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
+}
+
+bool writeSmallText (const juce::File& file, const juce::String& text)
+{
+    if (file == juce::File())
+        return false;
+    if (! file.getParentDirectory().createDirectory())
+        return false;
+    return file.replaceWithText (text, false, false, "\r\n");
+}
+
+i18n::Lang readLanguage (const juce::File& file)
+{
+    return i18n::languageFromText (readSmallText (file));
+}
+
+bool writeLanguage (const juce::File& file, i18n::Lang lang)
+{
+    return writeSmallText (file, i18n::languageCode (lang));
+}
+
+std::optional<float> readScale (const juce::File& file)
+{
+    const auto text = readSmallText (file).trim();
+    if (text.isEmpty())
+        return std::nullopt;
+    const float value = text.getFloatValue();
+    if (! (value >= 0.74f && value <= 2.01f)) // also rejects NaN
+        return std::nullopt;
+    return juce::jlimit (0.75f, 2.0f, value);
+}
+
+bool writeScale (const juce::File& file, float scale)
+{
+    return writeSmallText (file, juce::String (scale, 4));
+}
+} // namespace zo::gui::settings

@@ -1,0 +1,211 @@
+// Header bar and bottom bar.
+#include <gtest/gtest.h>
+
+#include "KitTestSupport.h"
+#include "gui/BottomBar.h"
+#include "gui/HeaderBar.h"
+
+using namespace zo::gui;
+
+namespace
+{
+struct Header : ::testing::Test
+{
+    kittest::TestProcessor processor;
+    zo::core::StateManager& state = processor.getStateManager();
+    HeaderBar header { processor, {} };
+
+    void SetUp() override { header.setBounds (0, 0, 860, 56); }
+
+    juce::StringArray menuTexts (juce::PopupMenu menu)
+    {
+        juce::StringArray texts;
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            texts.add (it.getItem().text);
+        return texts;
+    }
+};
+} // namespace
+
+TEST_F (Header, NameShowsDefaultAndTheModifiedMarkerComesAndGoes)
+{
+    EXPECT_EQ (header.nameBox.getButtonText(), "default");
+    header.keepPresetCase = true;
+    header.refresh();
+    EXPECT_EQ (header.nameBox.getButtonText(), "Default");
+
+    state.beginUndoStep();
+    processor.setPlain ("amount", 70.0f);
+    state.syncParameters();
+    header.refresh();
+    EXPECT_EQ (header.nameBox.getButtonText(), "Default *");
+    EXPECT_TRUE (header.undoButton.isEnabled());
+    EXPECT_FALSE (header.redoButton.isEnabled());
+
+    header.undoButton.triggerClick();
+    kittest::pumpMessages (20);
+    EXPECT_EQ (header.nameBox.getButtonText(), "Default");
+    processor.getBypassParameter()->setValueNotifyingHost (1.0f); // presets never carry bypass
+    header.refresh();
+    EXPECT_EQ (header.nameBox.getButtonText(), "Default");
+    processor.getBypassParameter()->setValueNotifyingHost (0.0f);
+    EXPECT_TRUE (header.redoButton.isEnabled());
+
+    header.nextButton.triggerClick(); // no preset current: the first one
+    kittest::pumpMessages (50);
+    header.nextButton.triggerClick();
+    kittest::pumpMessages (50);
+    EXPECT_EQ (processor.getPresetManager().getCurrentPresetName(), "Loud");
+    EXPECT_EQ (header.nameBox.getButtonText(), "Loud");
+}
+
+TEST_F (Header, SlotButtonsSwitchOnlyToTheOtherSlot)
+{
+    processor.setPlain ("amount", 20.0f);
+    header.slotB.triggerClick();
+    kittest::pumpMessages (20);
+    EXPECT_EQ (state.getActiveSlot(), 1);
+    EXPECT_TRUE (header.slotB.getToggleState());
+    processor.setPlain ("amount", 60.0f);
+    header.slotB.triggerClick(); // already B: nothing
+    kittest::pumpMessages (20);
+    EXPECT_EQ (state.getActiveSlot(), 1);
+    EXPECT_NEAR (processor.plain ("amount"), 60.0f, 0.01f);
+    header.slotA.triggerClick();
+    kittest::pumpMessages (20);
+    EXPECT_EQ (state.getActiveSlot(), 0);
+    EXPECT_NEAR (processor.plain ("amount"), 20.0f, 0.01f);
+}
+
+TEST_F (Header, DefaultLayoutPlacesTheClusterFromTheRight)
+{
+    // The cluster spans 676..848: settings, 3, help, 8, redo, undo, 8, b, 4, a.
+    EXPECT_EQ (header.settingsButton.getBounds(), juce::Rectangle<int> (820, 14, 28, 28));
+    EXPECT_EQ (header.helpButton.getBounds(), juce::Rectangle<int> (789, 14, 28, 28));
+    EXPECT_EQ (header.redoButton.getBounds(), juce::Rectangle<int> (759, 14, 22, 28));
+    EXPECT_EQ (header.undoButton.getBounds(), juce::Rectangle<int> (737, 14, 22, 28));
+    EXPECT_EQ (header.slotB.getBounds(), juce::Rectangle<int> (705, 16, 24, 24));
+    EXPECT_EQ (header.slotA.getBounds(), juce::Rectangle<int> (677, 16, 24, 24));
+    EXPECT_EQ (header.previousButton.getWidth(), 22);
+    EXPECT_EQ (header.nameBox.getX(), header.previousButton.getRight() + 3);
+    EXPECT_EQ (header.nextButton.getX(), header.nameBox.getRight() + 3);
+    EXPECT_EQ (header.nextButton.getRight() - header.previousButton.getX(), 330);
+
+    header.setBounds (0, 0, 208, 56);
+    EXPECT_EQ (header.nameBox.getWidth(), 0);
+    EXPECT_EQ (header.previousButton.getWidth(), 0);
+}
+
+TEST_F (Header, CompactLayoutWithAnExtraComponent)
+{
+    juce::Component extra;
+    header.historyInMenu = true;
+    header.setExtraComponent (&extra, 30);
+    EXPECT_EQ (header.settingsButton.getBounds(), juce::Rectangle<int> (816, 14, 28, 28));
+    EXPECT_EQ (header.helpButton.getBounds(), juce::Rectangle<int> (780, 14, 28, 28));
+    EXPECT_EQ (extra.getBounds(), juce::Rectangle<int> (742, 13, 30, 30));
+    EXPECT_FALSE (header.undoButton.isVisible());
+    EXPECT_EQ (header.nameBox.getWidth(), 106);
+    EXPECT_EQ (header.previousButton.getHeight(), 24);
+    header.setExtraComponent (nullptr, 0);
+}
+
+TEST_F (Header, DefaultMenuSections)
+{
+    auto texts = menuTexts (header.buildSettingsMenu());
+    EXPECT_TRUE (texts[0].startsWith ("kittest  \xc2\xb7  v3.1.4  \xc2\xb7  ")) << texts[0];
+    EXPECT_FALSE (texts.contains ("english")); // no language callback: no section
+    EXPECT_TRUE (texts.contains ("125 %"));
+    EXPECT_TRUE (texts.contains ("latency: 0 samples"));
+    EXPECT_FALSE (texts.contains ("undo"));
+
+    header.onLanguage = [] (i18n::Lang) {};
+    header.uiLanguage = i18n::Lang::german;
+    header.historyInMenu = true;
+    header.menuNote = "update ready";
+    processor.setRateAndBufferSizeDetails (48000.0, 256);
+    texts = menuTexts (header.buildSettingsMenu());
+    EXPECT_EQ (texts[1], "update ready");
+    for (auto* expected : { "undo", "redo", "slot a", "slot b", "sprache", "english", "deutsch", "fenstergr\xc3\xb6\xc3\x9f" "e",
+                            "latenz: 0 samples  (0.00 ms)", "support: support@zorvane.com" })
+        EXPECT_TRUE (texts.contains (juce::String::fromUTF8 (expected))) << expected;
+
+    float chosen = 0.0f;
+    header.onWindowSize = [&] (float scale) { chosen = scale; };
+    for (juce::PopupMenu::MenuItemIterator it (header.buildSettingsMenu()); it.next();)
+        if (it.getItem().text == "150 %")
+            it.getItem().action();
+    EXPECT_FLOAT_EQ (chosen, 1.5f);
+
+    bool asked = false;
+    header.onCustomMenu = [&] (juce::PopupMenu&, juce::PopupMenu::Options&) { return asked = true, false; };
+    header.showSettingsMenu(); // declines: the default menu is shown
+    EXPECT_TRUE (asked);
+    juce::PopupMenu::dismissAllActiveMenus();
+    kittest::pumpMessages (20);
+}
+
+TEST (BottomBar, TogglesFollowTheProductsParameters)
+{
+    for (bool withDelta : { false, true })
+    {
+        kittest::TestProcessor processor (withDelta);
+        BottomBar bar (processor, {});
+        bar.setBounds (0, 0, 860, 44);
+        EXPECT_EQ (bar.getBypassToggle().getBounds(), juce::Rectangle<int> (14, 8, 28, 28));
+        EXPECT_EQ (bar.getDeltaToggle() != nullptr, withDelta);
+        EXPECT_EQ (bar.markX(), withDelta ? 90 : 54);
+        bar.getBypassToggle().mouseUp (kittest::mouseAt (bar.getBypassToggle(), { 14, 14 }, { 14, 14 }));
+        EXPECT_GT (processor.getBypassParameter()->getValue(), 0.5f);
+        (void) bar.createComponentSnapshot (bar.getLocalBounds());
+    }
+}
+
+namespace
+{
+struct RingSkin : HeaderBar::IconSkin
+{
+    int backgrounds = 0;
+    void drawBackground (juce::Graphics&, juce::Rectangle<float>, bool, bool) override { ++backgrounds; }
+    int hitInset() const override { return 4; }
+    bool replacesGlyph() const override { return true; }
+};
+
+struct NameSkin : HeaderBar::PresetSkin
+{
+    juce::StringArray names;
+    int arrows = 0;
+    void drawBox (juce::Graphics&, juce::Rectangle<float>, bool, bool) override {}
+    void drawArrow (juce::Graphics&, juce::Rectangle<float>, int, bool, bool) override { ++arrows; }
+    bool hidesArrowText() const override { return true; }
+    juce::Colour textColour() const override { return {}; }
+    float textHeight() const override { return 0.0f; }
+    bool drawName (juce::Graphics&, juce::Rectangle<float>, const juce::String& text, bool) override
+    {
+        names.add (text);
+        return true;
+    }
+};
+} // namespace
+
+TEST_F (Header, SkinsTakeOverTheIconsAndThePresetRow)
+{
+    RingSkin icons;
+    NameSkin row;
+    header.setIconSkin (&icons);
+    header.setPresetSkin (&row);
+    (void) header.createComponentSnapshot (header.getLocalBounds());
+    EXPECT_EQ (icons.backgrounds, 2); // help and settings only
+    EXPECT_EQ (row.arrows, 2);
+    EXPECT_EQ (row.names, juce::StringArray ({ "default" }));
+
+    // A round hit area inside the inset: (28 - 2 - 8) / 2 = 9 from the centre.
+    auto& help = header.helpButton;
+    EXPECT_TRUE (help.hitTest (14, 14 + 9));
+    EXPECT_FALSE (help.hitTest (1, 1));
+    EXPECT_TRUE (header.undoButton.hitTest (1, 1));
+
+    header.setPresetSkin (nullptr);
+    header.setIconSkin (nullptr);
+    EXPECT_TRUE (help.hitTest (1, 1));
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <memory>
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "core/ProcessorBase.h"
+#include "gui/GenericEditor.h"
+
+namespace kittest
+{
+// A small product for the kit: a percent, a bipolar pan, a choice, a switch,
+// and optionally "delta". Undo tracking on, as in a real product.
+class TestProcessor : public zo::core::ProcessorBase
+{
+public:
+    static constexpr const char* company = "zorvane-kit";
+    static constexpr const char* product = "KitTest";
+
+    explicit TestProcessor (bool withDelta = false, std::vector<zo::core::FactoryPreset> presets = defaultPresets())
+        : ProcessorBase (config(), layout (withDelta), std::move (presets), {})
+    {
+        getStateManager().undoTracking = true;
+        getPresetManager().undoablePresets = true;
+    }
+
+    static zo::core::ProcessorConfig config()
+    {
+        zo::core::ProcessorConfig c;
+        c.name = product;
+        c.version = "3.1.4";
+        c.stateVersion = 1;
+        c.company = company;
+        return c;
+    }
+
+    static std::vector<zo::core::FactoryPreset> defaultPresets()
+    {
+        return { { "Default", { { "amount", 50.0f } } }, { "Loud", { { "amount", 90.0f }, { "pan", 20.0f } } } };
+    }
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout layout (bool withDelta)
+    {
+        juce::AudioProcessorValueTreeState::ParameterLayout l;
+        l.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "amount", 1 }, "Amount",
+                                                            juce::NormalisableRange<float> (0.0f, 100.0f, 0.1f), 50.0f));
+        l.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "pan", 1 }, "Pan",
+                                                            juce::NormalisableRange<float> (-100.0f, 100.0f, 0.1f), 0.0f));
+        l.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "mode", 1 }, "Mode",
+                                                             juce::StringArray { "L/R", "M/S" }, 0));
+        l.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "freeze", 1 }, "Freeze", false));
+        if (withDelta)
+            l.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "delta", 1 }, "Delta", false));
+        return l;
+    }
+
+    using ProcessorBase::processDsp;
+    void prepareDsp (double, int) override {}
+    void processDsp (juce::AudioBuffer<float>&) override {}
+    juce::AudioProcessorEditor* createEditor() override { return new zo::gui::GenericEditor (*this); }
+
+    float plain (const juce::String& id)
+    {
+        auto& p = getStateManager().getParameter (id);
+        return p.convertFrom0to1 (p.getValue());
+    }
+    void setPlain (const juce::String& id, float value)
+    {
+        auto& p = getStateManager().getParameter (id);
+        p.setValueNotifyingHost (p.convertTo0to1 (value));
+    }
+    // Parameters reach the tree (and so the undo history) when flushed.
+    bool undo()
+    {
+        getStateManager().syncParameters();
+        return getStateManager().getUndoManager().undo();
+    }
+};
+
+// A mouse event as JUCE would deliver it to a component.
+inline juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> position, juce::Point<float> downPosition,
+                                 juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier, int clicks = 1,
+                                 bool dragged = false, juce::Component* originator = nullptr)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, mods, 1.0f, 0.0f, 0.0f, 0.0f,
+                             0.0f, &component, originator != nullptr ? originator : &component, now, downPosition, now,
+                             clicks, dragged);
+}
+
+// Press, move through the given offsets and release, as one gesture.
+inline void drag (juce::Component& component, juce::Point<float> start, std::initializer_list<juce::Point<float>> path,
+                  juce::ModifierKeys held = {})
+{
+    const auto mods = held.withFlags (juce::ModifierKeys::leftButtonModifier);
+    component.mouseDown (mouseAt (component, start, start, mods));
+    auto at = start;
+    for (auto offset : path)
+    {
+        at = start + offset;
+        component.mouseDrag (mouseAt (component, at, start, mods, 1, true));
+    }
+    component.mouseUp (mouseAt (component, at, start, held, 1, path.size() > 0));
+}
+
+// The temporary application-data folder the test main set up.
+juce::File appData();
+void pumpMessages (int milliseconds = 50);
+} // namespace kittest
