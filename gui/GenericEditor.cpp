@@ -10,10 +10,9 @@ constexpr int mediumWidth = 100, mediumHeight = 130;
 constexpr int switchWidth = 132, switchHeight = 30;
 constexpr int maxPerRow = 6;
 
-juce::String tooltipFor (const juce::RangedAudioParameter& parameter)
-{
-    return parameter.getName (64).toLowerCase() + ": drag, or click to type a value; double-click resets";
-}
+// Keys of the kit's shared rows, so help mode speaks the user's language.
+constexpr const char* knobTip = "drag to change, click to type, double-click to reset";
+constexpr const char* switchTip = "click to switch on or off";
 } // namespace
 
 // An on/off parameter as a pill button; each click is one undo step.
@@ -33,7 +32,7 @@ public:
             attachment->setValueAsCompleteGesture (getToggleState() ? 0.0f : 1.0f);
             stateManager.syncParameters();
         };
-        getProperties().set ("zoTooltip", parameter.getName (64).toLowerCase() + ": click to switch");
+        getProperties().set ("zoTooltip", switchTip);
     }
 
 private:
@@ -60,7 +59,7 @@ GenericEditor::GenericEditor (core::ProcessorBase& p, Theme t) : EditorShell (p,
         const auto& range = parameter->getNormalisableRange();
         const bool bipolar = range.start < 0.0f && range.end > 0.0f;
         const auto size = rotaryCount++ < 3 ? Knob::Size::large : Knob::Size::medium;
-        knobs.push_back (std::make_unique<Knob> (state, id, parameter->getName (64), t, bipolar, tooltipFor (*parameter), size));
+        knobs.push_back (std::make_unique<Knob> (state, id, parameter->getName (64), t, bipolar, knobTip, size));
         knobIds.push_back (id);
         body.addAndMakeVisible (*knobs.back());
     }

@@ -11,6 +11,7 @@ PresetPanel::PresetPanel (core::PresetManager& manager, Theme t) : presets (mana
     list.setColour (juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
     list.setOutlineThickness (0);
     nameField.setMultiLine (false);
+    nameField.setJustification (juce::Justification::centredLeft);
     nameField.setFont (textFont (13.0f));
     nameField.setTextToShowWhenEmpty ("Preset-Name...", theme.textDim);
     nameField.onReturnKey = [this] { saveTypedName(); };

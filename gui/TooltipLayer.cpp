@@ -79,6 +79,6 @@ void TooltipLayer::paint (juce::Graphics& g)
     g.setColour (theme.textSoft);
     g.setFont (textFont (11.5f));
     g.drawFittedText (shownText, juce::Rectangle<int> (14, 10, getWidth() - 28, getHeight() - 20),
-                      juce::Justification::centredLeft, lineCount < 4 ? 3 : lineCount);
+                      juce::Justification::centredLeft, lineCount < 4 ? 3 : lineCount, 1.0f); // wrap, never squash
 }
 } // namespace zo::gui

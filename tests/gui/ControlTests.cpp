@@ -255,3 +255,22 @@ TEST_F (Controls, RoundToggleClickSwitchesAsOneStep)
     EXPECT_FALSE (toggle.isOn());
     EXPECT_FLOAT_EQ (processor.plain ("freeze"), 0.0f);
 }
+
+TEST_F (Controls, ChipDrawsWithItsOwnTypefaceBoxlessAndWithAGlow)
+{
+    Theme theme;
+    theme.chipBox = false;
+    theme.valueGlow = 0.8f;
+    theme.valueGlowRadius = 5;
+    theme.valueTypeface = juce::SharedResourcePointer<TypefaceCache>()->labelTypeface();
+    theme.valueWidthScale = 0.9f;
+    ValueChip chip (state, "amount", theme, {});
+    chip.setBounds (0, 0, 80, 24);
+    const auto image = chip.createComponentSnapshot (chip.getLocalBounds(), false, 2.0f);
+    int lit = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            lit += image.getPixelAt (x, y).getAlpha() > 0;
+    EXPECT_GT (lit, 100);                                         // digits and glow
+    EXPECT_EQ (image.getPixelAt (1, 1).getAlpha(), 0);            // no box
+}

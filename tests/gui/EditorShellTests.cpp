@@ -167,7 +167,7 @@ TEST_F (Shell, ClicksOutsideThePresetPanelCloseItAndTooltipsFollowTheMouse)
     auto& tips = editor->getTooltips();
     editor->mouseEnter (kittest::mouseAt (knob->slider, { 5, 5 }, { 5, 5 }));
     EXPECT_EQ (tips.target.getComponent(), &knob->slider);
-    EXPECT_TRUE (tips.text.startsWith ("amount"));
+    EXPECT_EQ (tips.text, "drag to change, click to type, double-click to reset");
     EXPECT_TRUE (tips.isTimerRunning());
     EXPECT_FALSE (tips.isVisible());
     tips.timerCallback();
@@ -178,7 +178,7 @@ TEST_F (Shell, ClicksOutsideThePresetPanelCloseItAndTooltipsFollowTheMouse)
     editor->mouseExit (kittest::mouseAt (knob->slider, { 5, 5 }, { 5, 5 }));
     editor->mouseEnter (kittest::mouseAt (pan->slider, { 5, 5 }, { 5, 5 }));
     EXPECT_TRUE (tips.isVisible());
-    EXPECT_TRUE (tips.getShownText().startsWith ("pan"));
+    EXPECT_EQ (tips.target.getComponent(), &pan->slider);
 
     // A control without a tooltip hides it after the short delay.
     editor->mouseEnter (kittest::mouseAt (editor->getBody(), { 5, 5 }, { 5, 5 }));
@@ -188,8 +188,10 @@ TEST_F (Shell, ClicksOutsideThePresetPanelCloseItAndTooltipsFollowTheMouse)
 
     // Help mode shows at once; switching it off hides.
     editor->getHeader().onHelp();
+    editor->setLanguage (i18n::Lang::german);
     editor->mouseEnter (kittest::mouseAt (pan->slider, { 5, 5 }, { 5, 5 }));
     EXPECT_TRUE (tips.isVisible());
+    EXPECT_TRUE (tips.getShownText().startsWith ("ziehen")); // in the chosen language
     editor->getHeader().onHelp();
     EXPECT_FALSE (tips.isVisible());
 }
@@ -209,6 +211,41 @@ TEST_F (Shell, OpenAndCloseAreLoggedWithTheEditorCount)
     EXPECT_TRUE (text.contains ("editor OPEN  (now " + juce::String (before + 2) + ")"));
     EXPECT_TRUE (text.contains ("editor CLOSE (now " + juce::String (before + 1) + ")"));
     EXPECT_NE (processor.sharedTypefaceCache, nullptr); // the typefaces outlive the editor
+}
+
+// A product editor's own settings on top of the shell.
+class RoundedEditor : public GenericEditor
+{
+public:
+    explicit RoundedEditor (zo::core::ProcessorBase& p) : GenericEditor (p)
+    {
+        windowCornerRadius = 22.0f;
+        outsideColour = juce::Colour (0xff0b0c0e);
+        presetPanelBounds = { 248, 71, 364, 320 };
+        footerHeight = 0;
+        layoutFrame();
+    }
+};
+
+TEST_F (Shell, ProductSettingsRoundTheWindowPlaceThePanelAndStackTheOverlay)
+{
+    RoundedEditor editor (processor);
+    EXPECT_EQ (editor.getPresetPanel().getBounds(), juce::Rectangle<int> (248, 71, 364, 320));
+    EXPECT_FALSE (editor.getFooter().isVisible());
+    EXPECT_EQ (editor.getBody().getBottom(), 629);
+
+    const auto image = editor.createComponentSnapshot (editor.getLocalBounds());
+    EXPECT_EQ (image.getPixelAt (0, 628), juce::Colour (0xff0b0c0e)); // outside the rounded corner
+    EXPECT_EQ (image.getPixelAt (30, 300), juce::Colour (0xff3c3e42));
+
+    juce::Component overlay;
+    auto& content = editor.getContent();
+    editor.setOverlay (&overlay);
+    editor.setOverlay (&overlay); // the same again: nothing changes
+    EXPECT_EQ (content.getIndexOfChildComponent (&overlay) + 1, content.getIndexOfChildComponent (&editor.getPresetPanel()));
+    EXPECT_FALSE (overlay.isVisible());
+    editor.setOverlay (nullptr);
+    EXPECT_EQ (overlay.getParentComponent(), nullptr);
 }
 
 TEST (GenericEditor, HasAKnobForEveryParameterAndASwitchForEachOnOffOne)

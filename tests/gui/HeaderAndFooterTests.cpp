@@ -110,6 +110,20 @@ TEST_F (Header, CompactLayoutWithAnExtraComponent)
     header.setExtraComponent (nullptr, 0);
 }
 
+TEST_F (Header, CompactLayoutKeepsHistoryInTheBarUnlessItMovesToTheMenu)
+{
+    juce::Component extra;
+    header.setExtraComponent (&extra, 28);
+    EXPECT_TRUE (header.undoButton.isVisible());
+    // From the right: settings, help, extra, then 8 more before redo, undo, b, a.
+    EXPECT_EQ (extra.getBounds(), juce::Rectangle<int> (744, 14, 28, 28));
+    EXPECT_EQ (header.redoButton.getBounds(), juce::Rectangle<int> (714, 14, 22, 28));
+    EXPECT_EQ (header.undoButton.getBounds(), juce::Rectangle<int> (684, 14, 22, 28));
+    EXPECT_EQ (header.slotB.getBounds(), juce::Rectangle<int> (654, 15, 22, 26));
+    EXPECT_EQ (header.slotA.getBounds(), juce::Rectangle<int> (630, 15, 22, 26));
+    header.setExtraComponent (nullptr, 0);
+}
+
 TEST_F (Header, DefaultMenuSections)
 {
     auto texts = menuTexts (header.buildSettingsMenu());
@@ -132,7 +146,8 @@ TEST_F (Header, DefaultMenuSections)
 
     float chosen = 0.0f;
     header.onWindowSize = [&] (float scale) { chosen = scale; };
-    for (juce::PopupMenu::MenuItemIterator it (header.buildSettingsMenu()); it.next();)
+    const auto menu = header.buildSettingsMenu();
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
         if (it.getItem().text == "150 %")
             it.getItem().action();
     EXPECT_FLOAT_EQ (chosen, 1.5f);

@@ -22,6 +22,7 @@ TEST (Translations, KitWordsInEveryLanguageAndUnknownKeysPassThrough)
         { (Lang) 7, "language", "language" },                // unknown language reads as English
         { Lang::german, "", "" },                            // empty key
         { Lang::turkish, "amount: how deep", "amount: how deep" }, // already-translated texts pass through
+        { Lang::english, "bypass: plugin klanglos durchschleifen", "bypass: pass the signal through untouched" },
     };
     for (const auto& c : cases)
         EXPECT_EQ (translate (c.lang, c.key), juce::String::fromUTF8 (c.expected)) << c.key;
