@@ -264,8 +264,7 @@ bool EditorShell::keyPressed (const juce::KeyPress& key)
     if (! undo && ! redo)
         return false;
     auto& state = processor.getStateManager();
-    state.syncParameters();
-    const bool done = undo ? state.getUndoManager().undo() : state.getUndoManager().redo();
+    const bool done = undo ? state.undo() : state.redo();
     if (done)
         header.refresh();
     return done;

@@ -225,11 +225,10 @@ void HeaderBar::chooseSlot (int slot)
 void HeaderBar::undoOrRedo (bool redo)
 {
     auto& state = processor.getStateManager();
-    state.syncParameters();
     if (redo)
-        state.getUndoManager().redo();
+        state.redo();
     else
-        state.getUndoManager().undo();
+        state.undo();
     refresh();
 }
 

@@ -61,7 +61,9 @@ Knob::Knob (core::StateManager& state, const juce::String& parameterId, const ju
         return;
     }
     parameter = &state.getParameter (parameterId);
-    attachment = std::make_unique<juce::SliderParameterAttachment> (*parameter, slider, &state.getUndoManager());
+    // No undo manager here: the drag start below opens the undo step itself,
+    // under the state lock, after recording earlier edits in their own step.
+    attachment = std::make_unique<juce::SliderParameterAttachment> (*parameter, slider, nullptr);
 
     slider.setRotaryParameters (startAngle, endAngle, true);
     const auto& range = parameter->getNormalisableRange();
