@@ -1,31 +1,8 @@
 // Entry point of the editor kit's tests: JUCE started, APPDATA pointed at a
 // fresh temporary folder, and the shared typefaces held for the whole run.
-#include <cstdlib>
-
 #include "KitTestSupport.h"
 #include "gui/Typography.h"
 #include "support/TemporaryAppData.h"
-
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
-namespace kittest
-{
-juce::File appData()
-{
-    return juce::File (juce::String (std::getenv ("APPDATA")));
-}
-
-void pumpMessages (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-    while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
-} // namespace kittest
 
 namespace
 {

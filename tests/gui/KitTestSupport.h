@@ -6,6 +6,7 @@
 
 #include "core/ProcessorBase.h"
 #include "gui/GenericEditor.h"
+#include "support/TestAppData.h"
 
 namespace kittest
 {
@@ -104,6 +105,6 @@ inline void drag (juce::Component& component, juce::Point<float> start, std::ini
 }
 
 // The temporary application-data folder the test main set up.
-juce::File appData();
-void pumpMessages (int milliseconds = 50);
+inline juce::File appData() { return zuvtest::appDataFolder(); }
+using zuvtest::pumpMessages;
 } // namespace kittest
