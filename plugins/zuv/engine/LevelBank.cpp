@@ -66,7 +66,7 @@ void LevelBank::settle() noexcept
 
 void LevelBank::setAmount (float newAmount) noexcept
 {
-    amount = std::clamp (newAmount, 0.0f, 1.0f);
+    const float amount = std::clamp (newAmount, 0.0f, 1.0f);
     depth.setTarget (depthFactor * amount * amount);
 }
 

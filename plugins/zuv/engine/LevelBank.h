@@ -69,7 +69,6 @@ public:
     double highEdge() const noexcept { return edgeHigh; }
     float auditionNorm() const noexcept { return norm; }
     float currentDepth() const noexcept { return depth.getCurrent(); }
-    float targetDepth() const noexcept { return depth.getTarget(); }
 
 private:
     void computeLayout() noexcept;
@@ -105,7 +104,6 @@ private:
     std::array<float, numBands> s1 {}, s2 {}, env {}, smoothedEnv {}, heldEnv {};
     float attackCoeff = 0, releaseCoeff = 0, envSmoothCoeff = 0;
     float lastAttack = -1.0f, lastRelease = -1.0f;
-    float amount = 0.0f;
     LogGlide depth;          // 75 amount^2, per sample
     LinearRamp heldShare;    // 1 = the cut follows the held envelopes, 0 = the live ones
     float weightStep = 0.0f; // the most a pan weight moves in one tick

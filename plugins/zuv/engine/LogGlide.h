@@ -34,8 +34,6 @@ public:
     }
 
     float getCurrent() const noexcept { return current; }
-    float getTarget() const noexcept { return target; }
-    bool isGliding() const noexcept { return current != target; }
 
 private:
     float current = 0.0f, target = 0.0f, up = 1.0f, down = 1.0f;
