@@ -173,7 +173,9 @@ void LevelBank::tuneBetweenTicks (int position) noexcept
 
 bool LevelBank::glideEdges() noexcept
 {
-    if (edgeLow == targetLow && edgeHigh == targetHigh)
+    // Done only when both stages rest on the targets: an edge can pass its
+    // target while the first stage is still on its way back.
+    if (edgeLow == targetLow && edgeHigh == targetHigh && approachLow == targetLow && approachHigh == targetHigh)
         return false;
     if (snap)
     {
