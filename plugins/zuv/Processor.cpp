@@ -108,15 +108,15 @@ void Processor::sendFrozenCurve (int fromEngine) noexcept
     engine.captureFreezeCurve (fromEngine, activeCurve.data());
     activeCurveEngine = fromEngine;
     activeCurveValid = true;
-    storedFreezeCurve = activeCurve;
-    freezeStorePending.store (true);
+    curveToStore.publish (activeCurve);
     requestUpdate();
 }
 
 void Processor::freezeBeforeParameters (const BlockParams& p, int previousEngine) noexcept
 {
     bool frozen = p.freeze != 0;
-    if (freezeRestorePending.exchange (false))
+    Curve restored {};
+    if (curveToRestore.take (restored))
     {
         if (p.freeze == 0)
         {
@@ -124,7 +124,7 @@ void Processor::freezeBeforeParameters (const BlockParams& p, int previousEngine
         }
         else
         {
-            activeCurve = restoredFreezeCurve;
+            activeCurve = restored;
             activeCurveEngine = p.levelEngine;
             activeCurveValid = true;
             engine.applyFreezeCurve (activeCurveEngine, activeCurve.data(), activeCurveEngine);
@@ -222,8 +222,9 @@ void Processor::moveFrozenCut()
     }
 
     // A curve just read from the tree wins over an older one from the engine.
-    if (freezeStorePending.exchange (false) && ! readTree)
-        writeFreezeToTree();
+    Curve held {};
+    if (curveToStore.take (held) && ! readTree)
+        writeFreezeToTree (held);
 }
 
 void Processor::switchAuditionOffIfAsked()
@@ -248,15 +249,16 @@ void Processor::readFreezeFromTree()
 
     juce::StringArray tokens;
     tokens.addTokens (text, ",", "");
+    Curve restored {};
     for (int i = 0; i < numBands; ++i)
-        restoredFreezeCurve[(size_t) i] = i < tokens.size() ? parseCurveValue (tokens[i]) : 0.0f;
-    freezeRestorePending.store (true);
+        restored[(size_t) i] = i < tokens.size() ? parseCurveValue (tokens[i]) : 0.0f;
+    curveToRestore.publish (restored);
 }
 
-void Processor::writeFreezeToTree()
+void Processor::writeFreezeToTree (const Curve& curve)
 {
     juce::StringArray parts;
-    for (float v : storedFreezeCurve)
+    for (float v : curve)
         parts.add (juce::String (v, 2));
 
     const juce::ScopedValueSetter<bool> quiet (suppressTreeEvents, true);

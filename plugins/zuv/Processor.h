@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "core/ProcessorBase.h"
+#include "core/TripleBuffer.h"
 #include "plugins/zuv/engine/BypassMixer.h"
 #include "plugins/zuv/engine/CutEngine.h"
 
@@ -56,7 +57,7 @@ private:
     void moveFrozenCut();
     void switchAuditionOffIfAsked();
     void readFreezeFromTree();
-    void writeFreezeToTree();
+    void writeFreezeToTree (const Curve& curve);
 
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
@@ -70,12 +71,10 @@ private:
     CutEngine engine;
     BypassMixer bypass;
 
-    // Hand-over between the audio thread and the message thread: plain arrays,
-    // each guarded by a one-byte flag set by one side and taken by the other.
-    Curve storedFreezeCurve {};
-    Curve restoredFreezeCurve {};
-    std::atomic<bool> freezeStorePending { false };
-    std::atomic<bool> freezeRestorePending { false };
+    // Frozen curves between the audio thread (holds them) and the message
+    // thread (keeps them in the state tree), each way without a lock.
+    core::TripleBuffer<Curve> curveToStore;
+    core::TripleBuffer<Curve> curveToRestore;
     std::atomic<bool> freezeTreeChanged { false };
     std::atomic<bool> resetAuditionPending { false };
     std::atomic<bool> auditionHeldOff { false };

@@ -85,3 +85,20 @@ TEST (DisplayTripleBuffer, ReadingWithoutANewFrameGivesTheSameFrameAgain)
     buffer.read (a);
     EXPECT_EQ (a.counter, 9);
 }
+
+TEST (DisplayTripleBuffer, TakeHandsEachNewValueOverOnce)
+{
+    DisplayTripleBuffer buffer;
+    DisplayFrame f;
+    EXPECT_FALSE (buffer.take (f)) << "nothing published yet";
+    buffer.publish (frameNumber (3));
+    ASSERT_TRUE (buffer.take (f));
+    EXPECT_EQ (f.counter, 3);
+    f.counter = -1;
+    EXPECT_FALSE (buffer.take (f)) << "the same value is not handed over twice";
+    EXPECT_EQ (f.counter, -1) << "a failed take leaves the destination alone";
+    buffer.publish (frameNumber (4));
+    buffer.read (f);
+    EXPECT_EQ (f.counter, 4);
+    EXPECT_FALSE (buffer.take (f)) << "a read counts as taking";
+}

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
+#include "core/TripleBuffer.h"
 #include "plugins/zuv/engine/BandLayout.h"
 
 namespace zo::plugins::zuv
@@ -29,31 +29,6 @@ struct DisplayFrame
     std::uint8_t flags = 0;
 };
 
-// Lock-free hand-over of the newest frame from one writer to one reader:
-// three slots and one atomic word (slot number, bit 2 = unread frame).
-// Neither side ever waits; a slow reader simply skips frames.
-class DisplayTripleBuffer
-{
-public:
-    // Audio thread.
-    void publish (const DisplayFrame& frame) noexcept
-    {
-        slots[writerSlot] = frame;
-        writerSlot = shared.exchange (writerSlot | 4) & 3;
-    }
-
-    // Reader thread: copies the newest frame; compare its counter to know whether it is new.
-    void read (DisplayFrame& destination) noexcept
-    {
-        if ((shared.load() & 4) != 0)
-            readerSlot = shared.exchange (readerSlot) & 3;
-        destination = slots[readerSlot];
-    }
-
-private:
-    DisplayFrame slots[3];
-    std::atomic<int> shared { 1 };
-    int writerSlot = 0;
-    int readerSlot = 2;
-};
+// The newest frame goes from the audio thread to the editor without a lock.
+using DisplayTripleBuffer = core::TripleBuffer<DisplayFrame>;
 } // namespace zo::plugins::zuv
