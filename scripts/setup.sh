@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need (only the missing
-# ones), then configures and builds. Usage: scripts/setup.sh [build-dir] [cmake options...]
+# ones; the Python imaging packages re-render the art in tools/), then
+# configures and builds. Usage: scripts/setup.sh [build-dir] [cmake options...]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$here/build}"
@@ -14,6 +15,7 @@ packages=(
     libgl-dev libjpeg-dev libpng-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth locales
+    python3-pil python3-numpy
 )
 
 missing=()
