@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Renders the editor kit's images into resources/: the knob faces (spun and
 knurled metal caps lit from above), the crescent mark and the footer
 wordmark. Run it after changing the art; the PNGs are committed.
