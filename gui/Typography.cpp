@@ -21,7 +21,7 @@ TypefaceCache::TypefaceCache (const std::vector<EmbeddedFile>& files)
     // Parsing fonts is slow: a second build per process means a holder was dropped.
     core::DiagnosticLog::instance().log ("typeface cache BUILD (must stay rare - see zo_Typography)");
     label = pick (files, { "CoFoSans", "HankenGrotesk" });
-    text = pick (files, { "CoFoSans", "Inter" });
+    text = pick (files, { "CoFoSans", "InterRegular", "Inter" }); // the regular cut, not the medium one
     labelBold = pick (files, { "Hanken-Grotesk-Bold" });
 }
 

@@ -10,15 +10,19 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 echo "== tests"
 (cd "$here/build" && ctest --output-on-failure --timeout 600)
 
+# The sanitizer builds use -O1 and line tables only: the sanitizers' own
+# advice, and much quicker to compile than full debug information.
+sanitizer_flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1")
+
 if [ "${ZUV_SKIP_SANITIZERS:-0}" != "1" ]; then
     echo "== unit and editor-kit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
     ZUV_BUILD_TARGETS="zuv_unit_tests zuv_gui_tests intern-window-atoms" "$here/scripts/setup.sh" "$here/build-asan" \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUV_SANITIZE=ON -DZUV_BUILD_PLUGIN=OFF -DZUV_BUILD_BENCHMARKS=OFF
+        "${sanitizer_flags[@]}" -DZUV_SANITIZE=ON -DZUV_BUILD_PLUGIN=OFF -DZUV_BUILD_BENCHMARKS=OFF
     (cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --output-on-failure --timeout 900 -L "unit|gui")
 
     echo "== concurrency and host-thread stress tests under ThreadSanitizer"
-    ZUV_BUILD_TARGETS="zuv_concurrency_tests zuv_stress_tests" "$here/scripts/setup.sh" "$here/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    ZUV_BUILD_TARGETS="zuv_concurrency_tests zuv_stress_tests" "$here/scripts/setup.sh" "$here/build-tsan" "${sanitizer_flags[@]}" \
         -DZUV_TSAN=ON -DZUV_BUILD_PLUGIN=OFF -DZUV_BUILD_BENCHMARKS=OFF
     (cd "$here/build-tsan" && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure --timeout 900 -L concurrency)
 fi

@@ -49,7 +49,7 @@ TEST (Typography, EmbeddedFacesFillBothSlotsAndNoFilesGiveTheDefaultFont)
 TEST (Typography, SlotsPreferTheFirstKeyThatMatchesAFontFile)
 {
     const auto files = embeddedFiles();
-    auto inter = std::find_if (files.begin(), files.end(), [] (auto& f) { return f.fileName == "Inter.ttf"; });
+    auto inter = std::find_if (files.begin(), files.end(), [] (auto& f) { return f.fileName == "InterRegular.ttf"; });
     ASSERT_NE (inter, files.end());
     std::vector<EmbeddedFile> renamed { { "notes.txt", inter->data, inter->size },
                                         { "cofosans-Regular.TTF", inter->data, inter->size } };

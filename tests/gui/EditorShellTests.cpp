@@ -1,5 +1,7 @@
 // The editor shell: size and scale, the stored scale and language, the bypass
 // scrim, keyboard shortcuts, focus, tooltips and the diagnostics log lines.
+#include <array>
+
 #include <gtest/gtest.h>
 
 #include "KitTestSupport.h"
@@ -223,6 +225,7 @@ public:
         outsideColour = juce::Colour (0xff0b0c0e);
         presetPanelBounds = { 248, 71, 364, 320 };
         footerHeight = 0;
+        scrim.cornerRadius = 22.0f;
         layoutFrame();
     }
 };
@@ -257,4 +260,31 @@ TEST (GenericEditor, HasAKnobForEveryParameterAndASwitchForEachOnOffOne)
     EXPECT_EQ (editor.findKnob ("freeze"), nullptr);
     for (auto& knob : editor.getKnobs())
         EXPECT_TRUE (editor.getBody().getLocalBounds().contains (knob->getBounds()));
+}
+
+TEST_F (Shell, ScrimRoundsItsBottomCornersAndItsTopOnesOnlyOverTheWholeWindow)
+{
+    RoundedEditor editor (processor);
+    auto& scrim = editor.getScrim();
+    const auto corners = [&scrim]
+    {
+        const auto image = scrim.createComponentSnapshot (scrim.getLocalBounds(), true, 1.0f);
+        const int w = image.getWidth(), h = image.getHeight();
+        return std::array<bool, 3> { image.getPixelAt (1, 1).getAlpha() > 0, image.getPixelAt (1, h - 2).getAlpha() > 0,
+                                     image.getPixelAt (w / 2, h / 2).getAlpha() > 0 };
+    };
+    EXPECT_EQ (corners(), (std::array<bool, 3> { true, false, true })) << "over the body: square top, round bottom";
+
+    editor.getHeader().paintBackground = [] (juce::Graphics&, juce::Rectangle<int>) {};
+    editor.layoutFrame();
+    EXPECT_EQ (corners(), (std::array<bool, 3> { false, false, true })) << "over the whole window: all corners round";
+}
+
+TEST_F (Shell, HeartbeatKeepsBeatingWhileTheEditorIsOpen)
+{
+    auto editor = open();
+    auto& log = zo::core::DiagnosticLog::instance();
+    const auto first = log.lastUiTick();
+    kittest::pumpMessages (1100);
+    EXPECT_GE (log.lastUiTick(), first + 500) << "the 500 ms beat stamps the log";
 }

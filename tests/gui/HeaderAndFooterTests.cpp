@@ -144,6 +144,20 @@ TEST_F (Header, DefaultMenuSections)
                             "latenz: 0 samples  (0.00 ms)", "support: support@zorvane.com" })
         EXPECT_TRUE (texts.contains (juce::String::fromUTF8 (expected))) << expected;
 
+    // The maker's web site and support address carry their small icons.
+    int iconItems = 0;
+    for (juce::PopupMenu::MenuItemIterator it (header.buildSettingsMenu()); it.next();)
+    {
+        const auto& item = it.getItem();
+        if (item.text == "zorvane.com" || item.text.startsWith ("support: "))
+        {
+            EXPECT_TRUE (item.isEnabled && item.action != nullptr) << item.text;
+            EXPECT_NE (item.image, nullptr) << item.text;
+            ++iconItems;
+        }
+    }
+    EXPECT_EQ (iconItems, 2);
+
     float chosen = 0.0f;
     header.onWindowSize = [&] (float scale) { chosen = scale; };
     const auto menu = header.buildSettingsMenu();
@@ -223,4 +237,38 @@ TEST_F (Header, SkinsTakeOverTheIconsAndThePresetRow)
     header.setPresetSkin (nullptr);
     header.setIconSkin (nullptr);
     EXPECT_TRUE (help.hitTest (1, 1));
+}
+
+TEST_F (Header, TitleAreaFollowsTheLogoOrTheTitleMode)
+{
+    juce::Image logo (juce::Image::ARGB, 104, 22, true);
+    juce::Graphics (logo).fillAll (juce::Colours::red);
+    const juce::String longTitle ("A title far too long to fit in the header's title area at all");
+
+    struct Case { const char* what; bool withLogo; bool asText; juce::String title; int width; int expected; };
+    const Case cases[] = {
+        { "logo scaled to its height, then 8", true, false, "ZUV", 860, 13 + 208 + 8 },
+        { "text title capped at 168", false, true, longTitle, 860, 13 + 168 },
+        { "mark and title capped at 160, wide bar", false, false, longTitle, 860, 160 + 11 + 38 },
+        { "mark and title capped at 160, narrow bar", false, false, longTitle, 500, 160 + 11 + 34 },
+    };
+    for (const auto& c : cases)
+    {
+        header.setBounds (0, 0, c.width, 97);
+        header.leftMargin = 13;
+        header.logoHeight = 44.0f;
+        header.logo = c.withLogo ? logo : juce::Image();
+        header.titleAsText = c.asText;
+        header.title = c.title;
+        EXPECT_EQ (header.titleWidth(), c.expected) << c.what;
+    }
+
+    // The logo is drawn at the left margin, vertically centred, at its height.
+    header.setBounds (0, 0, 860, 97);
+    header.logo = logo;
+    const auto picture = header.createComponentSnapshot (header.getLocalBounds(), true, 1.0f);
+    EXPECT_EQ (picture.getPixelAt (13 + 100, 97 / 2), juce::Colours::red);
+    EXPECT_NE (picture.getPixelAt (13 + 100, 97 / 2 - 30), juce::Colours::red);
+    header.logo = juce::Image();
+    header.setBounds (0, 0, 860, 56);
 }

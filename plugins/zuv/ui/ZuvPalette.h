@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+// The product's colours: dark glass, warm orange accents.
+namespace zo::plugins::zuv::ui::palette
+{
+inline const juce::Colour orange { 0xffff9a3du };
+inline const juce::Colour warm { 0xfffacc94u };
+inline const juce::Colour white { 0xffffffffu };
+inline const juce::Colour black { 0xff000000u };
+inline const juce::Colour menuText { 0xdbffffffu };
+inline const juce::Colour separator { 0x17ffffffu };
+inline const juce::Colour dimText { 0x85ffffffu };
+inline const juce::Colour disabled { 0x4cffffffu };
+inline const juce::Colour orangeWash { 0x2bff9a3du };
+inline const juce::Colour orangeLabel { 0xccff9a3du };
+inline const juce::Colour caption { 0xfff3f2f2u };
+inline const juce::Colour plateFallback { 0xff3a3b3eu };
+} // namespace zo::plugins::zuv::ui::palette
