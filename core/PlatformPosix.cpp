@@ -47,9 +47,11 @@ unsigned long threadId() noexcept
 
 juce::String userLanguageCode()
 {
-    for (const char* name : { "LC_ALL", "LC_MESSAGES", "LANG" })
+    // GNU order: LANGUAGE (a colon-separated list, first entry wins), then
+    // the locale variables.
+    for (const char* name : { "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG" })
     {
-        if (const char* value = std::getenv (name); value != nullptr && *value != 0)
+        if (const char* value = std::getenv (name); value != nullptr && *value != 0 && *value != ':')
         {
             const auto code = juce::String (value).substring (0, 2).toLowerCase();
             if (code == "c" || code == "po" || ! code.containsOnly ("abcdefghijklmnopqrstuvwxyz") || code.length() != 2)

@@ -12,6 +12,7 @@ namespace
 constexpr int menuUndo = 1, menuRedo = 2, menuSlotA = 3, menuSlotB = 4, menuLanguage = 10, menuSize = 20,
               menuWebSite = 30, menuSupport = 31, menuNoteItem = 40, menuLatency = 41;
 const int windowSizes[] = { 100, 125, 150, 200 };
+} // namespace
 
 std::unique_ptr<juce::Drawable> globeIcon (juce::Colour colour)
 {
@@ -42,7 +43,6 @@ std::unique_ptr<juce::Drawable> envelopeIcon (juce::Colour colour)
     icon->setStrokeType (juce::PathStrokeType (1.1f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     return icon;
 }
-} // namespace
 
 // The preset row's drawing while a product skin is installed.
 class HeaderBar::PresetLookAndFeel : public LookAndFeel

@@ -128,4 +128,8 @@ private:
     GrainCache grain;
     ScaledImage logoCache, markCache;
 };
+
+// The small icons of the web-site and support items of a settings menu.
+std::unique_ptr<juce::Drawable> globeIcon (juce::Colour colour);
+std::unique_ptr<juce::Drawable> envelopeIcon (juce::Colour colour);
 } // namespace zo::gui
