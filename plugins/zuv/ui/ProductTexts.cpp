@@ -2,8 +2,7 @@
 
 #include <cstddef>
 
-// The maker's web domain, named by the no-connection sentences.
-#define ZUV_MAKER_DOMAIN "zorvane.com"
+#include "plugins/zuv/ui/ProductSettings.h"
 
 namespace zo::plugins::zuv::i18n
 {
