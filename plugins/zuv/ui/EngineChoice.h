@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "core/StateManager.h"
+
+namespace zo::plugins::zuv::ui
+{
+// Follows the "engine" parameter for the editor: index 0 is the shape engine,
+// 1 the level engine. onChange hears only real changes of the index, not
+// every value the host writes. Without the parameter the index stays 0.
+class EngineChoice
+{
+public:
+    EngineChoice (core::StateManager& state, const juce::String& parameterId, std::function<void (int)> onChange);
+    ~EngineChoice();
+
+    int index() const noexcept { return current; }
+
+    // Switches the engine as one undo step; choosing the running engine
+    // changes nothing.
+    void choose (int newIndex);
+
+    juce::RangedAudioParameter* getParameter() const noexcept { return parameter; }
+    juce::ParameterAttachment* getAttachment() const noexcept { return attachment.get(); }
+
+    // The engine index of a plain parameter value.
+    static int indexOf (float plainValue) noexcept;
+
+private:
+    core::StateManager& stateManager;
+    std::function<void (int)> onChange;
+    juce::RangedAudioParameter* parameter = nullptr;
+    int current = 0;
+    std::unique_ptr<juce::ParameterAttachment> attachment;
+};
+} // namespace zo::plugins::zuv::ui

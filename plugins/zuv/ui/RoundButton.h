@@ -1,0 +1,104 @@
+#pragma once
+
+#include <memory>
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "core/StateManager.h"
+#include "gui/ScaledImage.h"
+#include "gui/Shadows.h"
+#include "gui/Theme.h"
+
+namespace zo::plugins::zuv::ui
+{
+// The glass push button of the front plate (bypass, freeze, advanced, mode,
+// audition). It shows a parameter's on/off state as a lit ring that fades in
+// and out as the owner calls tick() on every frame; each click is one undo
+// step. On the plate the key and ring come from the plate geometry; without
+// one it draws a plain round key.
+class RoundButton : public juce::Button
+{
+public:
+    // Where the key sits, in the button's own coordinates (units, not pixels).
+    struct PlateGeometry
+    {
+        juce::Point<float> centre;
+        float outerRadius = 0.0f;  // pressed shade and hit area
+        float ringRadius = 0.0f;   // vector ring, when there is no ring picture
+        float ringWidth = 0.0f;
+        juce::Image keyImage;
+        juce::Rectangle<float> keyRect;
+        juce::Image ringImage;
+        juce::Rectangle<float> ringRect;
+    };
+
+    // Icon kind 0 draws no icon (the plate shows the key's caption). The
+    // theme is the editor's and must outlive the button.
+    RoundButton (const juce::String& name, int iconKind, const gui::Theme& theme, const juce::String& tooltip);
+    ~RoundButton() override;
+
+    // Follows the parameter: lit while it is on, or while it is off when
+    // inverted. Without the parameter the button is disabled.
+    void attachTo (core::StateManager& state, const juce::String& parameterId, bool inverted);
+    void setPlateGeometry (PlateGeometry newGeometry);
+    // For buttons without a parameter; immediately skips the fade.
+    void setOn (bool on, bool immediately);
+    // One animation step: a full change takes 120 ms.
+    void tick();
+
+    // Plain-mode diameter limit; 0 sizes the key from the bounds.
+    void setExplicitSize (float diameter);
+
+    bool isLit() const noexcept { return target > 0.5f; }
+    float shownLevel() const noexcept { return shown; }
+    bool isPlateMode() const noexcept { return plateMode; }
+    const PlateGeometry& getPlateGeometry() const noexcept { return geometry; }
+
+    bool hitTest (int x, int y) override;
+
+protected:
+    using juce::Button::clicked;
+    void clicked() override;
+    void paintButton (juce::Graphics&, bool highlighted, bool down) override;
+
+    // The animation clock, JUCE's millisecond counter.
+    virtual int millisecondCounter() const;
+
+private:
+    // A copy of a plate picture halved until no drawing shrinks it by more
+    // than two, remade when the target width changes.
+    struct ReducedImage
+    {
+        juce::Image image;
+        float targetWidth = 0.0f;
+        const juce::Image& get (const juce::Image& source, float width);
+    };
+
+    float plainDiameter() const noexcept;
+    void paintPlate (juce::Graphics&, bool down);
+    void paintPlain (juce::Graphics&, bool down);
+
+    bool plateMode = false;
+    PlateGeometry geometry;
+    ReducedImage scaledKey, scaledRing;
+    const gui::Theme* theme;
+    int iconKind;
+    juce::Image buttonImage;
+    gui::ScaledImage buttonImageCache;
+    gui::DropShadow outerShadow, innerShadow;
+    core::StateManager* stateManager = nullptr;
+    juce::RangedAudioParameter* parameter = nullptr;
+    std::unique_ptr<juce::ParameterAttachment> attachment;
+    bool inverted = false;
+    float explicitSize = 0.0f;
+    float target = 0.0f;
+    float shown = 0.0f;
+    int lastTick = 0;
+};
+
+using PlateGeometry = RoundButton::PlateGeometry;
+
+// The lit ring of a glass key: two orange halos, a warm core and two pale
+// hairlines along its edges; v is the light level from 0 to 1.
+void paintGlowRing (juce::Graphics& g, juce::Point<float> centre, float radius, float width, float v);
+} // namespace zo::plugins::zuv::ui
