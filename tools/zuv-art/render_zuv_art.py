@@ -309,11 +309,13 @@ class Surface:
         X, Y = grid(x0, y0, x1, y1)
         return (slice(y0, y1), slice(x0, x1)), X, Y
 
-    def recess(self, d, sl, depth, bevel, floor_colour=None, rounded=True):
-        """Lowers the inside of a shape given by its signed distance d."""
+    def recess(self, d, sl, depth, bevel, floor_colour=None, rounded=True, level=0.0):
+        """Lowers the inside of a shape given by its signed distance d, down
+        from the surface at height level."""
         t = np.clip(-d / bevel, 0.0, 1.0)
         prof = smoothstep(0, 1, t) if rounded else t
-        self.height[sl] = np.minimum(self.height[sl], -depth * prof)
+        h = self.height[sl]
+        self.height[sl] = np.where(d < 0, np.minimum(h, level - depth * prof), h)
         if floor_colour is not None:
             self.colour[sl] = mix(self.colour[sl], floor_colour, coverage(d + bevel))
 
@@ -331,7 +333,7 @@ class Surface:
         diffuse = np.clip(n @ L, 0, None) / L[2]
         H = L + np.array([0, 0, 1], np.float32)
         H /= np.linalg.norm(H)
-        spec = np.clip(n @ H, 0, 1) ** 60 - H[2] ** 60
+        spec = np.clip(n @ H, 0, 1) ** 24 - H[2] ** 24
         spec = np.clip(spec, 0, None)
         # Ambient occlusion: lower than the neighbourhood means darker.
         ao = np.clip((blur(self.height, ao_sigma) - self.height) / 10.0, 0, 1)
@@ -489,7 +491,12 @@ def glass_key(X, Y, cx, cy, R, seed, ss, collar=True, ps=1.0):
     refl = np.exp(-((yy + 0.42) / 0.20) ** 2 - (xx / 0.52) ** 4) * smoothstep(0.88, 0.55, u)
     refl *= 0.75 + 0.25 * np.cos(xx * 2.2)
     low = np.exp(-((yy - 0.62) / 0.16) ** 2 - (xx / 0.55) ** 2) * 0.05
-    dome = dome_c + refl[..., None] * rgb((0.30, 0.31, 0.33)) + low[..., None] * rgb((1.0, 0.75, 0.55))
+    # A crisp reflection of the light source, high on the dome.
+    spot = smoothstep(1.0, 0.55, np.hypot(xx / 0.30, (yy + 0.58) / 0.13)) * smoothstep(0.86, 0.70, u)
+    # Light caught along the lower inner edge of the glass.
+    crescent = np.exp(-((u - 0.80) / 0.05) ** 2) * np.clip(-up, 0, 1) ** 2
+    dome = (dome_c + refl[..., None] * rgb((0.26, 0.27, 0.29)) + low[..., None] * rgb((1.0, 0.75, 0.55))
+            + spot[..., None] * rgb((0.30, 0.31, 0.33)) + (0.06 * crescent)[..., None] * rgb((0.9, 0.85, 0.8)))
     # The dome's curvature: darker toward its edge.
     dome *= (1 - 0.35 * smoothstep(0.55, 0.89, u))[..., None]
 
@@ -814,8 +821,12 @@ def plate_relief(s):
     x, y, w, h = SCREEN
     cx, cy, hw, hh = wx(x + w / 2), wy(y + h / 2), wx(w) / 2, wy(h) / 2
     sl, X, Y = s.box(cx - hw - 40, cy - hh - 40, cx + hw + 40, cy + hh + 40)
-    s.raise_(sd_rrect(X, Y, cx, cy, hw + 26, hh + 26, 30), sl, 3.0, 4.0)
-    s.recess(sd_rrect(X, Y, cx, cy, hw + 14, hh + 14, 20), sl, 12.0, 11.0)
+    frame = sd_rrect(X, Y, cx, cy, hw + 30, hh + 30, 32)
+    s.raise_(frame, sl, 5.0, 3.0)
+    s.gloss[sl] = np.maximum(s.gloss[sl], 0.9 * coverage(frame - 0.5) * coverage(-frame - 5))
+    pocket = sd_rrect(X, Y, cx, cy, hw + 13, hh + 13, 18)
+    s.recess(pocket, sl, 13.0, 9.0, level=5.0)
+    s.gloss[sl] = np.maximum(s.gloss[sl], 0.7 * coverage(pocket - 0.5) * coverage(-pocket - 10))
 
     # Preset name window and the key bank in the header.
     n0, n1 = PRESET_NAME_BOX
@@ -996,6 +1007,17 @@ def subpixel(prgb, a, fx, fy):
     return out[0], out[1][..., 0]
 
 
+def light_falloff(colour, top=0.0, strength=0.10):
+    """The photograph's light: strongest above the middle, falling off toward
+    the sides and the lower corners."""
+    h, w, _ = colour.shape
+    x = (np.arange(w, dtype=np.float32) + 0.5) / w - 0.5
+    y = (np.arange(h, dtype=np.float32) + 0.5) / h
+    yy = (top + y * h / PLATE_H)[:, None] - 0.35
+    v = 1 - strength * (1.6 * x[None, :] ** 2 + 0.9 * yy ** 2)
+    return colour * v[..., None]
+
+
 def render_plate():
     s = plate_surface()
     plate_relief(s)
@@ -1003,7 +1025,7 @@ def render_plate():
     plate_screen_glass(s)
     plate_printing(s)
     plate_parts(s)
-    return s.colour
+    return light_falloff(s.colour)
 
 
 
@@ -1057,7 +1079,7 @@ def render_extension():
         sl, X, Y = s.box(ex(x) - 3, 40, ex(x) + 3, 300)
         m = coverage(np.abs(X - ex(x)) - 0.9) * smoothstep(40, 70, Y) * smoothstep(300, 270, Y)
         s.colour[sl] = mix(s.colour[sl], rgb((0.45, 0.45, 0.47)), m * 0.8)
-    return s.colour
+    return light_falloff(s.colour, top=EXT_TOP / WIN_H)
 
 
 def small_knob_well_radius():
@@ -1182,29 +1204,29 @@ def word_picture(text, size, at, caption):
 
 
 def capsule_picture():
-    """Face of the update panel's text buttons: a pill of dark glass with the
-    same edges as the editor's glass panels, stretched over the button."""
+    """Face of the update panel's text buttons: a key of smoked glass over
+    satin metal, with the glass panels' light inner edge and a soft sheen on
+    its left part; it is stretched over the button, so the detail is broad."""
     w, h = CAPSULE_SIZE
     ss = 2
     X, Y = grid(0, 0, w, h, ss)
     r = 0.16 * h
     d = sd_rrect(X, Y, w / 2, h / 2, w / 2, h / 2, r)
     v = Y / h
-    lum = 0.078 - 0.05 * v
-    col = np.stack([lum * 0.98, lum, lum * 1.06], axis=-1)
-    # Sheen over the left part.
-    l = min(230 * 11.0, 0.44 * w)
-    edge_x = l - 0.16 * h * v
-    sheen = (X < edge_x) * (0.06 - 0.045 * v)
+    lum = 0.145 - 0.075 * v
+    col = np.stack([lum * 0.985, lum, lum * 1.04], axis=-1)
+    # Sheen over the left part, its edge slanting like the glass panels'.
+    edge_x = 0.44 * w - 0.16 * h * v
+    sheen = smoothstep(edge_x + 6, edge_x - 6, X) * (0.045 - 0.030 * v)
     col = col + sheen[..., None]
-    # A warm glow rising from the lower edge, as from the light of the panel.
-    col = col + (0.05 * np.exp(-((1 - v) / 0.18) ** 2))[..., None] * rgb(ORANGE)
-    # Outline: black outer line, then a light inner line brighter at the top.
+    # A warm glow rising from the lower edge.
+    col = col + (0.05 * np.exp(-((1 - v) / 0.16) ** 2))[..., None] * rgb(ORANGE)
+    # Outline: a black outer line, then a light inner line, brighter at the top.
     lw = h * 0.045
     outer = np.exp(-((d + lw * 0.5) / (lw * 0.5)) ** 2)
     inner = np.exp(-((d + lw * 1.6) / (lw * 0.45)) ** 2)
     col = col * (1 - 0.9 * outer)[..., None]
-    col = col + (inner * (0.20 - 0.14 * v))[..., None]
+    col = col + (inner * (0.26 - 0.16 * v))[..., None]
     a = coverage(d, ss)
     col = np.clip(col, 0, 1)
     return rgba_image(down(col * a[..., None], ss), down(a, ss))
