@@ -137,6 +137,7 @@ PANEL_ROW_Y = 593.0 + HEADER_H  # body 593
 SMALL_KNOB_FACE = 65.145424  # side of the face square (units)
 SMALL_KNOB_IMG = 268
 SMALL_POINTER_OUTER = 25.056
+SMALL_KNOB_WELL_R = 66.0  # strip pixels; the knob picture's skirt reaches 27.9 units (66.6 px)
 WINDOW_Y = 719.0
 WINDOW_W, WINDOW_H = 71.81755, 22.933336
 WINDOW_IMG = (238, 76)
@@ -249,9 +250,8 @@ def rgb(c):
 
 
 def mix(a, b, t):
-    t = np.asarray(t, dtype=np.float32)
-    if t.ndim and np.ndim(a) == 3 or (t.ndim and np.ndim(b) == 3):
-        t = t[..., None]
+    """a toward b by t; t is per pixel, a and/or b are colour arrays."""
+    t = np.asarray(t, dtype=np.float32)[..., None]
     return a * (1 - t) + b * t
 
 
@@ -309,15 +309,13 @@ class Surface:
         X, Y = grid(x0, y0, x1, y1)
         return (slice(y0, y1), slice(x0, x1)), X, Y
 
-    def recess(self, d, sl, depth, bevel, floor_colour=None, rounded=True, level=0.0):
+    def recess(self, d, sl, depth, bevel, rounded=True, level=0.0):
         """Lowers the inside of a shape given by its signed distance d, down
         from the surface at height level."""
         t = np.clip(-d / bevel, 0.0, 1.0)
         prof = smoothstep(0, 1, t) if rounded else t
         h = self.height[sl]
         self.height[sl] = np.where(d < 0, np.minimum(h, level - depth * prof), h)
-        if floor_colour is not None:
-            self.colour[sl] = mix(self.colour[sl], floor_colour, coverage(d + bevel))
 
     def raise_(self, d, sl, height, bevel, rounded=True):
         t = np.clip(-d / bevel, 0.0, 1.0)
@@ -333,8 +331,8 @@ class Surface:
         diffuse = np.clip(n @ L, 0, None) / L[2]
         H = L + np.array([0, 0, 1], np.float32)
         H /= np.linalg.norm(H)
-        spec = np.clip(n @ H, 0, 1) ** 24 - H[2] ** 24
-        spec = np.clip(spec, 0, None)
+        glint = np.clip(n @ H, 0, 1) ** 24 - H[2] ** 24
+        glint = np.clip(glint, 0, None)
         # Ambient occlusion: lower than the neighbourhood means darker.
         ao = np.clip((blur(self.height, ao_sigma) - self.height) / 10.0, 0, 1)
         # Cast shadow: a higher point above throws its shadow down the plate.
@@ -344,7 +342,7 @@ class Surface:
             occl = np.maximum(occl, shifted(self.height, 0, t) - self.height - t * slope)
         occl = blur(np.clip(occl / 4.0, 0, 1), 2.0)
         light = diffuse * (1 - ao_strength * ao) * (1 - shadow_strength * occl)
-        self.colour = self.colour * light[..., None] + (self.gloss * spec * 1.6)[..., None]
+        self.colour = self.colour * light[..., None] + (self.gloss * glint * 1.6)[..., None]
 
     def paste(self, prgb, a, x0, y0):
         """Composites a premultiplied sprite with its top left at (x0, y0)."""
@@ -519,7 +517,6 @@ def glass_key(X, Y, cx, cy, R, seed, ss, collar=True, ps=1.0):
     if collar:
         # Satin collar ring from 1.21 R to 1.40 R, chamfered on both sides.
         c = (u - 1.21) / 0.19
-        prof = np.clip(c, 0, 1)
         facing = up * 0.5 + 0.5
         ring_lum = 0.20 + 0.05 * radial_grain(r, seed + 3, 0.5 * ps)
         inner_bevel = np.exp(-((c - 0.08) / 0.10) ** 2)
@@ -555,9 +552,9 @@ def slotted_screw(X, Y, cx, cy, r_head, angle_deg, seed, ss):
     Hv = L + np.array([0, 0, 1], np.float32)
     Hv /= np.linalg.norm(Hv)
     diffuse = np.clip(n @ L, 0, 1)
-    spec = np.clip(n @ Hv, 0, 1) ** 30
+    glint = np.clip(n @ Hv, 0, 1) ** 30
     albedo = 0.36 + radial_grain(r, seed, 0.45) * 0.012 + noise(X.shape, seed + 1, 0.8 * ss) * 0.006
-    lum = albedo * (0.30 + 0.80 * diffuse) + 0.28 * spec
+    lum = albedo * (0.30 + 0.80 * diffuse) + 0.28 * glint
     # Slot.
     a = math.radians(angle_deg)
     ca, sa = math.cos(a), math.sin(a)
@@ -868,12 +865,6 @@ SCREW_ANGLES = (32.0, -18.0, 104.0, 61.0)  # left, right, top left, top right (d
 SCREW_ANGLES_SEED = (11, 12, 13, 14)
 
 
-def paste_sprite(s, prgb, a, x0, y0, shadow=None):
-    if shadow:
-        drop_shadow(s, a, x0, y0, **shadow)
-    s.paste(prgb, a, x0, y0)
-
-
 def plate_screen_glass(s):
     x, y, w, h = SCREEN
     cx, cy, hw, hh = wx(x + w / 2), wy(y + h / 2), wx(w) / 2, wy(h) / 2
@@ -897,9 +888,6 @@ def plate_printing(s):
     # Freeze has no caption: a snowflake where advanced has its caption.
     fx = GLASS_BUTTONS["freeze"]["centre"][0]
     pictogram(s, "snowflake", fx, wy(ADVANCED_CAPTION[1]) - 10, 19)
-    # Arrow marks on the preset buttons, marks on the header keys.
-    for kind, ax in zip(("left", "right"), PRESET_ARROWS_X):
-        pass  # drawn on the buttons themselves (see plate_parts)
     product_name(s)
 
 
@@ -926,8 +914,7 @@ def product_name(s):
     s.colour[sl] = mix(s.colour[sl], rgb(ORANGE), coverage(np.abs(X - line_x) - 1.1) * 0.95)
     small = 19.5
     for i, word in enumerate(("SPECTRAL", "DUCKER")):
-        mm = text_mask(w, h, word, small, 0, 0, anchor="ls", tracking=0.22)
-        base = cy - 6 + i * 32 - (cy - 100) - 0
+        base = cy - 6 + i * 32 - top
         mm = text_mask(w, h, word, small, 0, base, anchor="ls", tracking=0.22)
         print_ink(s, mm, line_x + 22, top, (0.62, 0.62, 0.64), 0.95)
 
@@ -1051,7 +1038,7 @@ def render_extension():
     for x in SMALL_KNOBS_X:
         cx = ex(x)
         sl, X, Y = s.box(cx - 90, cy - 90, cx + 90, cy + 90)
-        s.recess(sd_circle(X, Y, cx, cy, small_knob_well_radius()), sl, 6.0, 5.0)
+        s.recess(sd_circle(X, Y, cx, cy, SMALL_KNOB_WELL_R), sl, 6.0, 5.0)
     for x in SMALL_KEYS_X:
         cx = ex(x)
         r = 1.47 * strip_key_ring_radius()
@@ -1073,17 +1060,13 @@ def render_extension():
     s.colour[3:5] += 0.02  # the strip's own top edge catching a little light
 
     for x in SMALL_KNOBS_X:
-        scale_marks(s, ex(x), cy, small_knob_well_radius() + 8, colour=(0.72, 0.72, 0.73), opacity=0.75)
+        scale_marks(s, ex(x), cy, SMALL_KNOB_WELL_R + 8, colour=(0.72, 0.72, 0.73), opacity=0.75)
     # Hairlines parting the keys from the knobs.
     for x in ((SMALL_KEYS_X[0] + SMALL_KNOBS_X[0]) / 2, (SMALL_KNOBS_X[-1] + SMALL_KEYS_X[1]) / 2):
         sl, X, Y = s.box(ex(x) - 3, 40, ex(x) + 3, 300)
         m = coverage(np.abs(X - ex(x)) - 0.9) * smoothstep(40, 70, Y) * smoothstep(300, 270, Y)
         s.colour[sl] = mix(s.colour[sl], rgb((0.45, 0.45, 0.47)), m * 0.8)
     return light_falloff(s.colour, top=EXT_TOP / WIN_H)
-
-
-def small_knob_well_radius():
-    return 66.0
 
 
 # --------------------------------------------------------------------------
