@@ -700,7 +700,7 @@ def small_button(X, Y, cx, cy, r, ss, seed=0):
 # --------------------------------------------------------------------------
 # Printed marks: knob scales and pictograms, drawn with PIL at 4x.
 # --------------------------------------------------------------------------
-def scale_marks(surface, cx, cy, radius, count=11, colour=(0.72, 0.72, 0.73), opacity=0.85):
+def scale_marks(surface, cx, cy, radius, count=11, colour=(0.72, 0.72, 0.73), opacity=0.85, length=1.0):
     """A printed scale around a knob: dashes from seven-thirty to four-thirty,
     the two ends and the middle a little longer."""
     reach = radius + 14
@@ -711,7 +711,7 @@ def scale_marks(surface, cx, cy, radius, count=11, colour=(0.72, 0.72, 0.73), op
         for i in range(count):
             a = math.radians(-135 + 270 * i / (count - 1))
             major = i in (0, count // 2, count - 1)
-            r0, r1 = radius, radius + (11 if major else 7)
+            r0, r1 = radius, radius + (11 if major else 7) * length
             sx, sy = math.sin(a), -math.cos(a)
             p0 = ((cx - x0 + sx * r0) * ss, (cy - y0 + sy * r0) * ss)
             p1 = ((cx - x0 + sx * r1) * ss, (cy - y0 + sy * r1) * ss)
@@ -1060,7 +1060,7 @@ def render_extension():
     s.colour[3:5] += 0.02  # the strip's own top edge catching a little light
 
     for x in SMALL_KNOBS_X:
-        scale_marks(s, ex(x), cy, SMALL_KNOB_WELL_R + 8, colour=(0.72, 0.72, 0.73), opacity=0.75)
+        scale_marks(s, ex(x), cy, SMALL_KNOB_WELL_R + 6, colour=(0.72, 0.72, 0.73), opacity=0.75, length=0.7)
     # Hairlines parting the keys from the knobs.
     for x in ((SMALL_KEYS_X[0] + SMALL_KNOBS_X[0]) / 2, (SMALL_KNOBS_X[-1] + SMALL_KEYS_X[1]) / 2):
         sl, X, Y = s.box(ex(x) - 3, 40, ex(x) + 3, 300)
