@@ -146,7 +146,8 @@ TEST_F (Header, DefaultMenuSections)
 
     // The maker's web site and support address carry their small icons.
     int iconItems = 0;
-    for (juce::PopupMenu::MenuItemIterator it (header.buildSettingsMenu()); it.next();)
+    const auto full = header.buildSettingsMenu();
+    for (juce::PopupMenu::MenuItemIterator it (full); it.next();)
     {
         const auto& item = it.getItem();
         if (item.text == "zorvane.com" || item.text.startsWith ("support: "))

@@ -154,7 +154,7 @@ ORANGE = (1.0, 0x9A / 255, 0x3D / 255)
 WARM = (0xFA / 255, 0xCC / 255, 0x94 / 255)
 CAPTION = (0xF3 / 255, 0xF2 / 255, 0xF2 / 255)
 
-FONT_MEDIUM = Path("/tmp/interpkg/package/500Medium/Inter_500Medium.ttf")
+FONT_MEDIUM = REPO / "resources" / "InterMedium.ttf"
 FONT_FALLBACK = REPO / "resources" / "HankenGrotesk.ttf"
 FONT_BOLD = REPO / "resources" / "Hanken-Grotesk-Bold.ttf"
 # Inter's ascent + descent per em: JUCE sizes fonts by that height.

@@ -15,7 +15,7 @@ from PIL import Image, ImageDraw, ImageFont
 
 import render_zuv_art as art
 
-INTER_REGULAR = art.REPO / "resources" / "Inter.ttf"
+INTER_REGULAR = art.REPO / "resources" / "InterRegular.ttf"
 ASCENT, DESCENT = 0.96875, 0.2421875  # Inter, per em
 OUTSIDE = (0x0B, 0x0C, 0x0E)
 FALLBACK = (0x3A, 0x3B, 0x3E)
