@@ -1,0 +1,746 @@
+#include "plugins/zuv/ui/SpectrumView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <utility>
+
+#include "plugins/zuv/Params.h"
+#include "plugins/zuv/Processor.h"
+#include "plugins/zuv/ui/ZuvPalette.h"
+
+namespace zo::plugins::zuv::ui
+{
+namespace
+{
+constexpr int timerMs = 33;
+constexpr float designWidth = 800.0f, designHeight = 328.0f;
+constexpr float plotTopUnits = 40.5f, plotBottomUnits = 299.5f;
+constexpr float lowestLine = 20.02f, highestLine = 19980.0f; // lines at the range ends hide until grabbed
+
+const juce::Colour cream { 0xffffe2bfu };
+const juce::Colour gridColour { 0x1cffffffu };
+
+juce::Colour white (int alpha) { return palette::white.withAlpha ((juce::uint8) alpha); }
+juce::Colour orange (int alpha) { return palette::orange.withAlpha ((juce::uint8) alpha); }
+juce::Colour black (int alpha) { return palette::black.withAlpha ((juce::uint8) alpha); }
+
+juce::String utf8 (const char* text)
+{
+    return juce::String (juce::CharPointer_UTF8 (text));
+}
+
+// A linear gradient across an area at a CSS-style angle (0 degrees pointing
+// up, 90 to the right), its line just long enough to reach every corner.
+juce::ColourGradient angledGradient (float degrees, juce::Rectangle<float> area,
+                                     std::initializer_list<std::pair<double, juce::Colour>> stops)
+{
+    const double radians = degrees * juce::MathConstants<double>::pi / 180.0;
+    const float dx = (float) std::sin (radians), dy = (float) -std::cos (radians);
+    const float half = 0.5f * (std::abs (area.getWidth() * dx) + std::abs (area.getHeight() * dy));
+    const auto centre = area.getCentre();
+    const juce::Point<float> reach (dx * half, dy * half);
+    juce::ColourGradient gradient (stops.begin()->second, centre - reach, (stops.end() - 1)->second, centre + reach,
+                                   false);
+    for (const auto& stop : stops)
+        if (stop.first > 0.0 && stop.first < 1.0)
+            gradient.addColour (stop.first, stop.second);
+    return gradient;
+}
+// The part of an area whose position along a gradient's line (from -> to) is
+// at most this proportion: beyond it a gradient that has faded out adds nothing.
+juce::Path areaBefore (juce::Rectangle<float> area, juce::Point<float> from, juce::Point<float> to, float proportion)
+{
+    const auto line = to - from;
+    const float lengthSquared = line.getDotProduct (line);
+    auto along = [&] (juce::Point<float> p) {
+        return lengthSquared > 0.0f ? (p - from).getDotProduct (line) / lengthSquared - proportion : 0.0f;
+    };
+    const juce::Point<float> corners[] = { area.getTopLeft(), area.getTopRight(), area.getBottomRight(),
+                                           area.getBottomLeft() };
+    juce::Path part;
+    auto add = [&part] (juce::Point<float> p) {
+        if (part.isEmpty())
+            part.startNewSubPath (p);
+        else
+            part.lineTo (p);
+    };
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto a = corners[i], b = corners[(i + 1) % 4];
+        const float da = along (a), db = along (b);
+        if (da <= 0.0f)
+            add (a);
+        if ((da < 0.0f) != (db < 0.0f) && da != db)
+            add (a + (b - a) * (da / (da - db)));
+    }
+    if (! part.isEmpty())
+        part.closeSubPath();
+    return part;
+}
+} // namespace
+
+SpectrumView::Texts::Texts()
+    : lowCut ("low cut"),
+      highCut ("high cut"),
+      status { utf8 ("sc audition \xe2\x80\x94 you are hearing the sidechain, not this track"),
+               utf8 ("frozen \xe2\x80\x94 the cut holds until you release it"),
+               utf8 ("no sidechain signal \xe2\x80\x94 nothing to cut yet"),
+               utf8 ("no sidechain bus \xe2\x80\x94 listening to this track itself"),
+               juce::String ("listening to the sidechain bus") }
+{
+}
+
+SpectrumView::SpectrumView (Processor& owner, const gui::Theme& kitTheme)
+    : processor (owner),
+      stateManager (owner.getStateManager()),
+      theme (kitTheme),
+      panelShadow ({ palette::black, 30, 0, 10 }),
+      sidechainShadow ({ palette::orange, 7, 0, 0 }),
+      cutShadow ({ palette::white, 7, 0, 0 })
+{
+    lastTickMs = juce::Time::getMillisecondCounterHiRes();
+
+    processor.readDisplayFrame (frame);
+    if (frame.counter == 0) // nothing published yet: silence, no cut
+        std::fill (std::begin (frame.bandLevels), std::end (frame.bandLevels), -100.0f);
+    lastCounter = frame.counter;
+    if ((frame.flags & DisplayFrame::noSidechainSignal) != 0)
+        noSignalSinceMs = std::max (lastTickMs, 1.0);
+    spectrum::seedLevels (frame.bandLevels, shownLevels);
+    lowCut = frame.lowCut;
+    highCut = frame.highCut;
+
+    attachCut (lowCutParameter, lowCutAttachment, params::id::lowCut, lowCut);
+    attachCut (highCutParameter, highCutAttachment, params::id::highCut, highCut);
+    layoutLegend();
+    updateStatus();
+    startTimer (timerMs);
+}
+
+SpectrumView::~SpectrumView()
+{
+    stopTimer();
+    lowCutAttachment.reset();
+    highCutAttachment.reset();
+}
+
+void SpectrumView::attachCut (juce::RangedAudioParameter*& parameter,
+                              std::unique_ptr<juce::ParameterAttachment>& attachment,
+                              const juce::String& parameterId, float& value)
+{
+    if (! stateManager.hasParameter (parameterId))
+        return;
+    parameter = &stateManager.getParameter (parameterId);
+    attachment = std::make_unique<juce::ParameterAttachment> (*parameter, [this, &value] (float newValue) {
+        value = newValue;
+        updateShading();
+        if (activeLine != 0)
+            hoverX = lineX (activeLine);
+        refreshReadout();
+        repaint();
+    });
+    attachment->sendInitialUpdate();
+}
+
+//==============================================================================
+void SpectrumView::setTexts (const Texts& newTexts)
+{
+    texts = newTexts;
+    textsChanged();
+}
+
+void SpectrumView::setLegend (const juce::String& sidechain, const juce::String& cut, const juce::String& freeze)
+{
+    if (sidechain == sidechainLegend && cut == cutLegend && freeze == freezeLegend)
+        return;
+    sidechainLegend = sidechain;
+    cutLegend = cut;
+    freezeLegend = freeze;
+    textsChanged();
+}
+
+void SpectrumView::textsChanged()
+{
+    layoutLegend();
+    updateStatus();
+    refreshReadout();
+    repaint();
+}
+
+void SpectrumView::setNonEnglish (bool nonEnglish)
+{
+    if (nonEnglish == decimalComma)
+        return;
+    decimalComma = nonEnglish;
+    layoutLegend();
+    refreshReadout();
+    repaint();
+}
+
+void SpectrumView::setHelpText (const juce::String& text, bool helpModeOn)
+{
+    if (text == helpText && helpModeOn == helpMode)
+        return;
+    helpText = text;
+    helpMode = helpModeOn;
+    repaint();
+}
+
+int SpectrumView::status() const noexcept
+{
+    return spectrum::statusIndex (frame.flags, noSignalSinceMs, lastTickMs);
+}
+
+juce::String SpectrumView::statusLineText() const
+{
+    if (helpMode && helpText.isNotEmpty())
+        return helpText;
+    if (hoverX >= 0.0f) // the read-out has the pointer's attention
+        return {};
+    if (helpText.isNotEmpty())
+        return helpText;
+    // Frozen, silent and listening show in the legend and the curves instead.
+    const int index = status();
+    if (statusFromOverride || index == 0 || index == 3)
+        return statusString;
+    return {};
+}
+
+//==============================================================================
+void SpectrumView::timerCallback()
+{
+    tick (juce::Time::getMillisecondCounterHiRes());
+}
+
+void SpectrumView::tick (double nowMs)
+{
+    lastTickMs = nowMs;
+    DisplayFrame incoming;
+    processor.readDisplayFrame (incoming);
+    const bool fresh = incoming.counter != lastCounter;
+    if (fresh)
+        takeFrame (incoming, nowMs);
+    if (fresh || curve.isReleasing())
+    {
+        rebuildCurves (nowMs);
+        refreshReadout();
+        repaint();
+    }
+
+    if (maxReadout.update (curve.deepest(), nowMs))
+    {
+        layoutLegend();
+        repaint (0, 0, getWidth(), (int) std::ceil (plotTopUnits * sy));
+    }
+
+    updateStatus();
+    if (onFrame)
+        onFrame();
+}
+
+void SpectrumView::takeFrame (const DisplayFrame& incoming, double nowMs)
+{
+    frame = incoming;
+    lastCounter = incoming.counter;
+    if ((frame.flags & DisplayFrame::noSidechainSignal) == 0)
+        noSignalSinceMs = 0.0;
+    else if (noSignalSinceMs == 0.0)
+        noSignalSinceMs = std::max (nowMs, 1.0);
+
+    // A line without a parameter follows what the engine uses.
+    if (lowCutAttachment == nullptr)
+        lowCut = frame.lowCut;
+    if (highCutAttachment == nullptr)
+        highCut = frame.highCut;
+    updateShading();
+    spectrum::smoothLevels (frame.bandLevels, shownLevels);
+}
+
+void SpectrumView::rebuildCurves (double nowMs)
+{
+    const double dtSeconds = (nowMs - lastRebuildMs) / 1000.0;
+    lastRebuildMs = nowMs;
+    curve.rebuild (frame, plotWidth, dtSeconds);
+    buildPaths();
+}
+
+void SpectrumView::buildPaths()
+{
+    for (auto* path : { &sidechainLine, &sidechainFill, &sidechainOutline, &cutLine, &cutFill, &cutOutline })
+        path->clear();
+    const int n = curve.size();
+    if (n < 2)
+        return;
+
+    const float bottom = plotTop + plotHeight, right = plotX + plotWidth;
+    const float step = plotWidth / (float) (n - 1);
+    sidechainFill.startNewSubPath (plotX, bottom);
+    cutFill.startNewSubPath (plotX, plotTop);
+    for (int p = 0; p < n; ++p)
+    {
+        const float x = plotX + (float) p * step;
+        // Band coordinate of point p: its centre frequency's band position.
+        const float u = (float) numBands * (float) p / (float) (n - 1) - 0.5f;
+        const float ySidechain = spectrum::levelY (spectrum::levelAtBand (shownLevels, u), plotTop, plotHeight);
+        const float yCut = spectrum::cutY (curve.value (p), plotTop, plotHeight);
+        if (p == 0)
+        {
+            sidechainLine.startNewSubPath (x, ySidechain);
+            cutLine.startNewSubPath (x, yCut);
+        }
+        else
+        {
+            sidechainLine.lineTo (x, ySidechain);
+            cutLine.lineTo (x, yCut);
+        }
+        sidechainFill.lineTo (x, ySidechain);
+        cutFill.lineTo (x, yCut);
+    }
+    sidechainFill.lineTo (right, bottom);
+    sidechainFill.closeSubPath();
+    cutFill.lineTo (right, plotTop);
+    cutFill.closeSubPath();
+
+    juce::PathStrokeType (2.6f * sx, juce::PathStrokeType::curved).createStrokedPath (sidechainOutline, sidechainLine);
+    juce::PathStrokeType (2.8f * sx, juce::PathStrokeType::curved).createStrokedPath (cutOutline, cutLine);
+}
+
+void SpectrumView::updateShading()
+{
+    shading = spectrum::cutSpan ((frame.flags & DisplayFrame::levelEngine) != 0, lowCut, highCut, plotX, plotWidth);
+}
+
+void SpectrumView::updateStatus()
+{
+    juce::String text = statusOverride ? statusOverride() : juce::String();
+    const bool fromOverride = text.isNotEmpty();
+    const int index = status();
+    if (! fromOverride)
+        text = texts.status[(size_t) index];
+    if (text == statusString && fromOverride == statusFromOverride && index == shownStatus)
+        return;
+    statusString = text;
+    statusFromOverride = fromOverride;
+    shownStatus = index;
+    repaint();
+}
+
+//==============================================================================
+void SpectrumView::resized()
+{
+    const float width = (float) getWidth(), height = (float) getHeight();
+    sx = width / designWidth;
+    sy = height / designHeight;
+    plotX = 0.0f;
+    plotWidth = width;
+    plotTop = plotTopUnits * sy;
+    plotHeight = (plotBottomUnits - plotTopUnits) * sy;
+
+    panel.clear();
+    border.clear();
+    if (width > 1.0f && height > 1.0f)
+    {
+        const float rx = 0.016f * width, ry = 0.036f * height;
+        panel.addRoundedRectangle (0.0f, 0.0f, width, height, rx, ry);
+        border.addRoundedRectangle (0.5f, 0.5f, width - 1.0f, height - 1.0f, rx, ry);
+    }
+    const juce::Rectangle<float> area (width, height);
+    background = angledGradient (165.0f, area, { { 0.0, juce::Colour (0xff111820u) },
+                                                 { 0.55, juce::Colour (0xff07090cu) },
+                                                 { 1.0, juce::Colour (0xff030405u) } });
+    highlight = angledGradient (115.0f, area, { { 0.0, white (0x1c) }, { 0.22, white (0x08) }, { 0.42, white (0x00) },
+                                                { 1.0, white (0x00) } });
+    highlightArea = areaBefore (area, highlight.point1, highlight.point2, 0.42f);
+
+    staticLayer = {};
+    layoutAxis();
+    layoutLegend();
+    updateShading();
+    rebuildCurves (lastTickMs);
+    if (activeLine != 0)
+        hoverX = lineX (activeLine);
+    refreshReadout();
+}
+
+void SpectrumView::layoutAxis()
+{
+    axisFont = fonts->font (10.5f * sy);
+    axisLabels.clear();
+    const std::pair<float, const char*> marks[] = { { 100.0f, "100" }, { 1000.0f, "1k" }, { 10000.0f, "10k" } };
+    for (const auto& mark : marks)
+        axisLabels.addLineOfText (axisFont, mark.second, xOf (mark.first) + 6.0f * sx, 319.75f * sy);
+    const auto minus = juce::String::charToString ((juce::juce_wchar) 0x2212);
+    for (int k = 1; k <= 4; ++k)
+        axisLabels.addLineOfText (axisFont, minus + juce::String (6 * k), 10.0f * sx,
+                                  plotTop + plotHeight * (float) k / 4.0f - 6.0f * sy);
+}
+
+void SpectrumView::layoutLegend()
+{
+    legendFont = fonts->spacedFont (11.5f * sy);
+    readoutFont = fonts->font (12.0f);
+    statusFont = fonts->font (12.5f);
+    statusLayoutValid = false;
+
+    const float baseline = 24.3f * sy;
+    // The cut entry moves along when a translation of the sidechain entry is wider.
+    cutDotX = 138.0f * sx + legendFont.getStringWidthFloat (sidechainLegend) - legendFont.getStringWidthFloat ("SIDECHAIN");
+    legendSidechain.clear();
+    legendSidechain.addLineOfText (legendFont, sidechainLegend, 27.0f * sx, baseline);
+    legendCut.clear();
+    legendCut.addLineOfText (legendFont, cutLegend, cutDotX + 10.5f * sx, baseline);
+
+    const auto maxString = maxReadout.text();
+    const float maxLeft = 785.0f * sx - legendFont.getStringWidthFloat (maxString);
+    legendMax.clear();
+    legendMax.addLineOfText (legendFont, maxString, maxLeft, baseline);
+    legendFreeze.clear();
+    legendFreeze.addLineOfText (legendFont, freezeLegend,
+                                maxLeft - 16.0f * sx - legendFont.getStringWidthFloat (freezeLegend), baseline);
+}
+
+//==============================================================================
+void SpectrumView::refreshReadout()
+{
+    readoutGlyphs.clear();
+    if (hoverX < 0.0f)
+    {
+        readoutString = {};
+        readoutWidth = 0.0f;
+        return;
+    }
+    const float hz = spectrum::frequencyOfX (hoverX, plotX, plotWidth);
+    hoverLevel = spectrum::levelAt (shownLevels, hz);
+    hoverCut = curve.valueAt (plotWidth > 0.0f ? (hoverX - plotX) / plotWidth : 0.0f);
+    const juce::String label = activeLine == 1 ? texts.lowCut : (activeLine == 2 ? texts.highCut : juce::String());
+    readoutString = spectrum::readoutText (label, activeLine != 0 ? lineValue (activeLine) : hz, hoverCut, decimalComma);
+    readoutWidth = readoutFont.getStringWidthFloat (readoutString);
+    readoutGlyphs.addLineOfText (readoutFont, readoutString, 0.0f, 0.0f);
+}
+
+int SpectrumView::lineAt (juce::Point<float> position) const noexcept
+{
+    std::optional<float> lowX, highX;
+    if (lowCutAttachment != nullptr)
+        lowX = xOf (lowCut);
+    if (highCutAttachment != nullptr)
+        highX = xOf (highCut);
+    return spectrum::hitTest (position, plotArea(), lowX, highX);
+}
+
+float SpectrumView::lineX (int line) const noexcept
+{
+    return xOf (lineValue (line));
+}
+
+juce::ParameterAttachment* SpectrumView::attachmentOf (int line) const noexcept
+{
+    return line == 1 ? lowCutAttachment.get() : (line == 2 ? highCutAttachment.get() : nullptr);
+}
+
+void SpectrumView::updateHover (juce::Point<float> position)
+{
+    const int previousLine = activeLine;
+    activeLine = draggedLine != 0 ? draggedLine : lineAt (position);
+    setMouseCursor (activeLine != 0 ? juce::MouseCursor::LeftRightResizeCursor : juce::MouseCursor::NormalCursor);
+
+    const bool insidePlot = position.x >= plotX && position.x <= plotX + plotWidth && position.y >= plotTop
+                            && position.y <= plotTop + plotHeight;
+    float x = insidePlot ? position.x : -1.0f;
+    if (activeLine != 0)
+        x = lineX (activeLine);
+    const bool changed = x != hoverX || position.y != hoverY || activeLine != previousLine;
+    hoverX = x;
+    hoverY = position.y;
+    if (changed)
+        refreshReadout();
+    repaint();
+}
+
+void SpectrumView::endDrag()
+{
+    if (draggedLine == 0)
+        return;
+    if (auto* attachment = attachmentOf (draggedLine))
+        attachment->endGesture();
+    stateManager.syncParameters(); // the whole drag becomes one undo step
+    draggedLine = 0;
+}
+
+void SpectrumView::mouseMove (const juce::MouseEvent& e)
+{
+    updateHover (e.position);
+}
+
+void SpectrumView::mouseExit (const juce::MouseEvent&)
+{
+    endDrag();
+    activeLine = 0;
+    hoverX = -1.0f;
+    refreshReadout();
+    setMouseCursor (juce::MouseCursor::NormalCursor);
+    repaint();
+}
+
+void SpectrumView::mouseDown (const juce::MouseEvent& e)
+{
+    if (! e.mods.isLeftButtonDown() || draggedLine != 0)
+        return;
+    const int line = lineAt (e.position);
+    auto* attachment = attachmentOf (line);
+    if (attachment == nullptr)
+        return;
+
+    draggedLine = activeLine = line;
+    dragStartValue = lineValue (line);
+    dragLineX = lineX (line);
+    lastMouseX = e.position.x;
+    stateManager.beginUndoStep();
+    attachment->beginGesture();
+    hoverX = dragLineX;
+    hoverY = e.position.y;
+    refreshReadout();
+    repaint();
+}
+
+void SpectrumView::mouseDrag (const juce::MouseEvent& e)
+{
+    auto* attachment = attachmentOf (draggedLine);
+    if (attachment == nullptr)
+        return;
+
+    float dx = e.position.x - lastMouseX;
+    lastMouseX = e.position.x;
+    if (e.mods.isShiftDown())
+        dx *= 0.2f; // fine adjustment
+    dragLineX += dx;
+
+    // Neither line can be pulled across the other (lines that already
+    // crossed may still move back).
+    float value;
+    if (draggedLine == 1)
+    {
+        const float limit = std::max (dragStartValue, highCut);
+        dragLineX = std::max (plotX, std::min (dragLineX, xOf (limit)));
+        value = std::min (spectrum::frequencyOfX (dragLineX, plotX, plotWidth), limit);
+    }
+    else
+    {
+        const float limit = std::min (dragStartValue, lowCut);
+        dragLineX = std::min (plotX + plotWidth, std::max (dragLineX, xOf (limit)));
+        value = std::max (spectrum::frequencyOfX (dragLineX, plotX, plotWidth), limit);
+    }
+    attachment->setValueAsPartOfGesture (value);
+}
+
+void SpectrumView::mouseUp (const juce::MouseEvent& e)
+{
+    endDrag();
+    updateHover (e.position);
+}
+
+void SpectrumView::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    if (! e.mods.isLeftButtonDown() || draggedLine != 0)
+        return;
+    const int line = lineAt (e.position);
+    auto* attachment = attachmentOf (line);
+    auto* parameter = line == 1 ? lowCutParameter : highCutParameter;
+    if (attachment == nullptr || parameter == nullptr)
+        return;
+
+    stateManager.beginUndoStep();
+    attachment->setValueAsCompleteGesture (parameter->convertFrom0to1 (parameter->getDefaultValue()));
+    stateManager.syncParameters();
+    updateHover (e.position);
+}
+
+//==============================================================================
+void SpectrumView::paint (juce::Graphics& g)
+{
+    if (getWidth() <= 7 || getHeight() <= 7)
+        return;
+
+    paintStaticLayer (g);
+
+    // Everything up to the status line stays clear of the panel's rounded
+    // corners, so only the status band needs the panel as a clip.
+    const bool haveCurves = curve.size() >= 2;
+    if (haveCurves)
+    {
+        g.setColour (orange (0x33));
+        g.fillPath (sidechainFill);
+        sidechainShadow.render (g, sidechainOutline);
+        g.setColour (palette::orange);
+        g.fillPath (sidechainOutline);
+        g.setColour (white (0x12));
+        g.fillPath (cutFill);
+    }
+    const float zeroLine = 1.2f * sy;
+    g.setColour (white (0x66));
+    g.fillRect (juce::Rectangle<float> (plotX, plotTop - 0.5f * zeroLine, plotWidth, zeroLine));
+    if (haveCurves)
+    {
+        cutShadow.render (g, cutOutline);
+        g.setColour (isFrozen() ? cream : palette::white);
+        g.fillPath (cutOutline);
+    }
+    paintLegend (g);
+
+    {
+        const juce::Graphics::ScopedSaveState save (g);
+        g.reduceClipRegion (highlightArea);
+        g.setGradientFill (highlight);
+        g.fillPath (panel);
+    }
+
+    // Where the cut cannot reach.
+    g.setColour (black (0x61));
+    if (shading.left < shading.right)
+    {
+        g.fillRect (juce::Rectangle<float> (plotX, plotTop, shading.left - plotX, plotHeight));
+        g.fillRect (juce::Rectangle<float> (shading.right, plotTop, plotX + plotWidth - shading.right, plotHeight));
+    }
+    else
+    {
+        g.fillRect (plotArea());
+    }
+
+    paintCutLines (g);
+    paintReadout (g);
+    paintStatus (g);
+}
+
+// The panel, its shadow and border, the grid and the axis labels change only
+// with the size: drawn once into an image at the display's pixel scale and
+// then copied, one pixel onto one pixel.
+void SpectrumView::paintStaticLayer (juce::Graphics& g)
+{
+    const float scale = gui::devicePixelScale (g);
+    if (! staticLayer.isValid() || scale != staticLayerScale)
+    {
+        staticLayerScale = scale;
+        staticLayer = juce::Image (juce::Image::ARGB, std::max (1, (int) std::ceil ((float) getWidth() * scale)),
+                                   std::max (1, (int) std::ceil ((float) getHeight() * scale)), true);
+        juce::Graphics layer (staticLayer);
+        layer.addTransform (juce::AffineTransform::scale (scale));
+        layer.setGradientFill (background);
+        layer.fillPath (panel);
+        panelShadow.render (layer, panel);
+        layer.setColour (white (0x12));
+        layer.strokePath (border, juce::PathStrokeType (1.0f));
+        paintGridAndAxis (layer);
+    }
+    g.setOpacity (1.0f); // images take the current colour's opacity
+    g.drawImageTransformed (staticLayer, juce::AffineTransform::scale (1.0f / scale));
+}
+
+void SpectrumView::paintGridAndAxis (juce::Graphics& g)
+{
+    const float lineWidth = std::max (sx, 0.6f);
+    g.setColour (gridColour);
+    for (const float hz : { 100.0f, 1000.0f, 10000.0f })
+        g.fillRect (juce::Rectangle<float> (xOf (hz) - 0.5f * lineWidth, plotTop, lineWidth, plotHeight));
+    for (int k = 1; k <= 4; ++k)
+        g.fillRect (juce::Rectangle<float> (plotX, plotTop + plotHeight * (float) k / 4.0f - 0.5f * lineWidth,
+                                            plotWidth, lineWidth));
+    g.setColour (orange (0xbf));
+    axisLabels.draw (g);
+}
+
+void SpectrumView::paintLegend (juce::Graphics& g)
+{
+    const float radius = 4.95f * sx, centreY = 18.75f * sy;
+    auto dot = [&] (float centreX) { g.fillEllipse (centreX - radius, centreY - radius, 2.0f * radius, 2.0f * radius); };
+
+    g.setColour (palette::orange);
+    dot (16.5f * sx);
+    g.setColour (isFrozen() ? cream : palette::white);
+    dot (cutDotX);
+
+    g.setColour (orange (0xbf));
+    legendSidechain.draw (g);
+    legendCut.draw (g);
+    legendMax.draw (g);
+    if (isFrozen())
+    {
+        g.setColour (palette::orange);
+        legendFreeze.draw (g);
+    }
+}
+
+void SpectrumView::paintCutLines (juce::Graphics& g)
+{
+    const bool crossed = lowCut >= highCut;
+    auto line = [&] (int which, bool atRangeEnd) {
+        const bool active = activeLine == which;
+        if (atRangeEnd && ! active)
+            return;
+        const float width = active ? 2.0f : 1.0f;
+        g.setColour (active || crossed ? palette::white : white (0x73));
+        g.fillRect (juce::Rectangle<float> (lineX (which) - 0.5f * width, plotTop, width, plotHeight));
+    };
+    line (1, lowCut <= lowestLine);
+    line (2, highCut >= highestLine);
+}
+
+void SpectrumView::paintReadout (juce::Graphics& g)
+{
+    if (hoverX < 0.0f)
+        return;
+    if (activeLine == 0)
+    {
+        g.setColour (white (0x47));
+        g.fillRect (juce::Rectangle<float> (std::floor (hoverX), plotTop, 1.0f, plotHeight));
+    }
+
+    const auto dotAt = [&] (float y) { g.fillEllipse (juce::Rectangle<float> (6.0f, 6.0f).withCentre ({ hoverX, y })); };
+    g.setColour (palette::orange);
+    dotAt (spectrum::levelY (hoverLevel, plotTop, plotHeight));
+    g.setColour (isFrozen() ? cream : palette::white);
+    dotAt (spectrum::cutY (hoverCut, plotTop, plotHeight));
+
+    const float width = (float) getWidth();
+    const float boxWidth = readoutWidth + 16.0f, boxHeight = 22.0f;
+    float x = hoverX + 10.0f;
+    if (x + boxWidth > width - 4.0f)
+        x = hoverX - 10.0f - boxWidth;
+    x = std::max (4.0f, std::min (x, width - 4.0f - boxWidth));
+    const float y = std::max (plotTop + 4.0f, std::min (hoverY - 32.0f, plotTop + plotHeight - 4.0f - boxHeight));
+    const juce::Rectangle<float> box (x, y, boxWidth, boxHeight);
+
+    g.setColour (black (0xc7));
+    g.fillRoundedRectangle (box, 4.0f);
+    g.setColour (white (0x24));
+    g.drawRoundedRectangle (box, 4.0f, 1.0f);
+    g.setColour (white (0xe6));
+    const float baseline = box.getCentreY() + 0.5f * (readoutFont.getAscent() - readoutFont.getDescent());
+    readoutGlyphs.draw (g, juce::AffineTransform::translation (box.getCentreX() - 0.5f * readoutWidth, baseline));
+}
+
+void SpectrumView::paintStatus (juce::Graphics& g)
+{
+    const auto text = statusLineText();
+    if (text.isEmpty())
+        return;
+    const float width = (float) getWidth(), height = (float) getHeight();
+    if (! statusLayoutValid || text != statusGlyphsText)
+    {
+        statusBand = statusFont.getStringWidthFloat (text) > width - 32.0f ? 42.0f : 27.0f;
+        statusGlyphs.clear();
+        statusGlyphs.addFittedText (statusFont, text, 16.0f, height - statusBand, std::max (width - 32.0f, 1.0f),
+                                    statusBand - 4.0f, juce::Justification::centredLeft, 2, 0.85f);
+        statusGlyphsText = text;
+        statusLayoutValid = true;
+    }
+
+    const juce::Graphics::ScopedSaveState save (g);
+    g.reduceClipRegion (panel);
+    const float top = height - statusBand - 10.0f;
+    g.setGradientFill (juce::ColourGradient (black (0x00), 0.0f, top, black (0xed), 0.0f, top + 12.0f, false));
+    g.fillRect (juce::Rectangle<float> (0.0f, top, width, statusBand + 10.0f));
+    g.setColour (white (0xdb));
+    statusGlyphs.draw (g);
+}
+} // namespace zo::plugins::zuv::ui
