@@ -93,7 +93,7 @@ void LookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& butto
 }
 
 void LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float proportion,
-                                    float startAngle, float endAngle, juce::Slider&)
+                                    float startAngle, float endAngle, juce::Slider& slider)
 {
     const auto area = juce::Rectangle<int> (x, y, width, height).reduced (6).toFloat();
     const float radius = juce::jmax (1.0f, juce::jmin (area.getWidth(), area.getHeight()) / 2.0f - 4.0f);
@@ -105,9 +105,11 @@ void LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, 
     g.setColour (theme.track);
     g.strokePath (trackArc, stroke);
 
+    // A bipolar control (pan) grows its arc from twelve o'clock to either side.
     const float angle = startAngle + proportion * (endAngle - startAngle);
+    const float origin = slider.getProperties()["zoBipolar"] ? juce::MathConstants<float>::twoPi : startAngle;
     juce::Path valueArc;
-    valueArc.addCentredArc (centre.x, centre.y, radius, radius, 0.0f, startAngle, angle, true);
+    valueArc.addCentredArc (centre.x, centre.y, radius, radius, 0.0f, std::min (origin, angle), std::max (origin, angle), true);
     g.setColour (theme.accent);
     g.strokePath (valueArc, stroke);
 }

@@ -1,5 +1,6 @@
 #include "gui/Shadows.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -8,45 +9,111 @@ namespace zo::gui
 {
 namespace
 {
-// One box pass along a line of n premultiplied pixels (4 channels each).
-void boxLine (juce::uint8* line, int n, int step, int half, std::vector<int>& scratch)
+// One box pass along every row of a w x h block of bytes with ch channels per
+// pixel (rows `stride` bytes apart): a running sum, zero outside the edges,
+// divided by a fixed-point reciprocal.
+void boxRows (juce::uint8* data, int w, int h, int ch, int stride, int half, std::vector<int>& line)
 {
-    if (half <= 0 || n <= 0)
-        return;
-    scratch.assign ((size_t) n * 4, 0);
-    for (int i = 0; i < n; ++i)
-        for (int c = 0; c < 4; ++c)
-            scratch[(size_t) (i * 4 + c)] = line[i * step + c];
-
     const int window = 2 * half + 1;
-    int sum[4] = { 0, 0, 0, 0 };
-    auto at = [&] (int i, int c) { return (i < 0 || i >= n) ? 0 : scratch[(size_t) (i * 4 + c)]; };
-    for (int i = -half; i <= half; ++i)
-        for (int c = 0; c < 4; ++c)
-            sum[c] += at (i, c);
-    for (int i = 0; i < n; ++i)
+    const int reciprocal = (1 << 16) / window;
+    line.resize ((size_t) w);
+    for (int y = 0; y < h; ++y)
     {
-        for (int c = 0; c < 4; ++c)
+        auto* row = data + (size_t) y * (size_t) stride;
+        for (int c = 0; c < ch; ++c)
         {
-            line[i * step + c] = (juce::uint8) ((sum[c] + window / 2) / window);
-            sum[c] += at (i + half + 1, c) - at (i - half, c);
+            for (int x = 0; x < w; ++x)
+                line[(size_t) x] = row[x * ch + c];
+            int sum = 0;
+            for (int x = 0; x <= std::min (half, w - 1); ++x)
+                sum += line[(size_t) x];
+            for (int x = 0; x < w; ++x)
+            {
+                row[x * ch + c] = (juce::uint8) ((sum * reciprocal + (1 << 15)) >> 16);
+                if (x + half + 1 < w)
+                    sum += line[(size_t) (x + half + 1)];
+                if (x - half >= 0)
+                    sum -= line[(size_t) (x - half)];
+            }
+        }
+    }
+}
+
+// The same pass down the columns, all columns at once so memory is read in rows.
+void boxColumns (juce::uint8* data, int w, int h, int ch, int stride, int half, std::vector<juce::uint8>& copy,
+                 std::vector<int>& sums)
+{
+    const int window = 2 * half + 1;
+    const int reciprocal = (1 << 16) / window;
+    const int rowBytes = w * ch;
+    copy.resize ((size_t) rowBytes * (size_t) h);
+    for (int y = 0; y < h; ++y)
+        std::memcpy (copy.data() + (size_t) y * (size_t) rowBytes, data + (size_t) y * (size_t) stride, (size_t) rowBytes);
+    sums.assign ((size_t) rowBytes, 0);
+    for (int y = 0; y <= std::min (half, h - 1); ++y)
+        for (int i = 0; i < rowBytes; ++i)
+            sums[(size_t) i] += copy[(size_t) y * (size_t) rowBytes + (size_t) i];
+    for (int y = 0; y < h; ++y)
+    {
+        auto* row = data + (size_t) y * (size_t) stride;
+        for (int i = 0; i < rowBytes; ++i)
+            row[i] = (juce::uint8) ((sums[(size_t) i] * reciprocal + (1 << 15)) >> 16);
+        if (y + half + 1 < h)
+        {
+            const auto* add = copy.data() + (size_t) (y + half + 1) * (size_t) rowBytes;
+            for (int i = 0; i < rowBytes; ++i)
+                sums[(size_t) i] += add[i];
+        }
+        if (y - half >= 0)
+        {
+            const auto* remove = copy.data() + (size_t) (y - half) * (size_t) rowBytes;
+            for (int i = 0; i < rowBytes; ++i)
+                sums[(size_t) i] -= remove[i];
         }
     }
 }
 
 // Silhouette of a path in the shadow's colour, in an image with room for the blur.
 juce::Image silhouette (const juce::Path& path, juce::Colour colour, float scale, int margin,
-                        juce::Rectangle<float>& area)
+                        juce::Rectangle<float>& area, juce::Image::PixelFormat format = juce::Image::ARGB)
 {
     const auto bounds = path.getBounds();
     area = bounds.expanded ((float) margin / scale);
+    // Start on a whole device pixel: drawn back at a whole-pixel offset, the
+    // image is copied rather than resampled, several times faster.
+    area.setLeft (std::floor (area.getX() * scale) / scale);
+    area.setTop (std::floor (area.getY() * scale) / scale);
     const int w = juce::jmax (1, (int) std::ceil (area.getWidth() * scale));
     const int h = juce::jmax (1, (int) std::ceil (area.getHeight() * scale));
-    juce::Image image (juce::Image::ARGB, w, h, true);
+    juce::Image image (format, w, h, true);
     juce::Graphics g (image);
     g.setColour (colour);
     g.fillPath (path, juce::AffineTransform::translation (-area.getX(), -area.getY()).scaled (scale));
     return image;
+}
+
+// A one-channel image at twice the size, interpolated linearly.
+juce::Image doubledMask (const juce::Image& source)
+{
+    const int w = source.getWidth(), h = source.getHeight();
+    juce::Image out (juce::Image::SingleChannel, 2 * w, 2 * h, false);
+    const juce::Image::BitmapData in (source, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData to (out, juce::Image::BitmapData::writeOnly);
+    const auto at = [&] (int x, int y) { return (int) in.getPixelPointer (std::min (x, w - 1), std::min (y, h - 1))[0]; };
+    for (int y = 0; y < h; ++y)
+    {
+        auto* top = to.getLinePointer (2 * y);
+        auto* bottom = to.getLinePointer (2 * y + 1);
+        for (int x = 0; x < w; ++x)
+        {
+            const int a = at (x, y), b = at (x + 1, y), c = at (x, y + 1), d = at (x + 1, y + 1);
+            top[(2 * x) * to.pixelStride] = (juce::uint8) a;
+            top[(2 * x + 1) * to.pixelStride] = (juce::uint8) ((a + b + 1) / 2);
+            bottom[(2 * x) * to.pixelStride] = (juce::uint8) ((a + c + 1) / 2);
+            bottom[(2 * x + 1) * to.pixelStride] = (juce::uint8) ((a + b + c + d + 2) / 4);
+        }
+    }
+    return out;
 }
 } // namespace
 
@@ -59,27 +126,19 @@ void blurImage (juce::Image& image, int radius)
 {
     if (radius <= 0 || ! image.isValid())
         return;
-    if (image.getFormat() != juce::Image::ARGB)
+    if (image.getFormat() == juce::Image::RGB)
         image = image.convertedToFormat (juce::Image::ARGB);
     // Three boxes of width w give a gaussian of sigma ~ w / 2; the shadow's
     // visible edge ends near 2 sigma, so sigma = radius / 2.
     const int half = juce::jmax (1, (int) std::lround (radius / 3.0));
     juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
-    std::vector<int> scratch;
-    std::vector<juce::uint8> column ((size_t) data.height * 4);
+    const int ch = data.pixelStride; // 1 for a mask, 4 for ARGB
+    std::vector<int> line, sums;
+    std::vector<juce::uint8> copy;
     for (int pass = 0; pass < 3; ++pass)
     {
-        for (int y = 0; y < data.height; ++y)
-            boxLine (data.getLinePointer (y), data.width, data.pixelStride, half, scratch);
-        for (int x = 0; x < data.width; ++x)
-        {
-            auto* top = data.getPixelPointer (x, 0);
-            for (int y = 0; y < data.height; ++y)
-                std::memcpy (&column[(size_t) y * 4], top + y * data.lineStride, 4);
-            boxLine (column.data(), data.height, 4, half, scratch);
-            for (int y = 0; y < data.height; ++y)
-                std::memcpy (top + y * data.lineStride, &column[(size_t) y * 4], 4);
-        }
+        boxRows (data.data, data.width, data.height, ch, data.lineStride, half, line);
+        boxColumns (data.data, data.width, data.height, ch, data.lineStride, half, copy, sums);
     }
 }
 
@@ -97,15 +156,31 @@ void DropShadow::render (juce::Graphics& g, const juce::Path& path)
     if (! cached.isValid() || std::abs (scale - cachedScale) > 0.01f || ! (path == cachedPath))
     {
         const int blur = juce::jmax (0, (int) std::lround ((float) spec.radius * scale));
-        cached = silhouette (path, spec.colour, scale, blur + 2, cachedArea);
-        blurImage (cached, blur);
+        // A one-channel mask blurs four times faster; it is drawn in the shadow's colour.
+        // A wide blur leaves no fine detail, so it is done at half resolution
+        // and doubled back: a quarter of the work for the same soft edge.
+        if (blur >= 6)
+        {
+            juce::Rectangle<float> halfArea;
+            auto half = silhouette (path, juce::Colours::white, scale / 2.0f, blur / 2 + 2, halfArea, juce::Image::SingleChannel);
+            blurImage (half, blur / 2);
+            cached = doubledMask (half);
+            cachedArea = halfArea;
+        }
+        else
+        {
+            cached = silhouette (path, juce::Colours::white, scale, blur + 2, cachedArea, juce::Image::SingleChannel);
+            blurImage (cached, blur);
+        }
         cachedPath = path;
         cachedScale = scale;
     }
-    g.setOpacity (1.0f); // images take the current colour's opacity
+    const juce::Graphics::ScopedSaveState save (g);
+    g.setColour (spec.colour);
     g.drawImageTransformed (cached, juce::AffineTransform::scale (1.0f / cachedScale)
                                         .translated (cachedArea.getX() + (float) spec.offsetX,
-                                                     cachedArea.getY() + (float) spec.offsetY));
+                                                     cachedArea.getY() + (float) spec.offsetY),
+                            true);
 }
 
 void InnerShadow::render (juce::Graphics& g, const juce::Path& path)

@@ -3,7 +3,7 @@
 #include "plugins/zuv/Migration.h"
 #include "plugins/zuv/Params.h"
 #include "core/TextNumbers.h"
-#include "gui/GenericEditor.h"
+#include "plugins/zuv/ui/Editor.h"
 
 namespace zo::plugins::zuv
 {
@@ -302,8 +302,7 @@ void Processor::valueTreeRedirected (juce::ValueTree&)
 
 juce::AudioProcessorEditor* Processor::createEditor()
 {
-    // The kit's stand-in editor until the product's own replaces it.
-    return new zo::gui::GenericEditor (*this);
+    return new Editor (*this);
 }
 } // namespace zo::plugins::zuv
 

@@ -88,6 +88,31 @@ TEST (Grain, NothingWithoutAmountAndTheSameNoiseForTheSameSeed)
     EXPECT_EQ (cache.cachedImage().getWidth(), 40);
 }
 
+TEST (LookAndFeel, ValueArcStartsAtTheLowEndOrAtTwelveOClockForABipolarKnob)
+{
+    LookAndFeel laf ({});
+    const float start = 1.25f * juce::MathConstants<float>::pi, end = 2.75f * juce::MathConstants<float>::pi;
+    // 100 x 100 area: centre (50, 50), radius 100 / 2 - 6 - 4 = 40.
+    const auto lit = [&] (bool bipolar, float proportion, float angle)
+    {
+        juce::Slider slider;
+        slider.getProperties().set ("zoBipolar", bipolar);
+        juce::Image image (juce::Image::ARGB, 100, 100, true);
+        juce::Graphics g (image);
+        laf.drawRotarySlider (g, 0, 0, 100, 100, proportion, start, end, slider);
+        const auto pixel = image.getPixelAt (juce::roundToInt (50.0f + 40.0f * std::sin (angle)),
+                                             juce::roundToInt (50.0f - 40.0f * std::cos (angle)));
+        return pixel.getAlpha() > 200;
+    };
+    const float nineOClock = 1.5f * juce::MathConstants<float>::pi, threeOClock = 2.5f * juce::MathConstants<float>::pi;
+    EXPECT_TRUE (lit (false, 0.5f, nineOClock));
+    EXPECT_FALSE (lit (true, 0.5f, nineOClock)) << "centred: no arc";
+    EXPECT_FALSE (lit (true, 0.5f, threeOClock));
+    EXPECT_TRUE (lit (true, 1.0f, threeOClock));
+    EXPECT_TRUE (lit (true, 0.0f, nineOClock));
+    EXPECT_FALSE (lit (true, 0.0f, threeOClock));
+}
+
 TEST (LookAndFeel, PopupItemsAre22HighAndWideEnoughForTheirText)
 {
     LookAndFeel laf ({});

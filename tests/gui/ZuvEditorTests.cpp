@@ -1,25 +1,274 @@
-// What a ZUV user gets when the host opens the editor.
+// ZUV's own window: layout at every scale, controls bound to the parameters,
+// the advanced panel and the engine, languages, the settings menu and help.
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "KitTestSupport.h"
+#include "gui/UserSettings.h"
+#include "gui/ValueChip.h"
 #include "plugins/zuv/Processor.h"
+#include "plugins/zuv/ui/Editor.h"
 
-TEST (ZuvEditor, OpensTheKitEditorAtBaseSizeWithAKnobPerParameter)
+using zo::plugins::zuv::Editor;
+using zo::plugins::zuv::Processor;
+namespace i18n = zo::plugins::zuv::i18n;
+
+namespace
 {
-    zo::plugins::zuv::Processor processor;
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
-    auto* kit = dynamic_cast<zo::gui::GenericEditor*> (editor.get());
-    ASSERT_NE (kit, nullptr);
-    EXPECT_EQ (kit->getWidth(), 860);
-    EXPECT_EQ (kit->getHeight(), 629);
-    EXPECT_EQ (kit->getKnobs().size(), 11u);
-    for (auto* id : { "amount", "lowCut", "highCut", "engine", "levelRelease" })
-        EXPECT_NE (kit->findKnob (id), nullptr) << id;
-    EXPECT_EQ (kit->findKnob ("bypass"), nullptr);
-    EXPECT_EQ (kit->getHeader().nameBox.getButtonText(), "default");
+struct ZuvEditor : ::testing::Test
+{
+    Processor processor;
 
-    // No preset current: stepping loads the first factory preset.
-    kit->getHeader().nextButton.triggerClick();
-    kittest::pumpMessages (50);
-    EXPECT_EQ (processor.getPresetManager().getCurrentPresetName(), "Default");
+    juce::File languageFile() { return processor.productDataFolder().getChildFile ("lang.txt"); }
+    juce::File scaleFile() { return zo::gui::settings::scaleFile ("zorvane", "ZUV"); }
+
+    // Each test starts in English with the shape engine and no history.
+    void SetUp() override
+    {
+        languageFile().deleteFile();
+        scaleFile().deleteFile();
+        processor.getStateManager().setEditorScale (1.0f);
+        setenv ("LANGUAGE", "en", 1);
+        setPlain ("engine", 0.0f);
+        processor.getStateManager().syncParameters();
+        processor.getStateManager().getUndoManager().clearUndoHistory();
+    }
+    void TearDown() override { unsetenv ("LANGUAGE"); }
+
+    std::unique_ptr<Editor> open() { return std::make_unique<Editor> (processor); }
+
+    float plain (const char* id)
+    {
+        auto& p = processor.getStateManager().getParameter (id);
+        return p.convertFrom0to1 (p.getValue());
+    }
+    void setPlain (const char* id, float value)
+    {
+        auto& p = processor.getStateManager().getParameter (id);
+        p.setValueNotifyingHost (p.convertTo0to1 (value));
+    }
+
+    static juce::String text (const char8_t* field) { return Editor::fromField (field); }
+
+    // The first item, searching submenus too, whose text starts with the prefix.
+    static const juce::PopupMenu::Item* findItem (const juce::PopupMenu& menu, const juce::String& prefix)
+    {
+        for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+            if (it.getItem().text.startsWith (prefix))
+                return &it.getItem();
+        return nullptr;
+    }
+};
+} // namespace
+
+TEST_F (ZuvEditor, WindowIsTheClosedPlateOrGrowsForTheAdvancedPanelAtEveryScale)
+{
+    for (float scale : { 0.75f, 1.0f, 2.0f })
+    {
+        processor.getStateManager().setEditorScale (scale);
+        scaleFile().deleteFile();
+        auto editor = open();
+        const auto expect = [&] (int baseHeight)
+        {
+            EXPECT_EQ (editor->getBaseHeight(), baseHeight) << scale;
+            EXPECT_NEAR (editor->getWidth(), 860.0f * scale, 1.0f) << scale;
+            EXPECT_NEAR (editor->getHeight(), (float) baseHeight * scale, 1.0f) << scale;
+        };
+        expect (629);
+        editor->toggleAdvanced();
+        expect (771);
+        EXPECT_TRUE (processor.advancedPanelOpen);
+        EXPECT_TRUE (editor->controls().pan->isVisible());
+        editor->toggleAdvanced();
+        expect (629);
+        EXPECT_FALSE (editor->controls().pan->isVisible());
+    }
+}
+
+TEST_F (ZuvEditor, EveryControlTurnsItsParameter)
+{
+    auto editor = open();
+    const auto c = editor->controls();
+    struct KnobCase { zo::gui::Knob* knob; const char* id; };
+    for (const auto& k : { KnobCase { c.amount, "amount" }, { c.lowCut, "lowCut" }, { c.highCut, "highCut" },
+                           { c.pan, "pan" }, { c.attack, "attack" }, { c.release, "release" },
+                           { c.levelAttack, "levelAttack" }, { c.levelRelease, "levelRelease" }, { c.smooth, "smooth" } })
+    {
+        auto& parameter = processor.getStateManager().getParameter (k.id);
+        k.knob->slider.setValue (k.knob->slider.getMaximum(), juce::sendNotificationSync);
+        EXPECT_NEAR (parameter.getValue(), 1.0f, 1e-3f) << k.id;
+        k.knob->slider.setValue (k.knob->slider.getMinimum(), juce::sendNotificationSync);
+        EXPECT_NEAR (parameter.getValue(), 0.0f, 1e-3f) << k.id;
+    }
+
+    struct ButtonCase { zo::plugins::zuv::ui::RoundButton* button; const char* id; float before, after; };
+    for (const auto& b : { ButtonCase { c.freeze, "freeze", 0, 1 }, { c.mode, "mode", 0, 1 },
+                           { c.audition, "scAudition", 0, 1 }, { c.bypass, "bypass", 0, 1 } })
+    {
+        EXPECT_FLOAT_EQ (plain (b.id), b.before) << b.id;
+        b.button->triggerClick();
+        kittest::pumpMessages (30);
+        EXPECT_FLOAT_EQ (plain (b.id), b.after) << b.id;
+    }
+    EXPECT_FALSE (c.bypass->isLit()) << "bypass is lit while the effect runs";
+
+    // The cut knobs travel logarithmically: halfway is the geometric middle.
+    c.lowCut->slider.setValue (c.lowCut->slider.proportionOfLengthToValue (0.5), juce::sendNotificationSync);
+    EXPECT_NEAR (plain ("lowCut"), 632.5f, 2.0f);
+}
+
+TEST_F (ZuvEditor, TheLevelEngineShowsItsOwnAttackAndReleaseAndCoversSmooth)
+{
+    auto editor = open();
+    const auto c = editor->controls();
+    const auto visible = [&]
+    {
+        return std::array<bool, 5> { c.attack->isVisible(), c.release->isVisible(), c.levelAttack->isVisible(),
+                                     c.levelRelease->isVisible(), c.smoothCover->isVisible() };
+    };
+    editor->toggleAdvanced();
+    EXPECT_EQ (visible(), (std::array<bool, 5> { true, true, false, false, false }));
+    EXPECT_TRUE (c.smooth->isEnabled());
+
+    setPlain ("engine", 1.0f);
+    kittest::pumpMessages (30);
+    EXPECT_EQ (visible(), (std::array<bool, 5> { false, false, true, true, true }));
+    EXPECT_EQ (c.levelAttack->getBounds(), c.attack->getBounds());
+    EXPECT_FALSE (c.smooth->isEnabled());
+    EXPECT_NEAR (c.smooth->getAlpha(), 0.45f, 0.01f);
+    EXPECT_EQ (c.smoothCover->getBounds(), c.smooth->getBounds());
+
+    editor->toggleAdvanced();
+    EXPECT_EQ (visible(), (std::array<bool, 5> { false, false, false, false, false }));
+}
+
+TEST_F (ZuvEditor, LanguageComesFromTheProductFileThenTheSystem)
+{
+    struct Case { const char* file; const char* system; int expected; };
+    const Case cases[] = {
+        { "DE\r\n", "en", 1 }, { "pt", "de", 0 }, { "x", "ru", 0 }, { "", "it:en", 4 },
+        { nullptr, "tr_TR.UTF-8", 2 }, { nullptr, "pt_BR", 0 },
+    };
+    for (const auto& c : cases)
+    {
+        languageFile().deleteFile();
+        if (c.file != nullptr)
+        {
+            ASSERT_TRUE (zo::gui::settings::writeSmallText (languageFile(), c.file));
+        }
+        setenv ("LANGUAGE", c.system, 1);
+        EXPECT_EQ (Editor::readProductLanguage (languageFile()), c.expected) << (c.file ? c.file : "-") << " / " << c.system;
+    }
+    languageFile().deleteFile();
+    ASSERT_TRUE (languageFile().createDirectory()); // a folder where the file should be
+    setenv ("LANGUAGE", "it", 1);
+    EXPECT_EQ (Editor::readProductLanguage (languageFile()), 4);
+    languageFile().deleteRecursively();
+}
+
+TEST_F (ZuvEditor, ChoosingALanguageRelabelsEverythingAndIsStored)
+{
+    auto editor = open();
+    const auto c = editor->controls();
+    EXPECT_EQ (c.amount->getLabel(), "AMOUNT");
+    EXPECT_FALSE (editor->getBackdrop().usesGermanWords());
+    EXPECT_EQ (c.attack->chip->displayFilter ("12.5 ms"), "12.5 ms");
+
+    editor->setProductLanguage (5);
+    EXPECT_EQ (languageFile().loadFileAsString(), "ru");
+    const auto& ru = i18n::textsFor (5);
+    EXPECT_EQ (c.amount->getLabel(), juce::String::fromUTF8 ("\xd0\xa1\xd0\xa2\xd0\x95\xd0\x9f\xd0\x95\xd0\x9d\xd0\xac")); // СТЕПЕНЬ
+    EXPECT_EQ (c.lowCut->getLabel(), text (ru.lowCut));
+    EXPECT_EQ (c.freeze->getProperties()["zoTooltip"].toString(), text (ru.freezeTip));
+    EXPECT_EQ (c.attack->chip->displayFilter ("12.5 ms"), "12,5 ms");
+
+    editor->setProductLanguage (1);
+    EXPECT_TRUE (editor->getBackdrop().usesGermanWords()) << "the lettered German words replace the captions";
+    EXPECT_EQ (c.smooth->getLabel(), juce::String::fromUTF8 ("GL\xc3\x84TTUNG"));
+
+    editor.reset();
+    EXPECT_EQ (open()->getProductLanguage(), 1) << "the next window opens in German";
+}
+
+TEST_F (ZuvEditor, CrossedCutLinesAreReportedUnlessTheSidechainIsAuditioned)
+{
+    auto editor = open();
+    setPlain ("lowCut", 5000.0f);
+    setPlain ("highCut", 2000.0f);
+    EXPECT_EQ (editor->cutRangeWarning(), juce::String::fromUTF8 ("low cut \xe2\x89\xa5 high cut"));
+    setPlain ("lowCut", 200.0f);
+    EXPECT_EQ (editor->cutRangeWarning(), "");
+}
+
+TEST_F (ZuvEditor, SettingsMenuUndoSlotsEngineSizeAndLanguage)
+{
+    auto editor = open();
+    auto& state = processor.getStateManager();
+    {
+        juce::PopupMenu menu;
+        editor->buildSettingsMenu (menu);
+        EXPECT_FALSE (findItem (menu, "Undo")->isEnabled);
+        EXPECT_FALSE (findItem (menu, "Redo")->isEnabled);
+        EXPECT_TRUE (findItem (menu, "Slot A")->isTicked);
+        EXPECT_NE (findItem (menu, "zorvane.com"), nullptr);
+        EXPECT_NE (findItem (menu, "Support: support@zorvane.com"), nullptr);
+        EXPECT_NE (findItem (menu, "Latency: 0 samples"), nullptr);
+    }
+
+    // Choosing the engine is one undo step; choosing it again is none.
+    {
+        juce::PopupMenu menu;
+        editor->buildSettingsMenu (menu);
+        auto* level = findItem (menu, juce::String::fromUTF8 ("Level \xe2\x80\x94 "));
+        ASSERT_NE (level, nullptr);
+        EXPECT_FALSE (level->isTicked);
+        level->action();
+    }
+    EXPECT_FLOAT_EQ (plain ("engine"), 1.0f);
+    {
+        juce::PopupMenu menu;
+        editor->buildSettingsMenu (menu);
+        EXPECT_TRUE (findItem (menu, "Undo")->isEnabled);
+        EXPECT_TRUE (findItem (menu, juce::String::fromUTF8 ("Level \xe2\x80\x94 "))->isTicked);
+        findItem (menu, juce::String::fromUTF8 ("Level \xe2\x80\x94 "))->action();
+        findItem (menu, "Undo")->action();
+    }
+    EXPECT_FLOAT_EQ (plain ("engine"), 0.0f) << "one undo takes the engine back";
+
+    state.setEditorScale (1.24f);
+    {
+        juce::PopupMenu menu;
+        editor->buildSettingsMenu (menu);
+        EXPECT_TRUE (findItem (menu, "125 %")->isTicked);
+        EXPECT_EQ (findItem (menu, "Window size")->shortcutKeyDescription, "125 %");
+        findItem (menu, "150 %")->action();
+    }
+    EXPECT_EQ (editor->getWidth(), 1290);
+
+    editor->setProductLanguage (2);
+    {
+        juce::PopupMenu menu;
+        editor->buildSettingsMenu (menu);
+        EXPECT_NE (findItem (menu, "Dil"), nullptr) << "the title follows Turkish rules";
+        for (const char* name : { "English", "Deutsch", "T\xc3\xbcrk\xc3\xa7" "e", "Espa\xc3\xb1ol", "Italiano",
+                                  "\xd0\xa0\xd1\x83\xd1\x81\xd1\x81\xd0\xba\xd0\xb8\xd0\xb9" })
+            EXPECT_NE (findItem (menu, juce::String::fromUTF8 (name)), nullptr) << name;
+    }
+}
+
+TEST_F (ZuvEditor, HelpFollowsThePointerUpToTheControlOrTheHeaderButton)
+{
+    auto editor = open();
+    const auto& en = i18n::textsFor (0);
+    const auto c = editor->controls();
+    EXPECT_EQ (editor->helpTextFor (c.amount->chip.get()), text (en.amountHelpShape)) << "the chip walks up to its knob";
+    EXPECT_EQ (editor->helpTextFor (&editor->getHeader().previousButton), text (en.previousPresetHelp));
+    EXPECT_EQ (editor->helpTextFor (&editor->getHeader().settingsButton), text (en.settingsHelp));
+    EXPECT_EQ (editor->helpTextFor (&editor->getBackdrop()), "") << "the plate itself has no help";
+    EXPECT_EQ (editor->helpTextFor (c.mode), text (en.modeHelpLeftRight));
+    setPlain ("mode", 1.0f);
+    setPlain ("engine", 1.0f);
+    kittest::pumpMessages (30);
+    EXPECT_EQ (editor->helpTextFor (c.mode), text (en.modeHelpMidSide));
+    EXPECT_EQ (editor->helpTextFor (c.amount), text (en.amountHelpLevel));
 }

@@ -1,8 +1,13 @@
-// zuv-snapshot: renders ZUV's editor to a PNG without opening a window.
+// zuv-snapshot: renders ZUV's editor to a PNG without opening a window, over
+// a real processor that has just played a few seconds of a chord pad keyed by
+// a kick-and-voice sidechain, so the spectrum shows a live picture.
 //
-//   zuv-snapshot out.png [--scale 2] [--language de] [--bypass] [--presets] [--tooltip amount]
-//                        [--knob-style 0..5]
+//   zuv-snapshot out.png [--scale 2] [--language en|de|tr|es|it|ru] [--advanced]
+//                        [--engine shape|level] [--bypass] [--presets] [--help-mode]
+//                        [--tooltip CONTROL] [--kit [--knob-style 0..5]]
 //
+// CONTROL is a control's parameter id ("amount", "freeze", ...) or "advanced".
+// --kit renders the editor kit's generic editor instead of ZUV's own.
 // The editor reads and writes its settings files under a temporary
 // application-data folder, so a snapshot never touches the user's own.
 #include <cstdlib>
@@ -11,16 +16,19 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "DemoAudio.h"
 #include "gui/GenericEditor.h"
 #include "gui/UserSettings.h"
 #include "plugins/zuv/Processor.h"
+#include "plugins/zuv/ui/Editor.h"
 
 namespace
 {
 int usage()
 {
-    std::cerr << "usage: zuv-snapshot OUT.png [--scale S] [--language en|de|tr] [--bypass] [--presets]\n"
-                 "                    [--tooltip PARAMETER-ID] [--knob-style N]\n";
+    std::cerr << "usage: zuv-snapshot OUT.png [--scale S] [--language en|de|tr|es|it|ru] [--advanced]\n"
+                 "                    [--engine shape|level] [--bypass] [--presets] [--help-mode]\n"
+                 "                    [--tooltip CONTROL] [--kit [--knob-style N]]\n";
     return 2;
 }
 
@@ -29,7 +37,8 @@ struct Options
     juce::File output;
     float scale = 1.0f;
     juce::String language = "en";
-    bool bypass = false, presets = false;
+    juce::String engine;
+    bool advanced = false, bypass = false, presets = false, helpMode = false, kit = false;
     juce::String tooltipFor;
     int knobStyle = -1;
 };
@@ -44,12 +53,20 @@ bool parse (int argc, char** argv, Options& options)
             options.scale = next().getFloatValue();
         else if (arg == "--language")
             options.language = next();
+        else if (arg == "--engine")
+            options.engine = next();
+        else if (arg == "--advanced")
+            options.advanced = true;
         else if (arg == "--bypass")
             options.bypass = true;
         else if (arg == "--presets")
             options.presets = true;
+        else if (arg == "--help-mode")
+            options.helpMode = true;
         else if (arg == "--tooltip")
             options.tooltipFor = next();
+        else if (arg == "--kit")
+            options.kit = true;
         else if (arg == "--knob-style")
             options.knobStyle = next().getIntValue();
         else if (arg.startsWith ("--") || options.output != juce::File())
@@ -57,34 +74,108 @@ bool parse (int argc, char** argv, Options& options)
         else
             options.output = juce::File::getCurrentWorkingDirectory().getChildFile (arg);
     }
-    return options.output != juce::File() && options.scale >= 0.75f && options.scale <= 2.0f;
+    const bool engineOk = options.engine.isEmpty() || options.engine == "shape" || options.engine == "level";
+    return options.output != juce::File() && options.scale >= 0.75f && options.scale <= 2.0f && engineOk;
+}
+
+// Plays the demo through the processor, handing the spectrum a frame every
+// 32 ms of audio as its timer would.
+void playDemo (zo::plugins::zuv::Processor& processor, zo::plugins::zuv::ui::SpectrumView* spectrum)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 512;
+    // End a quarter beat after a kick, while the cut is deep.
+    const int samples = (int) (rate * 2.625);
+    const auto track = zuvdemo::chordPad (rate, samples, 0.25f);
+    const auto side = zuvdemo::kickAndVoice (rate, samples, 0.5f);
+
+    auto layout = processor.getBusesLayout();
+    layout.inputBuses.getReference (1) = juce::AudioChannelSet::stereo();
+    processor.setBusesLayout (layout);
+    processor.prepareToPlay (rate, block);
+    juce::MidiBuffer midi;
+    double clockMs = 0.0;
+    for (int pos = 0, blocks = 0; pos < samples; pos += block, ++blocks)
+    {
+        const int len = std::min (block, samples - pos);
+        juce::AudioBuffer<float> buffer (processor.getTotalNumInputChannels(), len);
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            buffer.copyFrom (c, 0, (c < 2 ? track : side).data() + pos, len);
+        processor.processBlock (buffer, midi);
+        clockMs += len * 1000.0 / rate;
+        if (spectrum != nullptr && blocks % 3 == 2)
+            spectrum->tick (clockMs);
+    }
+    if (spectrum != nullptr)
+        spectrum->tick (clockMs + 1.0);
+}
+
+juce::Component* controlNamed (zo::plugins::zuv::Editor& editor, const juce::String& name)
+{
+    const auto c = editor.controls();
+    const std::pair<const char*, juce::Component*> named[] = {
+        { "amount", c.amount }, { "lowCut", c.lowCut }, { "highCut", c.highCut }, { "pan", c.pan },
+        { "attack", c.attack }, { "release", c.release }, { "levelAttack", c.levelAttack },
+        { "levelRelease", c.levelRelease }, { "smooth", c.smooth }, { "freeze", c.freeze }, { "mode", c.mode },
+        { "scAudition", c.audition }, { "bypass", c.bypass }, { "advanced", c.advanced },
+    };
+    for (const auto& [id, component] : named)
+        if (name == id)
+            return component;
+    return nullptr;
 }
 
 int render (const Options& options)
 {
     zo::plugins::zuv::Processor processor;
-    processor.getStateManager().setEditorScale (options.scale);
-    if (options.bypass)
-        processor.getStateManager().getParameter ("bypass").setValueNotifyingHost (1.0f);
+    auto& state = processor.getStateManager();
+    state.setEditorScale (options.scale);
+    if (options.engine.isNotEmpty())
+        state.getParameter ("engine").setValueNotifyingHost (options.engine == "level" ? 1.0f : 0.0f);
+    processor.advancedPanelOpen = options.advanced;
+    zo::gui::settings::writeSmallText (processor.productDataFolder().getChildFile ("lang.txt"), options.language);
 
-    zo::gui::Theme theme;
-    if (options.knobStyle >= 0)
-        theme.knobStyle = options.knobStyle;
-    auto editor = std::make_unique<zo::gui::GenericEditor> (processor, theme);
-    editor->setLanguage (zo::gui::i18n::languageFromText (options.language));
+    std::unique_ptr<zo::gui::EditorShell> editor;
+    zo::plugins::zuv::Editor* zuv = nullptr;
+    if (options.kit)
+    {
+        zo::gui::Theme theme;
+        if (options.knobStyle >= 0)
+            theme.knobStyle = options.knobStyle;
+        editor = std::make_unique<zo::gui::GenericEditor> (processor, theme);
+        editor->setLanguage (zo::gui::i18n::languageFromText (options.language));
+    }
+    else
+    {
+        auto product = std::make_unique<zo::plugins::zuv::Editor> (processor);
+        zuv = product.get();
+        editor = std::move (product);
+    }
+
+    playDemo (processor, zuv != nullptr ? &zuv->getSpectrum() : nullptr);
+    if (options.bypass)
+        state.getParameter ("bypass").setValueNotifyingHost (1.0f);
     if (options.presets)
         editor->getPresetPanel().setVisible (true);
+    auto& tips = editor->getTooltips();
+    tips.helpMode = options.helpMode;
+    if (zuv != nullptr)
+        zuv->updateHelpText();
+
     if (options.tooltipFor.isNotEmpty())
     {
-        auto* knob = editor->findKnob (options.tooltipFor);
-        if (knob == nullptr)
+        juce::Component* target = nullptr;
+        if (zuv != nullptr)
+            target = controlNamed (*zuv, options.tooltipFor);
+        else if (auto* generic = dynamic_cast<zo::gui::GenericEditor*> (editor.get()))
+            target = generic->findKnob (options.tooltipFor);
+        if (target == nullptr)
         {
-            std::cerr << "no knob for " << options.tooltipFor << "\n";
+            std::cerr << "no control named " << options.tooltipFor << "\n";
             return 1;
         }
-        auto& tips = editor->getTooltips();
-        tips.target = knob;
-        tips.text = zo::gui::i18n::translate (tips.language, knob->getProperties()["zoTooltip"].toString());
+        tips.target = target;
+        tips.text = zo::gui::i18n::translate (tips.language, target->getProperties()["zoTooltip"].toString());
         tips.show();
     }
 

@@ -1,0 +1,488 @@
+#include "plugins/zuv/ui/Editor.h"
+
+#include "core/Platform.h"
+#include "gui/Resources.h"
+#include "gui/UserSettings.h"
+#include "gui/ValueChip.h"
+#include "plugins/zuv/Params.h"
+#include "plugins/zuv/Processor.h"
+#include "plugins/zuv/ui/PresetListSkin.h"
+#include "plugins/zuv/ui/ProductSettings.h"
+
+namespace zo::plugins::zuv
+{
+namespace
+{
+// The plate picture is 2052 × 1500 pixels drawn over the 860 × 629 window.
+constexpr float unitsPerPlatePixelX = 860.0f / 2052.0f;
+constexpr float unitsPerPlatePixelY = 629.0f / 1500.0f;
+constexpr float headerHeightUnits = 97.0f;
+
+juce::Point<float> plateToBody (juce::Point<float> plate)
+{
+    return { plate.x * unitsPerPlatePixelX, plate.y * unitsPerPlatePixelY - headerHeightUnits };
+}
+
+juce::Rectangle<float> plateToBody (juce::Rectangle<float> plate)
+{
+    const auto origin = plateToBody (plate.getPosition());
+    return { origin.x, origin.y, plate.getWidth() * unitsPerPlatePixelX, plate.getHeight() * unitsPerPlatePixelY };
+}
+
+// The cut knobs travel logarithmically from 20 Hz to 20 kHz.
+double cutToProportion (double hz) { return std::log (juce::jlimit (20.0, 20000.0, hz) / 20.0) / std::log (1000.0); }
+double cutFromProportion (double proportion) { return 20.0 * std::pow (1000.0, proportion); }
+
+constexpr float smallKnobXs[] = { 239.3f, 368.2f, 497.0f, 625.9f };
+constexpr float advancedRowY = 593.0f;
+constexpr float smallFaceSide = 65.145424f;
+constexpr float windowHalfWidth = 35.908775f, windowWidth = 71.81755f, windowHeight = 22.933336f;
+} // namespace
+
+juce::String Editor::fromField (const char8_t* field)
+{
+    const auto bytes = i18n::utf8 (field);
+    return juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
+}
+
+juce::String Editor::upper (const char8_t* field) const
+{
+    const auto text = i18n::toUpperFor (i18n::utf8 (field), productLanguage);
+    return juce::String::fromUTF8 (text.data(), (int) text.size());
+}
+
+juce::String Editor::capitalised (const char8_t* field) const
+{
+    const auto text = i18n::capitaliseFor (i18n::utf8 (field), productLanguage);
+    return juce::String::fromUTF8 (text.data(), (int) text.size());
+}
+
+Editor::Editor (Processor& p)
+    : gui::EditorShell (p, ui::productTheme(), 860, closedHeight),
+      processor (p),
+      lookAndFeel (theme),
+      texts (&i18n::textsFor (0))
+{
+    auto& state = processor.getStateManager();
+
+    headerHeight = 97;
+    footerHeight = 0;
+    layoutFrame();
+
+    header.titleAsText = true;
+    header.title = "ZUV";
+    blankLogo = juce::Image (juce::Image::ARGB, 208, 44, true);
+    header.logo = blankLogo;
+    header.logoHeight = 44.0f;
+    header.historyInMenu = true;
+    for (auto* hidden : { (juce::Component*) &header.undoButton, (juce::Component*) &header.redoButton,
+                          (juce::Component*) &header.slotA, (juce::Component*) &header.slotB })
+        hidden->setVisible (false);
+    header.topInset = 5;
+    header.leftMargin = 13;
+    header.iconSize = 40;
+    header.iconGap = 17;
+    header.rightMargin = 76;
+    header.extraGap = 18;
+    header.presetGap = 0;
+    header.menuNote = product::byline;
+    header.keepPresetCase = true;
+    header.webSite = product::webSite;
+    header.supportEmail = product::supportEmail;
+    header.onLanguage = nullptr;
+    header.refresh();
+    shortcutsEnabled = true;
+    setWantsKeyboardFocus (true);
+
+    productLanguage = readProductLanguage (productLanguageFile());
+    texts = &i18n::textsFor (productLanguage);
+
+    backdrop = std::make_unique<ui::Backdrop>();
+    backdrop->setPlateHeaderHeight (97);
+    backdrop->setCornerRadius (22.0f);
+    spectrum = std::make_unique<ui::SpectrumView> (processor, theme);
+    header.paintBackground = [this] (juce::Graphics& g, juce::Rectangle<int>) { backdrop->paintPlate (g, 0.0f); };
+
+    headerVeil.setCornerRadius (22.0f);
+    headerVeil.setFill (theme.windowFill.withAlpha (0.82f));
+    header.addChildComponent (headerVeil);
+
+    windowCornerRadius = 22.0f;
+    outsideColour = juce::Colour (0xff0b0c0eu);
+    scrim.cornerRadius = 22.0f;
+    layoutFrame();
+
+    header.setIconSkin (&iconSkin);
+    header.setPresetSkin (&presetSkin);
+    header.arrowWidth = 30;
+    header.nameWidth = 130;
+    header.rowHeight = 57;
+    header.arrowGap = 0;
+
+    bypassButton = std::make_unique<ui::RoundButton> ("bypass", 0, theme, fromField (texts->bypassTip));
+    bypassButton->attachTo (state, params::id::bypass, true);
+    ui::RoundButton::PlateGeometry bypassGeometry;
+    bypassGeometry.centre = { 20.0f, 20.0f };
+    bypassGeometry.outerRadius = 15.5f;
+    bypassButton->setPlateGeometry (bypassGeometry);
+    header.setExtraComponent (bypassButton.get(), 40);
+
+    freezeButton = std::make_unique<ui::RoundButton> ("freeze", 0, theme, juce::String());
+    freezeButton->attachTo (state, params::id::freeze, false);
+    advancedButton = std::make_unique<ui::RoundButton> ("advanced", 0, theme, juce::String());
+    advancedOpen = processor.advancedPanelOpen;
+    advancedButton->setOn (advancedOpen, true);
+    advancedButton->onClick = [this] { toggleAdvanced(); };
+
+    amountKnob = std::make_unique<gui::Knob> (state, params::id::amount, "amount", theme, false, juce::String(), gui::Knob::Size::large);
+    lowCutKnob = std::make_unique<gui::Knob> (state, params::id::lowCut, "low cut", theme, false, juce::String(), gui::Knob::Size::medium);
+    highCutKnob = std::make_unique<gui::Knob> (state, params::id::highCut, "high cut", theme, false, juce::String(), gui::Knob::Size::medium);
+    lowCutParameter = state.getValueTreeState().getParameter (params::id::lowCut);
+    highCutParameter = state.getValueTreeState().getParameter (params::id::highCut);
+    for (auto* knob : { lowCutKnob.get(), highCutKnob.get() })
+    {
+        knob->slider.toProportion = cutToProportion;
+        knob->slider.fromProportion = cutFromProportion;
+        knob->repaint();
+    }
+
+    smallKnobImage = gui::embeddedImage ("zuv2knopfklein_png");
+    smallKeyImage = gui::embeddedImage ("zuv2tasteklein_png");
+    windowImage = gui::embeddedImage ("zuv2fenster_png");
+    ringImage = gui::embeddedImage ("zuv2ringan_png");
+
+    auto smallTheme = theme;
+    smallTheme.valueSize = 13.752f;
+    const auto smallKnob = [&] (const char* id, const char* label, bool bipolar)
+    { return std::make_unique<gui::Knob> (state, id, label, smallTheme, bipolar, juce::String(), gui::Knob::Size::small); };
+    panKnob = smallKnob (params::id::pan, "pan", true);
+    attackKnob = smallKnob (params::id::attack, "attack", false);
+    releaseKnob = smallKnob (params::id::release, "release", false);
+    levelAttackKnob = smallKnob (params::id::levelAttack, "attack", false);
+    levelReleaseKnob = smallKnob (params::id::levelRelease, "release", false);
+    smoothKnob = smallKnob (params::id::smooth, "smooth", false);
+    modeButton = std::make_unique<ui::RoundButton> ("mode", 0, theme, juce::String());
+    modeButton->attachTo (state, params::id::mode, false);
+    auditionButton = std::make_unique<ui::RoundButton> ("sc audition", 0, theme, juce::String());
+    auditionButton->attachTo (state, params::id::scAudition, false);
+
+    if (&getLookAndFeel() != &lookAndFeel)
+        setLookAndFeel (&lookAndFeel);
+
+    header.onCustomMenu = [this] (juce::PopupMenu& menu, juce::PopupMenu::Options& options)
+    {
+        buildSettingsMenu (menu);
+        options = options.withTargetComponent (&header.settingsButton);
+        return true;
+    };
+    presetPanelBounds = { 248, 71, 364, 320 };
+    layoutFrame();
+    applyPresetListSkin();
+
+    for (auto* c : std::initializer_list<juce::Component*> { backdrop.get(), spectrum.get(), freezeButton.get(),
+                                                             advancedButton.get(), amountKnob.get(), lowCutKnob.get(),
+                                                             highCutKnob.get() })
+        body.addAndMakeVisible (c);
+    for (auto* c : std::initializer_list<juce::Component*> { panKnob.get(), modeButton.get(), attackKnob.get(),
+                                                             releaseKnob.get(), levelAttackKnob.get(),
+                                                             levelReleaseKnob.get(), smoothKnob.get() })
+        body.addChildComponent (c);
+    body.addChildComponent (smoothCover);
+    body.addChildComponent (auditionButton.get());
+
+    engineChoice = std::make_unique<ui::EngineChoice> (state, params::id::engine, [this] (int) { updateEngineControls(); });
+
+    buildHelpTargets();
+
+    spectrum->onFrame = [this]
+    {
+        updateHelpText();
+        for (auto* button : { bypassButton.get(), freezeButton.get(), advancedButton.get(), modeButton.get(), auditionButton.get() })
+            button->tick();
+    };
+    spectrum->statusOverride = [this] { return cutRangeWarning(); };
+
+    const auto commaFilter = [this] (const juce::String& text)
+    { return productLanguage != 0 ? text.replaceCharacter ('.', ',') : text; };
+    for (auto* knob : { amountKnob.get(), lowCutKnob.get(), highCutKnob.get(), panKnob.get(), attackKnob.get(),
+                        releaseKnob.get(), smoothKnob.get(), levelAttackKnob.get(), levelReleaseKnob.get() })
+        if (knob->chip != nullptr)
+        {
+            knob->chip->displayFilter = commaFilter;
+            knob->chip->commitOnlyChanged = true;
+            knob->chip->repaint();
+        }
+
+    applyTexts();
+    layoutBody();
+}
+
+Editor::~Editor()
+{
+    spectrum->onFrame = nullptr;
+    spectrum->statusOverride = nullptr;
+    engineChoice.reset();
+    setOverlay (nullptr);
+    header.setExtraComponent (nullptr, 28);
+    header.resized();
+    header.setIconSkin (nullptr);
+    header.setPresetSkin (nullptr);
+    header.onMenuExtras = nullptr;
+    header.onCustomMenu = nullptr;
+    header.paintBackground = nullptr;
+    presetPanel.setSkin (nullptr);
+    setLookAndFeel (nullptr);
+    sendLookAndFeelChange();
+}
+
+Editor::Controls Editor::controls() noexcept
+{
+    return { bypassButton.get(), freezeButton.get(), advancedButton.get(), modeButton.get(), auditionButton.get(),
+             amountKnob.get(), lowCutKnob.get(), highCutKnob.get(), panKnob.get(), attackKnob.get(), releaseKnob.get(),
+             levelAttackKnob.get(), levelReleaseKnob.get(), smoothKnob.get(), &smoothCover };
+}
+
+void Editor::toggleAdvanced()
+{
+    advancedOpen = ! advancedOpen;
+    processor.advancedPanelOpen = advancedOpen;
+    advancedButton->setOn (advancedOpen, false);
+    advancedButton->repaint();
+    layoutBody();
+}
+
+void Editor::placeLargeKnob (gui::Knob& knob, juce::Point<float> plateCentre, float s, float pointerFrom, float pointerTo,
+                             float pointerWidth, juce::Rectangle<float> plateChip)
+{
+    const auto centre = plateToBody (plateCentre);
+    const auto face = juce::Rectangle<float> (2.0f * s, 2.0f * s).withCentre (centre);
+    const auto chip = plateToBody (plateChip).translated (1.5f, 0.0f);
+    const auto bounds = (chip.isEmpty() || s <= 0.0f ? face : face.getUnion (chip)).toNearestInt();
+    knob.setBounds (bounds);
+    const auto origin = bounds.getPosition().toFloat();
+    knob.plateMode = true;
+    knob.plateCentre = centre - origin;
+    knob.pointerInner = pointerFrom;
+    knob.pointerOuter = pointerTo;
+    knob.pointerWidth = pointerWidth;
+    knob.faceBounds = (face - origin).toNearestInt();
+    knob.chipBounds = (chip - origin).toNearestInt();
+    knob.plateImage = {};
+    knob.resized();
+    knob.repaint();
+}
+
+void Editor::placeGlassButton (ui::RoundButton& button, juce::Point<float> plateCentre, float outerRadius,
+                               float ringRadius, float ringWidth, float k)
+{
+    const auto centre = plateToBody (plateCentre);
+    const float f = unitsPerPlatePixelX * k;
+    const juce::Rectangle<float> ring (centre.x - 114.5f * f, centre.y - 114.5f * f, 228.0f * f, 228.0f * f);
+    const auto bounds = ring.toNearestInt();
+    button.setBounds (bounds);
+    const auto origin = bounds.getPosition().toFloat();
+    ui::RoundButton::PlateGeometry geometry;
+    geometry.centre = centre - origin;
+    geometry.outerRadius = outerRadius;
+    geometry.ringRadius = ringRadius;
+    geometry.ringWidth = ringWidth;
+    geometry.ringImage = ringImage;
+    geometry.ringRect = ring - origin;
+    button.setPlateGeometry (geometry);
+}
+
+void Editor::placeSmallKnob (gui::Knob& knob, float x)
+{
+    const auto face = juce::Rectangle<float> (smallFaceSide, smallFaceSide).withCentre ({ x, advancedRowY });
+    const juce::Rectangle<float> window (x - windowHalfWidth, 622.0f, windowWidth, windowHeight);
+    const auto bounds = face.getUnion (window).toNearestInt();
+    knob.setBounds (bounds);
+    const auto origin = bounds.getPosition().toFloat();
+    knob.plateMode = true;
+    knob.plateCentre = juce::Point<float> (x, advancedRowY) - origin;
+    knob.pointerInner = 18.212f;
+    knob.pointerOuter = 25.056f;
+    knob.pointerWidth = 3.19f;
+    knob.faceBounds = (face - origin).toNearestInt();
+    constexpr float inset = 1.8105265f;
+    knob.chipBounds = (juce::Rectangle<float> (x - windowHalfWidth + inset, advancedRowY + 29.0f + inset, 68.0f, 19.0f) - origin).toNearestInt();
+    knob.plateImage = smallKnobImage;
+    knob.plateImageBounds = face - origin;
+    knob.resized();
+    knob.repaint();
+}
+
+void Editor::placeKey (ui::RoundButton& button, float x)
+{
+    const juce::Rectangle<float> key (x - 30.531677f, advancedRowY - 30.583645f, 61.3232f, 61.3232f);
+    const juce::Rectangle<float> ring (x - 26.77693f, advancedRowY - 26.77693f, 53.32f, 53.32f);
+    const auto bounds = key.getUnion (ring).toNearestInt();
+    button.setBounds (bounds);
+    const auto origin = bounds.getPosition().toFloat();
+    ui::RoundButton::PlateGeometry geometry;
+    geometry.centre = juce::Point<float> (x, advancedRowY) - origin;
+    geometry.outerRadius = 18.6f;
+    geometry.ringRadius = 16.678f;
+    geometry.ringWidth = 2.48f;
+    geometry.keyImage = smallKeyImage;
+    geometry.keyRect = key - origin;
+    geometry.ringImage = ringImage;
+    geometry.ringRect = ring - origin;
+    button.setPlateGeometry (geometry);
+}
+
+void Editor::layoutBody()
+{
+    setBaseHeight (advancedOpen ? openHeight : closedHeight);
+    backdrop->setAdvancedOpen (advancedOpen);
+    backdrop->setBounds (body.getLocalBounds());
+    spectrum->setBounds (83, 23, 695, 285);
+
+    placeLargeKnob (*lowCutKnob, { 585.0f, 1264.0f }, 54.0f, 30.9f, 42.9f, 6.2f, { 490.0f, 1390.0f, 225.0f, 63.0f });
+    placeLargeKnob (*amountKnob, { 1023.0f, 1274.0f }, 68.0f, 45.2f, 58.6f, 5.8f, { 912.0f, 1408.0f, 228.0f, 65.0f });
+    placeLargeKnob (*highCutKnob, { 1469.0f, 1261.0f }, 54.0f, 30.0f, 41.9f, 6.2f, { 1340.0f, 1389.0f, 232.0f, 65.0f });
+    placeGlassButton (*freezeButton, { 263.5f, 1252.7f }, 30.0f, 26.9f, 4.0f, 0.9f);
+    placeGlassButton (*advancedButton, { 1800.5f, 1248.5f }, 30.0f, 28.1f, 4.2f, 1.0f);
+
+    placeSmallKnob (*panKnob, smallKnobXs[0]);
+    placeSmallKnob (*attackKnob, smallKnobXs[1]);
+    placeSmallKnob (*levelAttackKnob, smallKnobXs[1]);
+    placeSmallKnob (*releaseKnob, smallKnobXs[2]);
+    placeSmallKnob (*levelReleaseKnob, smallKnobXs[2]);
+    placeSmallKnob (*smoothKnob, smallKnobXs[3]);
+    placeKey (*modeButton, 110.43f);
+    placeKey (*auditionButton, 754.6f);
+
+    std::vector<ui::Backdrop::Window> windows;
+    for (float x : smallKnobXs)
+        windows.push_back ({ windowImage, x - windowHalfWidth, 719.0f, windowWidth, windowHeight });
+    backdrop->setWindows (std::move (windows));
+    backdrop->setAdvancedCaptions ({
+        { upper (texts->pan), 239.3f, 652.5f, 12.5f, 110.0f },
+        { upper (texts->attack), 368.2f, 652.5f, 12.5f, 110.0f },
+        { upper (texts->release), 497.0f, 652.5f, 12.5f, 110.0f },
+        { upper (texts->smooth), 625.9f, 652.5f, 12.5f, 110.0f },
+        { upper (texts->midSide), 110.43f, 735.0f, 12.5f, 110.0f },
+        { upper (texts->scAudition), 754.6f, 735.0f, 12.5f, 112.0f },
+    });
+
+    for (auto* c : std::initializer_list<juce::Component*> { panKnob.get(), modeButton.get(), smoothKnob.get(), auditionButton.get() })
+        c->setVisible (advancedOpen);
+    smoothCover.setBounds (smoothKnob->getBounds());
+    updateEngineControls();
+}
+
+bool Editor::levelEngine() const
+{
+    return engineChoice != nullptr && engineChoice->index() == 1;
+}
+
+void Editor::updateEngineControls()
+{
+    const bool level = levelEngine();
+    smoothKnob->setEnabled (! level && smoothKnob->hasParameter());
+    smoothKnob->setAlpha (level ? 0.45f : 1.0f);
+    smoothCover.setVisible (level && advancedOpen);
+    attackKnob->setVisible (advancedOpen && ! level);
+    releaseKnob->setVisible (advancedOpen && ! level);
+    levelAttackKnob->setVisible (advancedOpen && level);
+    levelReleaseKnob->setVisible (advancedOpen && level);
+}
+
+juce::String Editor::cutRangeWarning() const
+{
+    if (spectrum == nullptr || spectrum->status() == 0 || lowCutParameter == nullptr || highCutParameter == nullptr)
+        return {};
+    const float low = lowCutParameter->convertFrom0to1 (lowCutParameter->getValue());
+    const float high = highCutParameter->convertFrom0to1 (highCutParameter->getValue());
+    if (low < high)
+        return {};
+    return fromField (texts->lowCut) + " " + juce::String::fromUTF8 ("\xe2\x89\xa5") + " " + fromField (texts->highCut);
+}
+
+void Editor::applyTexts()
+{
+    texts = &i18n::textsFor (productLanguage);
+
+    ui::SpectrumView::Texts spectrumTexts;
+    spectrumTexts.lowCut = fromField (texts->lowCut);
+    spectrumTexts.highCut = fromField (texts->highCut);
+    spectrumTexts.status[0] = fromField (texts->statusAudition);
+    spectrumTexts.status[1] = fromField (texts->statusFrozen);
+    spectrumTexts.status[2] = fromField (texts->statusNoSignal);
+    spectrumTexts.status[3] = fromField (texts->statusNoSidechainBus);
+    spectrumTexts.status[4] = fromField (texts->statusSidechainBus);
+    spectrum->setTexts (spectrumTexts);
+    spectrum->setLegend (fromField (texts->sidechain), upper (texts->cut), fromField (texts->freeze));
+    spectrum->setNonEnglish (productLanguage != 0);
+
+    backdrop->setCaptions (upper (texts->amount), upper (texts->advanced), productLanguage == 1);
+    backdrop->setHeaderCaptions ({
+        { upper (texts->bypass), 649.0f, 35.2f, 11.0f, 54.0f },
+        { upper (texts->help), 706.5f, 35.2f, 11.0f, 54.0f },
+        { upper (texts->menu), 764.0f, 35.2f, 11.0f, 54.0f },
+    });
+    header.repaint();
+
+    amountKnob->setLabel (upper (texts->amount));
+    lowCutKnob->setLabel (fromField (texts->lowCut));
+    highCutKnob->setLabel (fromField (texts->highCut));
+    panKnob->setLabel (upper (texts->pan));
+    attackKnob->setLabel (upper (texts->attack));
+    levelAttackKnob->setLabel (upper (texts->attack));
+    releaseKnob->setLabel (upper (texts->release));
+    levelReleaseKnob->setLabel (upper (texts->release));
+    smoothKnob->setLabel (upper (texts->smooth));
+
+    amountKnob->setTooltip (fromField (texts->amountTip));
+    lowCutKnob->setTooltip (fromField (texts->lowCutTip));
+    highCutKnob->setTooltip (fromField (texts->highCutTip));
+    panKnob->setTooltip (fromField (texts->panTip));
+    attackKnob->setTooltip (fromField (texts->attackTip));
+    levelAttackKnob->setTooltip (fromField (texts->attackTip));
+    releaseKnob->setTooltip (fromField (texts->releaseTip));
+    levelReleaseKnob->setTooltip (fromField (texts->releaseTip));
+    smoothKnob->setTooltip (fromField (texts->smoothTip));
+    const auto tip = [] (juce::Component& c, const juce::String& text) { c.getProperties().set ("zoTooltip", text); };
+    tip (*freezeButton, fromField (texts->freezeTip));
+    tip (*auditionButton, fromField (texts->scAuditionTip));
+    tip (*modeButton, fromField (texts->modeTip));
+    tip (*advancedButton, fromField (texts->advancedTip));
+    tip (*bypassButton, fromField (texts->bypassTip));
+    tip (smoothCover, fromField (texts->smoothCoverTip));
+    applySpectrumHint (true);
+
+    updateEngineControls();
+    body.repaint();
+}
+
+juce::File Editor::productLanguageFile() const
+{
+    return processor.productDataFolder().getChildFile ("lang.txt");
+}
+
+int Editor::readProductLanguage (const juce::File& file)
+{
+    juce::String code;
+    if (file.existsAsFile())
+        code = gui::settings::readSmallText (file).trim();
+    if (code.isEmpty())
+        code = core::platform::userLanguageCode();
+    return i18n::languageIndexFromCode (code.toLowerCase().toStdString());
+}
+
+void Editor::setProductLanguage (int index)
+{
+    productLanguage = juce::jlimit (0, i18n::languageCount - 1, index);
+    gui::settings::writeSmallText (productLanguageFile(), fromField (i18n::textsFor (productLanguage).code));
+    applyTexts();
+    layoutBody();
+    applyPresetListSkin();
+}
+
+void Editor::applyPresetListSkin()
+{
+    presetPanel.setSkin (ui::makePresetListSkin (upper (texts->savePreset), upper (texts->deletePreset),
+                                                 capitalised (texts->presetNamePrompt), upper (texts->userPresetTag)));
+}
+} // namespace zo::plugins::zuv
