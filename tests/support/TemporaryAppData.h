@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
@@ -10,7 +11,9 @@ namespace zuvtest
 // folder (removed afterwards), so no test touches real user files.
 inline int runTestsWithTemporaryAppData (int argc, char** argv, const char* folderName)
 {
-    const auto appData = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile (folderName, "");
+    // The process id in the name keeps test programs run in parallel apart.
+    const auto appData = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                             .getNonexistentChildFile (juce::String (folderName) + "-" + juce::String ((int) getpid()), "");
     appData.createDirectory();
     setenv ("APPDATA", appData.getFullPathName().toRawUTF8(), 1);
 
