@@ -7,6 +7,7 @@
 #include "core/ProcessorBase.h"
 #include "gui/GenericEditor.h"
 #include "support/TestAppData.h"
+#include "support/PlainParameters.h"
 
 namespace kittest
 {
@@ -60,16 +61,8 @@ public:
     void processDsp (juce::AudioBuffer<float>&) override {}
     juce::AudioProcessorEditor* createEditor() override { return new zo::gui::GenericEditor (*this); }
 
-    float plain (const juce::String& id)
-    {
-        auto& p = getStateManager().getParameter (id);
-        return p.convertFrom0to1 (p.getValue());
-    }
-    void setPlain (const juce::String& id, float value)
-    {
-        auto& p = getStateManager().getParameter (id);
-        p.setValueNotifyingHost (p.convertTo0to1 (value));
-    }
+    float plain (const juce::String& id) { return zuvtest::plainValue (getStateManager(), id); }
+    void setPlain (const juce::String& id, float value) { zuvtest::setPlainValue (getStateManager(), id, value); }
     // Parameters reach the tree (and so the undo history) when flushed.
     bool undo()
     {

@@ -11,6 +11,7 @@
 #include "plugins/zuv/ui/SpectrumView.h"
 #include "plugins/zuv/ui/ZuvLookAndFeel.h"
 #include "support/Signals.h"
+#include "support/PlainParameters.h"
 
 using zo::plugins::zuv::bandCentre;
 using zo::plugins::zuv::DisplayFrame;
@@ -333,16 +334,8 @@ struct SpectrumViewTest : ::testing::Test
         view->setBounds (0, 0, 800, 328);
     }
 
-    float plain (const char* id)
-    {
-        auto& p = state.getParameter (id);
-        return p.convertFrom0to1 (p.getValue());
-    }
-    void setPlain (const char* id, float value)
-    {
-        auto& p = state.getParameter (id);
-        p.setValueNotifyingHost (p.convertTo0to1 (value));
-    }
+    float plain (const char* id) { return zuvtest::plainValue (state, id); }
+    void setPlain (const char* id, float value) { zuvtest::setPlainValue (state, id, value); }
     // Whatever happened so far is not the user's to undo.
     void freshHistory()
     {

@@ -8,6 +8,7 @@
 #include "gui/ValueChip.h"
 #include "plugins/zuv/Processor.h"
 #include "plugins/zuv/ui/Editor.h"
+#include "support/PlainParameters.h"
 
 using zo::plugins::zuv::Editor;
 using zo::plugins::zuv::Processor;
@@ -37,16 +38,8 @@ struct ZuvEditor : ::testing::Test
 
     std::unique_ptr<Editor> open() { return std::make_unique<Editor> (processor); }
 
-    float plain (const char* id)
-    {
-        auto& p = processor.getStateManager().getParameter (id);
-        return p.convertFrom0to1 (p.getValue());
-    }
-    void setPlain (const char* id, float value)
-    {
-        auto& p = processor.getStateManager().getParameter (id);
-        p.setValueNotifyingHost (p.convertTo0to1 (value));
-    }
+    float plain (const char* id) { return zuvtest::plainValue (processor.getStateManager(), id); }
+    void setPlain (const char* id, float value) { zuvtest::setPlainValue (processor.getStateManager(), id, value); }
 
     static juce::String text (const char8_t* field) { return Editor::fromField (field); }
 

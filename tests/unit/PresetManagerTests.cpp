@@ -2,6 +2,7 @@
 #include "support/TestAppData.h"
 
 #include <gtest/gtest.h>
+#include "support/PlainParameters.h"
 
 using zo::plugins::zuv::Processor;
 
@@ -14,17 +15,9 @@ protected:
 
     zo::core::PresetManager& presets() { return processor.getPresetManager(); }
 
-    float plain (const char* id)
-    {
-        auto& p = processor.getStateManager().getParameter (id);
-        return p.convertFrom0to1 (p.getValue());
-    }
+    float plain (const char* id) { return zuvtest::plainValue (processor.getStateManager(), id); }
 
-    void setPlain (const char* id, float value)
-    {
-        auto& p = processor.getStateManager().getParameter (id);
-        p.setValueNotifyingHost (p.convertTo0to1 (value));
-    }
+    void setPlain (const char* id, float value) { zuvtest::setPlainValue (processor.getStateManager(), id, value); }
 
     juce::File writePresetFile (const juce::String& name, const juce::String& xml)
     {
