@@ -1,5 +1,6 @@
 // zuv-host: a small headless VST3 host. Loads a plug-in bundle, reports what
 // a host sees, processes audio files and saves or restores state.
+#include "EditorWindow.h"
 #include "PluginSession.h"
 
 #include <iostream>
@@ -12,6 +13,9 @@ namespace
 const char* usage = R"(usage:
   zuv-host info    BUNDLE [options]    identity, buses, parameters with their texts
   zuv-host process BUNDLE --in FILE --out FILE [--sidechain FILE] [options]
+  zuv-host editor  BUNDLE [--seconds S] [options]
+                         open the editor in a window for S seconds (default 2)
+                         while audio plays, then close it with audio running
 options:
   --set NAME=TEXT        type TEXT into the parameter called NAME (repeatable)
   --state-in FILE        restore a saved state before anything else is set
@@ -28,6 +32,7 @@ struct Options
     double rate = 0.0;
     int block = 512;
     int sidechainChannels = -1;
+    double seconds = 2.0;
 };
 
 bool parse (int argc, char** argv, Options& o)
@@ -55,13 +60,14 @@ bool parse (int argc, char** argv, Options& o)
         else if (arg == "--rate") { if (! next (value)) return false; o.rate = value.getDoubleValue(); }
         else if (arg == "--block") { if (! next (value)) return false; o.block = value.getIntValue(); }
         else if (arg == "--sidechain-channels") { if (! next (value)) return false; o.sidechainChannels = value.getIntValue(); }
+        else if (arg == "--seconds") { if (! next (value)) return false; o.seconds = value.getDoubleValue(); }
         else
         {
             std::cerr << "unknown option " << arg << "\n";
             return false;
         }
     }
-    return o.command == "info" || o.command == "process";
+    return o.command == "info" || o.command == "process" || o.command == "editor";
 }
 
 std::unique_ptr<juce::AudioFormatReader> openReader (juce::AudioFormatManager& formats, const juce::String& path)
@@ -129,7 +135,8 @@ int run (const Options& o)
 
     const int mainCh = in != nullptr ? juce::jlimit (1, 2, (int) in->numChannels) : 2;
     const int sideCh = o.sidechainChannels >= 0 ? o.sidechainChannels
-                                                : (side != nullptr ? juce::jlimit (1, 2, (int) side->numChannels) : 0);
+                       : o.command == "editor" ? 2
+                                               : (side != nullptr ? juce::jlimit (1, 2, (int) side->numChannels) : 0);
     if (! session->setLayout (mainCh, sideCh))
     {
         std::cerr << "the plug-in refused " << mainCh << " main and " << sideCh << " sidechain channels\n";
@@ -158,6 +165,9 @@ int run (const Options& o)
     }
 
     session->prepare();
+
+    if (o.command == "editor")
+        return zuvhost::showEditor (*session, o.seconds);
 
     if (in != nullptr)
     {
