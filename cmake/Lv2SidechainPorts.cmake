@@ -1,8 +1,11 @@
-# Marks the audio inputs of ZUV's "Sidechain" port group as lv2:isSideChain in
-# the dsp.ttl that JUCE writes. JUCE 7.0.5 declares them only as optional
-# inputs of a port group, and a host that routes its own sidechain by that
-# property (Ardour) then treats them as spare main inputs and leaves them
-# unconnected: the key never reaches the plug-in.
+# Mends the dsp.ttl that JUCE 7.0.5 writes for ZUV:
+# - The audio inputs of the "Sidechain" port group get lv2:isSideChain. JUCE
+#   declares them only as optional inputs of a port group, and a host that
+#   routes its own sidechain by that property (Ardour) then treats them as
+#   spare main inputs and leaves them unconnected: the key never reaches ZUV.
+# - They are named "Sidechain L" and "Sidechain R" instead of "Audio In 3/4".
+# - The maintainer's empty mailbox (foaf:mbox <>) is dropped: an empty IRI
+#   resolves to the bundle's own file, which is no address.
 #
 #   cmake -DTTL=<bundle>/dsp.ttl -P Lv2SidechainPorts.cmake
 if(NOT TTL OR NOT EXISTS "${TTL}")
@@ -24,5 +27,16 @@ endif()
 string(FIND "${ttl}" "lv2:isSideChain" already)
 if(already EQUAL -1)
     string(REPLACE "${marker}" "${marker}\n\t\tlv2:portProperty lv2:isSideChain ;" ttl "${ttl}")
-    file(WRITE "${TTL}" "${ttl}")
 endif()
+
+# The group's ports in index order: left, then right. (Matched one at a time:
+# a list of matches would split at the semicolons of the Turtle text.)
+foreach(side L R)
+    string(REGEX MATCH "lv2:name \"Audio In ([0-9]+)\" ;[ \t\r\n]+pg:group plug:${group} ;" found "${ttl}")
+    if(found)
+        string(REPLACE "lv2:name \"Audio In ${CMAKE_MATCH_1}\"" "lv2:name \"Sidechain ${side}\"" ttl "${ttl}")
+    endif()
+endforeach()
+
+string(REGEX REPLACE "[ \t]*foaf:mbox <> ;\r?\n" "" ttl "${ttl}")
+file(WRITE "${TTL}" "${ttl}")

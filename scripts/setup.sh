@@ -9,7 +9,7 @@ shift || true
 
 packages=(
     build-essential cmake pkg-config
-    juce-modules-source lv2-dev
+    juce-modules-source lv2-dev liblilv-dev
     libasound2-dev libcurl4-openssl-dev libfreetype-dev libfontconfig1-dev
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev
     libgl-dev libjpeg-dev libpng-dev zlib1g-dev
