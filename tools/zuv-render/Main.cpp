@@ -1,5 +1,6 @@
 // zuv-render: renders a track (and an optional sidechain) through ZUV into a
 // 32-bit float WAV file, the way batch-processing stems works.
+#include "Demo.h"
 #include "RenderJob.h"
 
 #include <cstdio>
@@ -11,12 +12,17 @@
 namespace
 {
 const char* usage = R"(usage: zuv-render TRACK [--sidechain FILE] --out FILE [--set id=value]... [--block N]
+       zuv-render --demo OUTDIR
 
   TRACK, FILE      WAV or AIFF, mono or stereo; the sidechain must have the track's sample rate
   --set id=value   any parameter by its id, as a number or as its text:
                    --set amount=70 --set engine=Shape --set lowCut=1.2k --set mode=M/S
   --block N        block size handed to the processor (default 512)
 The output has the track's length, channels and sample rate, as 32-bit float WAV.
+
+  --demo OUTDIR    renders a built-in demo (a chord pad keyed by a kick and a
+                   voice) through both engines into OUTDIR, with a before/after
+                   spectrogram picture, and prints the cut per band
 )";
 
 void showProgress (double fraction)
@@ -45,6 +51,17 @@ int main (int argc, char** argv)
         if (arg == "--help" || arg == "-h")
         {
             std::cout << usage;
+            return 0;
+        }
+        if (arg == "--demo" && hasValue && argc == 3)
+        {
+            juce::ScopedJuceInitialiser_GUI juce;
+            const auto error = zuvrender::renderDemo (cwd.getChildFile (argv[++i]), std::cout);
+            if (error.isNotEmpty())
+            {
+                std::cerr << "zuv-render: " << error << "\n";
+                return 1;
+            }
             return 0;
         }
         if (arg == "--sidechain" && hasValue)

@@ -16,7 +16,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "DemoAudio.h"
+#include "tools/demo/DemoAudio.h"
 #include "gui/GenericEditor.h"
 #include "gui/UserSettings.h"
 #include "plugins/zuv/Processor.h"
