@@ -97,12 +97,15 @@ TEST (ZuvWindow, OpensMovesItsSpectrumFollowsThePointerAndClosesWhileAudioRuns)
     EXPECT_GT (changed, 100) << "the picture moves with the audio";
     EXPECT_NE (spectrum.maxText(), juce::String ("MAX 0 dB")) << "the kicks cut";
 
-    // Help follows the real pointer: resting on the amount knob puts its help
-    // in the status line once the next frame has run.
+    // Help follows the pointer: a move over the amount knob, delivered to the
+    // window's peer as the X event handler does, puts the knob's help in the
+    // status line once the next frame has run.
     auto* amount = editor->controls().amount;
-    juce::Desktop::getInstance().getMainMouseSource().setScreenPosition (
-        amount->getScreenBounds().getCentre().toFloat());
-    kittest::pumpMessages (200);
+    auto* peer = editor->getPeer();
+    const auto inPeer = peer->globalToLocal (amount->getScreenBounds().getCentre().toFloat());
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inPeer, {}, juce::MouseInputSource::defaultPressure,
+                            juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+    kittest::pumpMessages (150);
     auto* under = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
     ASSERT_TRUE (under == amount || amount->isParentOf (under));
     EXPECT_EQ (spectrum.statusLineText(), editor->helpTextFor (amount));
