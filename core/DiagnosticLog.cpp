@@ -16,6 +16,11 @@ DiagnosticLog& DiagnosticLog::instance()
 
 DiagnosticLog::~DiagnosticLog()
 {
+    {
+        std::lock_guard<std::mutex> guard (watchdogLock);
+        if (watchdogRunning.load())
+            stopWatchdog();
+    }
     if (file != nullptr)
         std::fclose (file);
 }
@@ -80,19 +85,94 @@ void DiagnosticLog::processorDestroyed()
         stopWatchdog();
 }
 
-// The freeze watchdog's thread (stack dumps, minidumps) is started and
-// stopped only here, so that it can be added without touching the callers.
+// Caller holds watchdogLock. Throws what std::thread throws when the system
+// refuses a thread.
 void DiagnosticLog::startWatchdog()
 {
     if (failWatchdogStart.exchange (false))
         throw std::system_error (std::make_error_code (std::errc::resource_unavailable_try_again),
                                  "watchdog thread could not be started");
+    stopEvent.reset();
+    watchdogThread = std::thread ([this] { runWatchdog(); });
     watchdogRunning = true;
 }
 
+// Caller holds watchdogLock. The event wakes the thread at once.
 void DiagnosticLog::stopWatchdog()
 {
+    stopEvent.signal();
+    if (watchdogThread.joinable())
+        watchdogThread.join();
     watchdogRunning = false;
+}
+
+bool DiagnosticLog::shouldReportFreeze (int openEditorCount, std::uint64_t lastUi, std::uint64_t now,
+                                        std::uint64_t lastReport) noexcept
+{
+    // lastUi can be newer than now: the UI may beat between the two reads.
+    return openEditorCount > 0 && lastUi != 0 && now > lastUi && now - lastUi > freezeAfterMs
+        && now - lastReport > reportIntervalMs;
+}
+
+void DiagnosticLog::runWatchdog()
+{
+    log ("watchdog started");
+    if (! platform::prepareStackCapture())
+        log ("freeze reports without stacks: no free real-time signal");
+
+    std::uint64_t lastReport = 0;
+    while (! stopEvent.wait (watchdogPollMs.load()))
+    {
+        const auto now = platform::tickCountMs();
+        if (! shouldReportFreeze (openEditors.load(), lastUiTick(), now, lastReport))
+            continue;
+        try
+        {
+            writeFreezeReport (now);
+        }
+        catch (...) // out of memory: the next interval tries again
+        {
+        }
+        lastReport = now;
+    }
+    log ("watchdog stopped");
+}
+
+void DiagnosticLog::writeFreezeReport (std::uint64_t now)
+{
+    const auto ageOf = [now] (std::uint64_t tick) { return (unsigned long long) (now > tick ? now - tick : 0); };
+    log ("!!! FREEZE DETECTED: UI-Thread seit %llu ms ohne Herzschlag (Audio vor %llu ms, Editoren %d)",
+         ageOf (lastUiTick()), ageOf (lastAudioTick()), openEditors.load());
+
+    for (const auto& stack : platform::captureOtherThreadStacks (maxStackFrames))
+    {
+        // One lock per thread keeps its lines together.
+        std::lock_guard<std::mutex> guard (logLock);
+        char line[maxMessageChars + 1];
+        std::snprintf (line, sizeof (line), "--- Stack Thread %lu ---", stack.threadId);
+        writeLineLocked (line);
+        if (! stack.answered)
+            writeLineLocked ("    (no answer: stack not available)");
+        for (const auto& frame : stack.frames)
+        {
+            std::snprintf (line, sizeof (line), "%s", frame.c_str());
+            writeLineLocked (line);
+        }
+    }
+
+    juce::File dump;
+    {
+        std::lock_guard<std::mutex> guard (logLock);
+        if (diagFolder != juce::File())
+            dump = diagFolder.getChildFile ("freeze-" + product + "-" + juce::String ((juce::uint64) platform::processId())
+                                            + "-" + juce::String ((juce::uint64) platform::tickCountMs()) + ".dmp");
+    }
+    if (! platform::canWriteMinidumps())
+        log ("no minidump: this system has no standard dump format");
+    else if (dump != juce::File() && platform::writeMinidump (dump))
+        log ("Minidump: %s", dump.getFullPathName().toRawUTF8());
+
+    log ("!!! Freeze-Daten geschrieben");
 }
 
 juce::File DiagnosticLog::logFile() const

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
+#include <thread>
 #include <juce_core/juce_core.h>
 
 namespace zo::core
@@ -17,6 +18,14 @@ class DiagnosticLog
 public:
     static constexpr long maxFileBytes = 8388608; // restart the file beyond 8 MiB
     static constexpr int maxMessageChars = 511;
+    static constexpr std::uint64_t freezeAfterMs = 5000;     // UI heartbeat older than this: frozen
+    static constexpr std::uint64_t reportIntervalMs = 30000; // at most one freeze report per interval
+    static constexpr int maxStackFrames = 40;
+
+    // The watchdog's decision: an editor is open, the UI has beaten at least
+    // once and not for freezeAfterMs, and the last report is old enough.
+    static bool shouldReportFreeze (int openEditorCount, std::uint64_t lastUi, std::uint64_t now,
+                                    std::uint64_t lastReport) noexcept;
 
     // The process-wide instance; created on first use and never destroyed.
     static DiagnosticLog& instance();
@@ -56,12 +65,16 @@ public:
 
     // Lets a test make the next watchdog start fail like a system error would.
     void failNextWatchdogStartForTesting() noexcept { failWatchdogStart = true; }
+    // How often the watchdog looks (1 s); tests shorten or lengthen it.
+    void setWatchdogPollMsForTesting (int ms) noexcept { watchdogPollMs = ms; }
 
 private:
     void nameLocked (const juce::String& companyName, const juce::String& product);
     void writeLineLocked (const char* message);
     void startWatchdog();
     void stopWatchdog();
+    void runWatchdog();
+    void writeFreezeReport (std::uint64_t now);
 
     mutable std::mutex logLock;
     juce::String product;
@@ -76,5 +89,8 @@ private:
     std::mutex watchdogLock;
     std::atomic<bool> watchdogRunning { false };
     std::atomic<bool> failWatchdogStart { false };
+    std::atomic<int> watchdogPollMs { 1000 };
+    std::thread watchdogThread;
+    juce::WaitableEvent stopEvent { true }; // manual reset: stays signalled until the next start
 };
 } // namespace zo::core

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 #include <juce_core/juce_core.h>
 
 // The few operating-system services ZUV needs, behind one small interface.
@@ -20,4 +22,26 @@ unsigned long threadId() noexcept;
 
 // Two-letter ISO 639 code of the user's language, lower case ("en" if unknown).
 juce::String userLanguageCode();
+
+// Freeze reports. One other thread's stack, each frame already formatted as
+// "    <module (24 wide)> <symbol> +0x<offset>" or "    <module> 0x<address>".
+struct ThreadStack
+{
+    unsigned long threadId = 0;
+    std::vector<std::string> frames;
+    bool answered = true; // false: the thread did not hand over its stack in time
+};
+
+// Makes stack capture possible; called when the watchdog starts, cheap after
+// the first call. False when this process cannot take stacks.
+bool prepareStackCapture();
+
+// Stacks of every thread of this process except the calling one, at most
+// maxFrames frames each. Threads that cannot be inspected are left out.
+std::vector<ThreadStack> captureOtherThreadStacks (int maxFrames);
+
+// A dump of the whole process for a debugger. Only Windows has a standard
+// format; elsewhere canWriteMinidumps() is false and nothing is written.
+bool canWriteMinidumps() noexcept;
+bool writeMinidump (const juce::File& file);
 } // namespace zo::core::platform
