@@ -43,7 +43,7 @@ bool pumpUntil (const std::function<bool()>& done, int timeoutMs)
     return true;
 }
 
-struct Panel : ::testing::Test
+struct UpdatePrompt : ::testing::Test
 {
     zo::gui::Theme theme = zo::plugins::zuv::ui::productTheme();
     UpdatePanel panel { theme, 22.0f };
@@ -68,7 +68,7 @@ struct Panel : ::testing::Test
 };
 } // namespace
 
-TEST_F (Panel, EachModeShowsItsSentenceAndButtons)
+TEST_F (UpdatePrompt, EachModeShowsItsSentenceAndButtons)
 {
     EXPECT_EQ (panel.getMode(), UpdatePanel::looking) << "a new panel is looking";
     EXPECT_EQ (panel.getTitle(), "UPDATE");
@@ -118,7 +118,7 @@ TEST_F (Panel, EachModeShowsItsSentenceAndButtons)
     EXPECT_EQ (panel.getCardBounds(), juce::Rectangle<int> (16, 16, 268, 118));
 }
 
-TEST_F (Panel, TextsFollowTheLanguageAndItsCaseRules)
+TEST_F (UpdatePrompt, TextsFollowTheLanguageAndItsCaseRules)
 {
     struct Case
     {
@@ -140,7 +140,7 @@ TEST_F (Panel, TextsFollowTheLanguageAndItsCaseRules)
     }
 }
 
-TEST_F (Panel, ButtonsKeysAndClicksCloseOrInstall)
+TEST_F (UpdatePrompt, ButtonsKeysAndClicksCloseOrInstall)
 {
     panel.setRelease (newer);
     panel.setMode (UpdatePanel::available);
