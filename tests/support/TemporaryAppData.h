@@ -16,6 +16,11 @@ inline int runTestsWithTemporaryAppData (int argc, char** argv, const char* fold
                              .getNonexistentChildFile (juce::String (folderName) + "-" + juce::String ((int) getpid()), "");
     appData.createDirectory();
     setenv ("APPDATA", appData.getFullPathName().toRawUTF8(), 1);
+    // Editors opened by tests never ask the real feed: ZUV is told not to ask.
+    // Tests of the update check bring their own state and local server.
+    const auto updateState = appData.getChildFile ("zorvane/ZUV/update.txt");
+    updateState.getParentDirectory().createDirectory();
+    updateState.replaceWithText ("lastCheck=0\nlastSeen=\ndontAsk=1\n", false, false, "\r\n");
 
     ::testing::InitGoogleTest (&argc, argv);
     int result = 0;

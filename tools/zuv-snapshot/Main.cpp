@@ -202,6 +202,10 @@ int main (int argc, char** argv)
     const auto appData = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("zuv-snapshot", "");
     appData.createDirectory();
     setenv ("APPDATA", appData.getFullPathName().toRawUTF8(), 1);
+    // A picture is no reason to ask the maker's feed.
+    const auto updateState = appData.getChildFile ("zorvane/ZUV/update.txt");
+    updateState.getParentDirectory().createDirectory();
+    updateState.replaceWithText ("dontAsk=1\n", false, false, "\r\n");
 
     int result = 0;
     {

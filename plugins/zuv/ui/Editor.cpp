@@ -192,6 +192,34 @@ Editor::Editor (Processor& p)
 
     engineChoice = std::make_unique<ui::EngineChoice> (state, params::id::engine, [this] (int) { updateEngineControls(); });
 
+    updatePanel = std::make_unique<UpdatePanel> (theme, 22.0f);
+    updatePanel->onInstall = [] (const juce::String& installer)
+    {
+        // The panel only ever holds addresses on the maker's site; checked again before opening.
+        if (installer.isNotEmpty() && upd::isOnMakerSite (installer))
+            juce::URL (installer).launchInDefaultBrowser();
+    };
+    updatePanel->onClose = [this] { updateHeaderVeil(); };
+    updatePanel->onDontAskChanged = [this] (bool dontAsk)
+    {
+        if (updateCheck != nullptr)
+            updateCheck->setDontAsk (dontAsk);
+        const bool badge = updateAvailable && ! dontAsk;
+        if (header.settingsButton.badge != badge)
+            header.setSettingsBadge (badge);
+    };
+
+    updateCheck = std::make_unique<upd::Check> (processor.productDataFolder(), processor.getConfig().version,
+                                                processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone);
+    updateCheck->onResult = [this] (upd::Outcome outcome, const upd::Release& release) { onUpdateResult (outcome, release); };
+    if (upd::isNewer (updateCheck->getLastSeen(), processor.getConfig().version))
+    {
+        pendingRelease.version = updateCheck->getLastSeen();
+        updateAvailable = true;
+        header.setSettingsBadge (! updateCheck->getDontAsk());
+    }
+    updateCheck->startIfDue (upd::Check::nowSeconds());
+
     buildHelpTargets();
 
     spectrum->onFrame = [this]
@@ -222,6 +250,7 @@ Editor::~Editor()
     spectrum->onFrame = nullptr;
     spectrum->statusOverride = nullptr;
     engineChoice.reset();
+    updateCheck.reset();
     setOverlay (nullptr);
     header.setExtraComponent (nullptr, 28);
     header.resized();
@@ -370,6 +399,7 @@ void Editor::layoutBody()
         c->setVisible (advancedOpen);
     smoothCover.setBounds (smoothKnob->getBounds());
     updateEngineControls();
+    updatePanel->setBounds (body.getBounds());
 }
 
 bool Editor::levelEngine() const
@@ -415,6 +445,7 @@ void Editor::applyTexts()
     spectrum->setTexts (spectrumTexts);
     spectrum->setLegend (fromField (texts->sidechain), upper (texts->cut), fromField (texts->freeze));
     spectrum->setNonEnglish (productLanguage != 0);
+    updatePanel->setTexts (*texts, productLanguage);
 
     backdrop->setCaptions (upper (texts->amount), upper (texts->advanced), productLanguage == 1);
     backdrop->setHeaderCaptions ({
@@ -484,5 +515,71 @@ void Editor::applyPresetListSkin()
 {
     presetPanel.setSkin (ui::makePresetListSkin (upper (texts->savePreset), upper (texts->deletePreset),
                                                  capitalised (texts->presetNamePrompt), upper (texts->userPresetTag)));
+}
+void Editor::onUpdateResult (upd::Outcome outcome, const upd::Release& release)
+{
+    const bool badgeBefore = header.settingsButton.badge;
+    if (outcome == upd::Outcome::newerAvailable)
+    {
+        pendingRelease = release;
+        updateAvailable = true;
+        header.settingsButton.badge = updateCheck == nullptr || ! updateCheck->getDontAsk();
+    }
+    else if (outcome == upd::Outcome::upToDate)
+    {
+        pendingRelease = {};
+        updateAvailable = false;
+        header.settingsButton.badge = false;
+    }
+    if (header.settingsButton.badge != badgeBefore)
+        header.settingsButton.repaint();
+
+    if (updatePanelRequested)
+    {
+        updatePanelRequested = false;
+        if (updatePanel->isVisible())
+            showUpdatePanel (outcome == upd::Outcome::newerAvailable ? UpdatePanel::available
+                             : outcome == upd::Outcome::upToDate     ? UpdatePanel::upToDate
+                                                                     : UpdatePanel::noConnection,
+                             release);
+    }
+}
+
+void Editor::checkForUpdatesNow()
+{
+    if (updateCheck == nullptr)
+        return;
+    updatePanelRequested = true;
+    showUpdatePanel (UpdatePanel::looking, {});
+    updateCheck->start();
+}
+
+void Editor::showUpdatePanel (int mode, const upd::Release& release)
+{
+    updatePanel->setDontAsk (updateCheck != nullptr && updateCheck->getDontAsk());
+    setOverlay (updatePanel.get());
+    updatePanel->setBounds (body.getBounds());
+    updatePanel->setMode (mode);
+    updatePanel->setRelease (release);
+    updatePanel->setVisible (true);
+    updatePanel->toFront (false);
+    if (updatePanel->isShowing())
+        updatePanel->grabKeyboardFocus(); // for Escape
+    updatePanel->repaint();
+    updateHeaderVeil();
+}
+
+void Editor::updateHeaderVeil()
+{
+    headerVeil.setBounds (header.getLocalBounds());
+    if (updatePanel != nullptr && updatePanel->isVisible())
+    {
+        headerVeil.setVisible (true);
+        headerVeil.toFront (false);
+    }
+    else
+    {
+        headerVeil.setVisible (false);
+    }
 }
 } // namespace zo::plugins::zuv

@@ -13,7 +13,9 @@
 #include "plugins/zuv/ui/ProductTexts.h"
 #include "plugins/zuv/ui/RoundButton.h"
 #include "plugins/zuv/ui/SpectrumView.h"
+#include "plugins/zuv/ui/UpdatePanel.h"
 #include "plugins/zuv/ui/ZuvLookAndFeel.h"
+#include "plugins/zuv/update/Check.h"
 
 namespace zo::plugins::zuv
 {
@@ -48,6 +50,16 @@ public:
     juce::String helpTextFor (const juce::Component* under) const;
     juce::String headerHelpText (const juce::Button& button) const;
     void applySpectrumHint (bool forced);
+
+    // The update check's glue: its result, the prompt and the header's veil.
+    void onUpdateResult (upd::Outcome outcome, const upd::Release& release);
+    void showUpdatePanel (int mode, const upd::Release& release);
+    void checkForUpdatesNow();
+    void updateHeaderVeil();
+    UpdatePanel& getUpdatePanel() noexcept { return *updatePanel; }
+    upd::Check* getUpdateCheck() noexcept { return updateCheck.get(); }
+    bool isUpdateAvailable() const noexcept { return updateAvailable; }
+    const upd::Release& getPendingRelease() const noexcept { return pendingRelease; }
 
     // The language found when the editor opens: the product's language file,
     // else the system's language, else English.
@@ -116,6 +128,11 @@ private:
     InactiveCover smoothCover;
     std::unique_ptr<ui::RoundButton> auditionButton;
     std::unique_ptr<ui::EngineChoice> engineChoice;
+    std::unique_ptr<UpdatePanel> updatePanel;
+    std::unique_ptr<upd::Check> updateCheck;
+    upd::Release pendingRelease;
+    bool updateAvailable = false;
+    bool updatePanelRequested = false;
     std::vector<HelpTarget> helpTargets;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)

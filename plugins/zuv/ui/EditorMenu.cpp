@@ -124,6 +124,21 @@ void Editor::buildSettingsMenu (juce::PopupMenu& menu)
     }
     menu.addSeparator();
 
+    if (updateAvailable)
+        menu.addItem (juce::PopupMenu::Item (capitalised (texts->updateTo) + " " + pendingRelease.version
+                                             + juce::String::fromUTF8 (" \xe2\x80\xa6"))
+                          .setAction (whileOpen ([] (Editor& e)
+                                                 {
+                                                     const auto release = e.pendingRelease;
+                                                     if (upd::Version::parse (release.version).valid && release.installer.isNotEmpty())
+                                                         e.showUpdatePanel (UpdatePanel::available, release);
+                                                     else
+                                                         e.checkForUpdatesNow();
+                                                 })));
+    menu.addItem (juce::PopupMenu::Item (capitalised (texts->checkForUpdates))
+                      .setAction (whileOpen ([] (Editor& e) { e.checkForUpdatesNow(); })));
+    menu.addSeparator();
+
     menu.addSectionHeader (upper (texts->info));
     const int latency = processor.getLatencySamples();
     auto latencyText = capitalised (texts->latency) + ": " + juce::String (latency) + " " + fromField (texts->samples);

@@ -1,0 +1,219 @@
+#include "plugins/zuv/update/Check.h"
+
+#include "plugins/zuv/ui/ProductSettings.h"
+
+namespace zo::plugins::zuv::upd
+{
+std::atomic<int> Check::dontAskOverrideValue { -1 };
+std::atomic<juce::int64> Check::lastCheckFallbackValue { 0 };
+
+namespace
+{
+// Plain http only to this machine, so a local test server can stand in for the feed.
+bool isLoopbackHttp (const juce::String& address)
+{
+    for (const char* host : { "http://127.0.0.1:", "http://127.0.0.1/", "http://localhost:", "http://localhost/",
+                              "http://[::1]:", "http://[::1]/" })
+        if (address.startsWith (host))
+            return true;
+    return false;
+}
+
+bool isUsableOverride (const juce::String& address)
+{
+    for (auto p = address.getCharPointer(); ! p.isEmpty(); ++p)
+        if (*p <= 0x20 || *p == 0x7f)
+            return false;
+    return (address.startsWith ("https://") && address.length() > 8) || isLoopbackHttp (address);
+}
+} // namespace
+
+Check::Check (const juce::File& productDataFolder, const juce::String& version, bool allowOverride)
+    : juce::Thread ("zuv update"),
+      folder (productDataFolder),
+      runningVersion (version),
+      overrideAllowed (allowOverride)
+{
+    self = this;
+    state = readState (folder);
+    if (const int override = dontAskOverride(); override == 0 || override == 1)
+        state.dontAsk = override == 1;
+}
+
+Check::~Check()
+{
+    signalThreadShouldExit();
+    {
+        const std::lock_guard<std::mutex> lock (streamLock);
+        if (stream != nullptr)
+            stream->cancel();
+    }
+    if (! stopThread (stopTimeoutMs))
+    {
+        // The stream is cancelled and the connection timed, so this does not
+        // last; leaving with the thread still inside run() would not be safe.
+        while (isThreadRunning())
+            stopThread (1000);
+    }
+    masterReference.clear();
+}
+
+bool Check::getDontAsk() const
+{
+    const std::lock_guard<std::mutex> lock (stateLock);
+    return state.dontAsk;
+}
+
+juce::String Check::getLastSeen() const
+{
+    const std::lock_guard<std::mutex> lock (stateLock);
+    return state.lastSeen;
+}
+
+juce::int64 Check::getLastCheck() const
+{
+    const std::lock_guard<std::mutex> lock (stateLock);
+    return state.lastCheck;
+}
+
+void Check::setDontAsk (bool value)
+{
+    {
+        const std::lock_guard<std::mutex> lock (stateLock);
+        if (state.dontAsk == value)
+            return;
+        state.dontAsk = value;
+    }
+    auto stored = readState (folder);
+    stored.dontAsk = value;
+    dontAskOverrideValue = writeState (folder, stored) ? -1 : (value ? 1 : 0);
+
+    const std::lock_guard<std::mutex> lock (stateLock);
+    state = stored;
+}
+
+juce::String Check::feedUrl() const
+{
+    if (overrideAllowed)
+    {
+        const auto address = juce::SystemStats::getEnvironmentVariable (overrideVariable, {}).trim();
+        if (address.isNotEmpty() && isUsableOverride (address))
+            return address;
+    }
+    return juce::String (product::webSite) + feedPath;
+}
+
+void Check::start()
+{
+    if (! isThreadRunning())
+        startThread (juce::Thread::Priority::background);
+}
+
+bool Check::startIfDue (juce::int64 now)
+{
+    UpdateState current;
+    {
+        const std::lock_guard<std::mutex> lock (stateLock);
+        current = state;
+    }
+    if (! isCheckDue (current, lastCheckFallback(), now) || isThreadRunning())
+        return false;
+    start();
+    return true;
+}
+
+juce::int64 Check::nowSeconds()
+{
+    return juce::Time::currentTimeMillis() / 1000;
+}
+
+void Check::resetProcessWideValues() noexcept
+{
+    dontAskOverrideValue = -1;
+    lastCheckFallbackValue = 0;
+}
+
+juce::String Check::fetchBody (bool& answered)
+{
+    answered = false;
+    const juce::URL url (feedUrl());
+    auto web = std::make_unique<juce::WebInputStream> (url, false);
+    web->withExtraHeaders ("User-Agent: ZUV/" + runningVersion + " (" + product::domain + "; Windows)")
+        .withConnectionTimeout (connectTimeoutMs)
+        .withNumRedirectsToFollow (maxRedirects);
+    {
+        const std::lock_guard<std::mutex> lock (streamLock);
+        stream = web.get();
+    }
+    const auto unregister = [this]
+    {
+        const std::lock_guard<std::mutex> lock (streamLock);
+        stream = nullptr;
+    };
+
+    juce::MemoryBlock body;
+    if (! threadShouldExit())
+    {
+        const bool connected = web->connect (nullptr);
+        const int status = connected ? web->getStatusCode() : 0;
+        answered = connected && status != 0;
+        if (connected && ! threadShouldExit() && (status == 0 || status == 200))
+        {
+            char chunk[chunkBytes];
+            while ((int) body.getSize() < maxBodyBytes && ! web->isExhausted())
+            {
+                const int got = web->read (chunk, chunkBytes);
+                if (threadShouldExit())
+                {
+                    body.reset();
+                    break;
+                }
+                if (got <= 0)
+                    break;
+                body.append (chunk, (size_t) got);
+            }
+        }
+    }
+    unregister();
+    return textFromBytes (body.getData(), body.getSize());
+}
+
+void Check::run()
+{
+    bool answered = false;
+    const auto body = fetchBody (answered);
+    if (threadShouldExit())
+        return;
+
+    // A body that filled the cap was cut short: not a feed.
+    const auto release = body.getNumBytesAsUTF8() >= (size_t) maxBodyBytes ? Release() : parseRelease (body, feedMember);
+    const auto outcome = outcomeFor (release, runningVersion);
+
+    if (answered || body.isNotEmpty())
+    {
+        const auto now = nowSeconds();
+        auto stored = readState (folder);
+        stored.lastCheck = now;
+        if (outcome != Outcome::failed)
+            stored.lastSeen = release.version;
+        if (! writeState (folder, stored))
+            lastCheckFallbackValue = now;
+        if (const int override = dontAskOverride(); override == 0 || override == 1)
+            stored.dontAsk = override == 1;
+        const std::lock_guard<std::mutex> lock (stateLock);
+        state = stored;
+    }
+
+    if (! threadShouldExit())
+        deliver (outcome, release);
+}
+
+void Check::deliver (Outcome outcome, const Release& release)
+{
+    juce::MessageManager::callAsync ([weak = self, outcome, release]
+                                     {
+                                         if (auto* check = weak.get(); check != nullptr && check->onResult)
+                                             check->onResult (outcome, release);
+                                     });
+}
+} // namespace zo::plugins::zuv::upd

@@ -1,0 +1,115 @@
+#include "plugins/zuv/update/Release.h"
+
+#include <cstring>
+
+#include "plugins/zuv/ui/ProductSettings.h"
+
+namespace zo::plugins::zuv::upd
+{
+Version Version::parse (const juce::String& text)
+{
+    Version v;
+    const auto t = text.trim();
+    if (t.isEmpty() || ! juce::CharacterFunctions::isDigit (t[0]))
+        return v;
+
+    int numbers[3] = { 0, 0, 0 };
+    int index = 0;
+    for (auto p = t.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+        if (c == '.')
+        {
+            if (++index == 3)
+                break;
+            continue;
+        }
+        if (c < '0' || c > '9')
+            break;
+        numbers[index] = juce::jmin (maxNumber, numbers[index] * 10 + (int) (c - '0'));
+        v.valid = true;
+    }
+    v.major = numbers[0];
+    v.minor = numbers[1];
+    v.patch = numbers[2];
+    return v;
+}
+
+juce::String Version::toString() const
+{
+    if (! valid)
+        return {};
+    return juce::String (major) + "." + juce::String (minor) + "." + juce::String (patch);
+}
+
+bool isNewer (const juce::String& a, const juce::String& b)
+{
+    const auto va = Version::parse (a);
+    if (! va.valid)
+        return false;
+    const auto vb = Version::parse (b);
+    if (! vb.valid)
+        return true;
+    return std::tie (va.major, va.minor, va.patch) > std::tie (vb.major, vb.minor, vb.patch);
+}
+
+bool isOnMakerSite (const juce::String& address)
+{
+    for (auto p = address.getCharPointer(); ! p.isEmpty(); ++p)
+        if (*p <= 0x20 || *p == 0x7f)
+            return false;
+    const juce::String domain (product::domain);
+    return address.startsWith ("https://" + domain + "/") || address.startsWith ("https://www." + domain + "/");
+}
+
+juce::String textFromBytes (const void* data, size_t size)
+{
+    const auto* bytes = static_cast<const char*> (data);
+    if (size == 0)
+        return {};
+    // The validity test stops at a NUL, which would cut the text short.
+    if (std::memchr (bytes, 0, size) == nullptr && juce::CharPointer_UTF8::isValidString (bytes, (int) size))
+        return juce::String::fromUTF8 (bytes, (int) size);
+
+    // Keep the ASCII; each NUL and each byte of anything else becomes U+FFFD.
+    juce::String text;
+    text.preallocateBytes (size * 3);
+    for (size_t i = 0; i < size; ++i)
+    {
+        const auto c = (unsigned char) bytes[i];
+        text += (c != 0 && c < 0x80) ? (juce::juce_wchar) c : (juce::juce_wchar) 0xfffd;
+    }
+    return text;
+}
+
+Release parseRelease (const juce::String& body, const juce::String& member)
+{
+    int brackets = 0;
+    for (auto p = body.getCharPointer(); ! p.isEmpty(); ++p)
+        if (*p == '{' || *p == '[')
+            if (++brackets > maxFeedBrackets)
+                return {};
+
+    juce::var feed;
+    if (juce::JSON::parse (body, feed).failed() || ! feed.isObject())
+        return {};
+    const auto entry = feed.getProperty (juce::Identifier (member), {});
+    if (! entry.isObject())
+        return {};
+    const auto field = [&entry] (const char* name) { return entry.getProperty (name, {}).toString().trim(); };
+
+    const auto version = Version::parse (field ("version"));
+    const auto installer = field ("installer");
+    if (! version.valid || ! isOnMakerSite (installer))
+        return {};
+    const auto page = field ("page");
+    return { version.toString(), isOnMakerSite (page) ? page : juce::String(), installer };
+}
+
+Outcome outcomeFor (const Release& release, const juce::String& runningVersion)
+{
+    if (! Version::parse (release.version).valid || release.installer.isEmpty())
+        return Outcome::failed;
+    return isNewer (release.version, runningVersion) ? Outcome::newerAvailable : Outcome::upToDate;
+}
+} // namespace zo::plugins::zuv::upd

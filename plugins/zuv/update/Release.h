@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <juce_core/juce_core.h>
+
+// What the update check understands: version texts, the release a feed
+// announces and the rules for addresses ZUV may open. No threads, no network.
+namespace zo::plugins::zuv::upd
+{
+struct Release
+{
+    juce::String version, page, installer;
+
+    bool isEmpty() const noexcept { return version.isEmpty() && page.isEmpty() && installer.isEmpty(); }
+    bool operator== (const Release&) const = default;
+};
+
+enum class Outcome
+{
+    newerAvailable = 1,
+    upToDate = 2,
+    failed = 3
+};
+
+struct Version
+{
+    static constexpr int maxNumber = 999999;
+
+    int major = 0, minor = 0, patch = 0;
+    bool valid = false;
+
+    // "1.10.0", "2" (2.0.0), " 1.2.1-beta " (1.2.1); invalid unless it starts with a digit.
+    static Version parse (const juce::String& text);
+    // major.minor.patch, or "" when invalid.
+    juce::String toString() const;
+};
+
+// True when a is valid and b is invalid or older.
+bool isNewer (const juce::String& a, const juce::String& b);
+
+// A feed's address may be opened only when it is an HTTPS address on the
+// maker's own site (with or without "www."), written without any blank or
+// control character.
+bool isOnMakerSite (const juce::String& address);
+
+// Feed bytes as text: UTF-8, with any byte of a broken sequence replaced, so
+// hostile input never reaches the parser as invalid UTF-8.
+juce::String textFromBytes (const void* data, size_t size);
+
+// The release announced in a feed's member for this product; empty when the
+// body is too deeply bracketed, is not a JSON object, lacks the member, has
+// an invalid version or an installer off the maker's site.
+Release parseRelease (const juce::String& body, const juce::String& member);
+
+// The most brackets a feed may open before it is refused unread.
+inline constexpr int maxFeedBrackets = 256;
+
+// newerAvailable / upToDate for a usable release, failed otherwise.
+Outcome outcomeFor (const Release& release, const juce::String& runningVersion);
+} // namespace zo::plugins::zuv::upd
