@@ -11,11 +11,6 @@
 #include "plugins/zuv/ui/ZuvLookAndFeel.h"
 #include "support/LocalHttpServer.h"
 
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 using zo::plugins::zuv::Editor;
 using zo::plugins::zuv::Processor;
 using zo::plugins::zuv::UpdatePanel;
@@ -24,24 +19,13 @@ namespace i18n = zo::plugins::zuv::i18n;
 
 namespace
 {
+using zuvtest::pumpUntil;
+
 const upd::Release newer { "1.3.0", "https://zorvane.com/zuv", "https://zorvane.com/downloads/zuv-1.3.0.exe" };
 constexpr const char* newerFeed =
     R"({"zuv":{"version":"1.3.0","page":"https://zorvane.com/zuv","installer":"https://zorvane.com/downloads/zuv-1.3.0.exe"}})";
 
 juce::String fromUtf8 (const char* text) { return juce::String::fromUTF8 (text); }
-
-bool pumpUntil (const std::function<bool()>& done, int timeoutMs)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (2);
-    }
-    return true;
-}
 
 struct UpdatePrompt : ::testing::Test
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <functional>
 #include <juce_core/juce_core.h>
 
 namespace zuvtest
@@ -13,4 +14,7 @@ inline juce::File appDataFolder()
 
 // Pumps the message loop so that asynchronous updates and broadcasts land.
 void pumpMessages (int milliseconds = 50);
+
+// Pumps the message loop until done() says so; false when the time ran out.
+bool pumpUntil (const std::function<bool()>& done, int timeoutMs);
 } // namespace zuvtest

@@ -11,35 +11,20 @@
 #include <string>
 
 #include "support/LocalHttpServer.h"
-
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
+#include "support/TestAppData.h"
 
 using namespace zo::plugins::zuv::upd;
 
 namespace
 {
+using zuvtest::pumpUntil;
+
 constexpr const char* newerFeed =
     R"({"other":{"version":"9.9.9"},"zuv":{"version":" 1.3.0 ","page":"https://zorvane.com/zuv","installer":"https://zorvane.com/downloads/zuv-1.3.0.exe"}})";
 
 std::string feedWith (const std::string& version, const std::string& installer, const std::string& page = "https://www.zorvane.com/zuv")
 {
     return R"({"zuv":{"version":")" + version + R"(","page":")" + page + R"(","installer":")" + installer + R"("}})";
-}
-
-bool pumpUntil (const std::function<bool()>& done, int timeoutMs)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (2);
-    }
-    return true;
 }
 
 juce::File freshFolder (const char* name)
