@@ -92,6 +92,10 @@ void DiagnosticLog::startWatchdog()
     if (failWatchdogStart.exchange (false))
         throw std::system_error (std::make_error_code (std::errc::resource_unavailable_try_again),
                                  "watchdog thread could not be started");
+    // Logged here, not by the thread, so the log reads the same every time.
+    log ("watchdog started");
+    if (! platform::prepareStackCapture())
+        log ("freeze reports without stacks: no free real-time signal");
     stopEvent.reset();
     watchdogThread = std::thread ([this] { runWatchdog(); });
     watchdogRunning = true;
@@ -116,10 +120,6 @@ bool DiagnosticLog::shouldReportFreeze (int openEditorCount, std::uint64_t lastU
 
 void DiagnosticLog::runWatchdog()
 {
-    log ("watchdog started");
-    if (! platform::prepareStackCapture())
-        log ("freeze reports without stacks: no free real-time signal");
-
     std::uint64_t lastReport = 0;
     while (! stopEvent.wait (watchdogPollMs.load()))
     {

@@ -30,7 +30,7 @@ TEST (DiagnosticLog, LineFormatAndFileNamedAfterTheFirstProduct)
     juce::StringArray lines;
     lines.addLines (file.loadFileAsString());
     lines.removeEmptyStrings();
-    ASSERT_EQ (lines.size(), 3);
+    ASSERT_EQ (lines.size(), 4);
 
     const std::regex format (R"(\d\d:\d\d:\d\d\.\d\d\d \[t *\d+\] (.*))");
     std::smatch m;
@@ -42,8 +42,9 @@ TEST (DiagnosticLog, LineFormatAndFileNamedAfterTheFirstProduct)
         messages.push_back (m[1]);
     }
     EXPECT_EQ (messages[0], "=== session start ===");
-    EXPECT_EQ (messages[1], "value 42 of x");
-    EXPECT_EQ (messages[2], std::string (511, 'y'));
+    EXPECT_EQ (messages[1], "watchdog started") << "the first processor starts the freeze watchdog";
+    EXPECT_EQ (messages[2], "value 42 of x");
+    EXPECT_EQ (messages[3], std::string (511, 'y'));
     // The thread id is right-aligned in five columns.
     EXPECT_NE (lines[0].indexOf ("[t" + juce::String (zo::core::platform::threadId()).paddedLeft (' ', 5) + "]"), -1);
 
