@@ -11,8 +11,6 @@ namespace zo::plugins::zuv::ui
 {
 namespace
 {
-constexpr float unitsPerPlatePixelX = 860.0f / 2052.0f; // 0.41910332
-constexpr float unitsPerPlatePixelY = 629.0f / 1500.0f; // 0.41933334
 
 // Halves an image until it is less than twice the width it will be drawn at,
 // so no drawing shrinks it by more than a factor of two.

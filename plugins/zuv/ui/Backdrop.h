@@ -53,6 +53,9 @@ public:
     static juce::Rectangle<float> screwBounds (juce::Point<float> platePosition, juce::Point<float> offset,
                                                juce::Point<int> imageSize, float windowHeight);
 
+    // The plate picture is 2052 x 1500 pixels drawn over the 860 x 629 window.
+    static constexpr float unitsPerPlatePixelX = 860.0f / 2052.0f; // 0.41910332
+    static constexpr float unitsPerPlatePixelY = 629.0f / 1500.0f; // 0.41933334
     static constexpr int plateWidthUnits = 860;
     static constexpr int closedHeightUnits = 629;
     static constexpr float openClip = 623.0f;

@@ -13,9 +13,8 @@ namespace zo::plugins::zuv
 {
 namespace
 {
-// The plate picture is 2052 × 1500 pixels drawn over the 860 × 629 window.
-constexpr float unitsPerPlatePixelX = 860.0f / 2052.0f;
-constexpr float unitsPerPlatePixelY = 629.0f / 1500.0f;
+constexpr float unitsPerPlatePixelX = ui::Backdrop::unitsPerPlatePixelX;
+constexpr float unitsPerPlatePixelY = ui::Backdrop::unitsPerPlatePixelY;
 constexpr float headerHeightUnits = 97.0f;
 
 juce::Point<float> plateToBody (juce::Point<float> plate)
