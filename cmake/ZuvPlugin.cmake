@@ -4,13 +4,14 @@
 if(ZUV_BUILD_PLUGIN)
     set(ZUV_FORMATS VST3 LV2 Standalone)
 else()
-    # Sanitizer builds only need the shared code for the tests.
+    # JUCE wants at least one format; without the plug-in it is left out of
+    # the default build (sanitizer builds only need the shared code).
     set(ZUV_FORMATS VST3)
 endif()
 
 juce_add_plugin(ZUV
     PRODUCT_NAME "ZUV"
-    VERSION 1.2.1
+    VERSION ${PROJECT_VERSION}
     COMPANY_NAME "zorvane"
     COMPANY_WEBSITE "https://zorvane.com"
     COMPANY_EMAIL ""
@@ -39,9 +40,10 @@ if(TARGET ZUV_LV2)
         VERBATIM)
 endif()
 
-file(GLOB_RECURSE ZUV_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/core/*.cpp)
+# The product's own code; the engine and core/ are libraries of their own.
 file(GLOB_RECURSE ZUV_PRODUCT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/plugins/zuv/*.cpp)
-target_sources(ZUV PRIVATE ${ZUV_CORE_SOURCES} ${ZUV_PRODUCT_SOURCES})
+list(FILTER ZUV_PRODUCT_SOURCES EXCLUDE REGEX "/plugins/zuv/engine/")
+target_sources(ZUV PRIVATE ${ZUV_PRODUCT_SOURCES})
 target_include_directories(ZUV PUBLIC ${CMAKE_SOURCE_DIR})
 
 target_compile_definitions(ZUV
@@ -67,8 +69,7 @@ target_link_libraries(ZUV
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
 
-set_source_files_properties(${ZUV_CORE_SOURCES} ${ZUV_PRODUCT_SOURCES}
-    PROPERTIES COMPILE_OPTIONS "${ZUV_WARNINGS}")
+set_source_files_properties(${ZUV_PRODUCT_SOURCES} PROPERTIES COMPILE_OPTIONS "${ZUV_WARNINGS}")
 
 # Link the shared-code library into a tool, test or benchmark: the same
 # compile definitions and include paths as the plug-in formats.
@@ -79,3 +80,11 @@ function(zuv_link_shared_code target)
     target_compile_definitions(${target} PRIVATE
         $<TARGET_PROPERTY:ZUV,COMPILE_DEFINITIONS>)
 endfunction()
+
+if(NOT ZUV_BUILD_PLUGIN)
+    set_target_properties(ZUV_VST3 PROPERTIES EXCLUDE_FROM_ALL TRUE)
+endif()
+
+add_subdirectory(${CMAKE_SOURCE_DIR}/plugins/zuv/engine ${CMAKE_BINARY_DIR}/zuv_engine)
+add_subdirectory(${CMAKE_SOURCE_DIR}/core ${CMAKE_BINARY_DIR}/zo_core)
+target_link_libraries(ZUV PUBLIC zuv_engine PRIVATE zo_core)

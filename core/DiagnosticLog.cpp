@@ -1,5 +1,6 @@
 #include "core/DiagnosticLog.h"
 
+#include "core/DataFolders.h"
 #include "core/Platform.h"
 
 #include <cstdarg>
@@ -192,11 +193,11 @@ void DiagnosticLog::nameLocked (const juce::String& companyName, const juce::Str
     company = companyName;
     product = productName_;
 
-    const auto appData = platform::appDataFolder();
-    if (appData == juce::File())
+    const auto companyFolder = folders::companyFolder (company);
+    if (companyFolder == juce::File())
         return; // no per-user folder: the log stays closed
 
-    diagFolder = appData.getChildFile (company).getChildFile ("diag");
+    diagFolder = companyFolder.getChildFile ("diag");
     diagFolder.createDirectory();
     logPath = diagFolder.getChildFile (product + "-" + juce::String ((juce::uint64) platform::processId()) + ".log");
 

@@ -1,19 +1,20 @@
 #include "core/PresetManager.h"
 
-#include "core/Platform.h"
+#include "core/DataFolders.h"
+#include "core/StateTree.h"
+#include "core/XmlCheck.h"
 
 namespace zo::core
 {
 namespace
 {
-const juce::Identifier idProperty ("id");
-const juce::Identifier valueProperty ("value");
-const juce::String bypassId ("bypass");
+using stateTree::idProperty;
+using stateTree::valueProperty;
 } // namespace
 
 PresetManager::PresetManager (juce::AudioProcessorValueTreeState& vts, juce::String product,
-                              std::vector<FactoryPreset> factory, juce::String companyName)
-    : state (vts), productName (std::move (product)), company (std::move (companyName)),
+                              std::vector<FactoryPreset> factory, juce::String companyName, juce::String bypass)
+    : state (vts), productName (std::move (product)), company (std::move (companyName)), bypassId (std::move (bypass)),
       factoryPresets (std::move (factory))
 {
     takeSnapshot();
@@ -21,10 +22,8 @@ PresetManager::PresetManager (juce::AudioProcessorValueTreeState& vts, juce::Str
 
 juce::File PresetManager::presetsFolder() const
 {
-    const auto appData = platform::appDataFolder();
-    if (appData == juce::File())
-        return {};
-    return appData.getChildFile (company).getChildFile (productName).getChildFile ("Presets");
+    const auto folder = folders::productFolder (company, productName);
+    return folder == juce::File() ? juce::File() : folder.getChildFile ("Presets");
 }
 
 juce::File PresetManager::fileForPreset (const juce::String& name) const
@@ -116,10 +115,15 @@ bool PresetManager::loadPreset (const juce::String& name)
     }
 
     // Every check on the file comes before the first parameter is touched.
+    // A preset is a few kilobytes of XML; anything else is refused before
+    // JUCE's parser, which can hang on damaged text, ever sees it.
     const auto file = fileForPreset (name);
-    if (file == juce::File() || ! file.existsAsFile())
+    if (file == juce::File() || ! file.existsAsFile() || file.getSize() > maxPresetFileBytes)
         return false;
-    auto xml = juce::XmlDocument::parse (file);
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes) || ! isPlainXml (bytes.getData(), bytes.getSize()))
+        return false;
+    auto xml = juce::parseXML (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()));
     if (xml == nullptr)
         return false;
     auto tree = juce::ValueTree::fromXml (*xml);

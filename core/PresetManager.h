@@ -19,7 +19,8 @@ public:
     static constexpr const char* fileExtension = ".zopreset";
 
     PresetManager (juce::AudioProcessorValueTreeState& state, juce::String productName,
-                   std::vector<FactoryPreset> factoryPresets, juce::String company);
+                   std::vector<FactoryPreset> factoryPresets, juce::String company,
+                   juce::String bypassId = {});
 
     juce::File presetsFolder() const;
     juce::StringArray factoryPresetNames() const;
@@ -44,6 +45,9 @@ public:
     // has no legal characters or there is no per-user folder).
     juce::File fileForPreset (const juce::String& name) const;
 
+    // Larger preset files are not read.
+    static constexpr juce::int64 maxPresetFileBytes = 1 << 20;
+
     // The lock that guards the state tree (the state manager's); loads and
     // saves hold it.
     void setTreeLock (juce::CriticalSection& lock) noexcept { treeLock = &lock; }
@@ -64,6 +68,7 @@ private:
     juce::AudioProcessorValueTreeState& state;
     juce::String productName;
     juce::String company;
+    juce::String bypassId; // never stored in or loaded from presets
     std::vector<FactoryPreset> factoryPresets;
     juce::String currentPresetName;
     int loadCount = 0;

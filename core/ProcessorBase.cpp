@@ -1,5 +1,6 @@
 #include "core/ProcessorBase.h"
 
+#include "core/DataFolders.h"
 #include "core/DiagnosticLog.h"
 #include "core/Platform.h"
 
@@ -18,9 +19,10 @@ ProcessorBase::BusesProperties ProcessorBase::makeBuses (const ProcessorConfig& 
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout ProcessorBase::completeLayout (
-    juce::AudioProcessorValueTreeState::ParameterLayout layout, ExtraParameters extras)
+    juce::AudioProcessorValueTreeState::ParameterLayout layout, const juce::String& bypassId, ExtraParameters extras)
 {
-    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "bypass", 1 }, "Bypass", false));
+    if (bypassId.isNotEmpty())
+        layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { bypassId, 1 }, "Bypass", false));
     for (auto& extra : extras)
         layout.add (std::move (extra));
     return layout;
@@ -30,11 +32,11 @@ ProcessorBase::ProcessorBase (ProcessorConfig cfg, juce::AudioProcessorValueTree
                               std::vector<FactoryPreset> factoryPresets, ExtraParameters extraParameters)
     : juce::AudioProcessor (makeBuses (cfg)),
       config (std::move (cfg)),
-      stateManager (*this, config.stateVersion, completeLayout (std::move (layout), std::move (extraParameters))),
-      presetManager (stateManager.getValueTreeState(), config.name, std::move (factoryPresets), config.company)
+      stateManager (*this, config.stateVersion, completeLayout (std::move (layout), config.bypassId, std::move (extraParameters))),
+      presetManager (stateManager.getValueTreeState(), config.name, std::move (factoryPresets), config.company, config.bypassId)
 {
     presetManager.setTreeLock (stateManager.getLock());
-    bypassParameter = dynamic_cast<juce::AudioParameterBool*> (stateManager.getValueTreeState().getParameter ("bypass"));
+    bypassParameter = dynamic_cast<juce::AudioParameterBool*> (stateManager.getValueTreeState().getParameter (config.bypassId));
     attachDiagnostics();
     DiagnosticLog::instance().log ("processor CTOR %s v%s", config.name.toRawUTF8(), config.version.toRawUTF8());
 }
@@ -186,9 +188,6 @@ bool ProcessorBase::isBusesLayoutSupported (const BusesLayout& layouts) const
 
 juce::File ProcessorBase::productDataFolder() const
 {
-    const auto appData = platform::appDataFolder();
-    if (appData == juce::File())
-        return {};
-    return appData.getChildFile (config.company).getChildFile (config.name);
+    return folders::productFolder (config.company, config.name);
 }
 } // namespace zo::core

@@ -69,7 +69,7 @@ public:
 private:
     static BusesProperties makeBuses (const ProcessorConfig& config);
     static juce::AudioProcessorValueTreeState::ParameterLayout completeLayout (
-        juce::AudioProcessorValueTreeState::ParameterLayout layout, ExtraParameters extras);
+        juce::AudioProcessorValueTreeState::ParameterLayout layout, const juce::String& bypassId, ExtraParameters extras);
     void attachDiagnostics();
 
     ProcessorConfig config;

@@ -14,5 +14,8 @@ struct ProcessorConfig
     bool hasSidechain = false;
     bool wantsMidi = false;
     juce::String company;
+    // The host's bypass parameter the base adds after the product's own
+    // (never stored in presets); none when empty.
+    juce::String bypassId;
 };
 } // namespace zo::core

@@ -1,6 +1,7 @@
 #include "core/StateManager.h"
 
 #include "core/SafeValueTreeReader.h"
+#include "core/StateTree.h"
 
 #include <cmath>
 
@@ -8,25 +9,17 @@ namespace zo::core
 {
 namespace
 {
-const juce::Identifier paramType ("PARAM");
-const juce::Identifier idProperty ("id");
-const juce::Identifier valueProperty ("value");
+using stateTree::idProperty;
+using stateTree::valueProperty;
 const juce::Identifier stateVersionProperty ("stateVersion");
 const juce::Identifier editorScaleProperty ("editorScale");
 
-juce::ValueTree findParam (const juce::ValueTree& tree, const juce::String& id)
-{
-    for (const auto& child : tree)
-        if (child.hasType (paramType) && child.getProperty (idProperty).toString() == id)
-            return child;
-    return {};
-}
 } // namespace
 
 StateManager::StateManager (juce::AudioProcessor& processor, int version,
                             juce::AudioProcessorValueTreeState::ParameterLayout layout)
     : stateVersion (version),
-      state (processor, &undoManager, "PARAMS", std::move (layout))
+      state (processor, &undoManager, stateTree::rootType, std::move (layout))
 {
 }
 
@@ -140,7 +133,7 @@ void StateManager::setWithoutUndo (const juce::String& id, float plainValue)
         flushParameters();
         // The value-tree state hands a tree change on to its parameter (and so
         // to the host) without recording it when no undo manager is given.
-        if (auto node = findParam (state.state, id); node.isValid())
+        if (auto node = stateTree::findParameter (state.state, id); node.isValid())
             node.setProperty (valueProperty, plainValue, nullptr);
     }
     parameter->endChangeGesture();
@@ -167,8 +160,8 @@ int StateManager::toggleSlot()
     {
         for (const auto& id : slotKeepIds)
         {
-            const auto from = findParam (slots[(size_t) current], id);
-            auto to = findParam (target, id);
+            const auto from = stateTree::findParameter (slots[(size_t) current], id);
+            auto to = stateTree::findParameter (target, id);
             if (from.isValid() && to.isValid())
                 to.setProperty (valueProperty, from.getProperty (valueProperty), nullptr);
         }

@@ -1,6 +1,6 @@
 #include "gui/UserSettings.h"
 
-#include "core/Platform.h"
+#include "core/DataFolders.h"
 
 namespace zo::gui::settings
 {
@@ -8,27 +8,18 @@ namespace
 {
 constexpr int maxSettingsBytes = 256; // every valid file is a few bytes
 
-juce::File companyFolder (const juce::String& company)
-{
-    const auto appData = core::platform::appDataFolder();
-    if (appData == juce::File() || company.isEmpty())
-        return {};
-    return appData.getChildFile (company);
-}
 } // namespace
 
 juce::File languageFile (const juce::String& company)
 {
-    const auto folder = companyFolder (company);
+    const auto folder = core::folders::companyFolder (company);
     return folder == juce::File() ? juce::File() : folder.getChildFile ("language.txt");
 }
 
 juce::File scaleFile (const juce::String& company, const juce::String& product)
 {
-    const auto folder = companyFolder (company);
-    if (folder == juce::File() || product.isEmpty())
-        return {};
-    return folder.getChildFile (product).getChildFile ("ui-scale.txt");
+    const auto folder = core::folders::productFolder (company, product);
+    return folder == juce::File() ? juce::File() : folder.getChildFile ("ui-scale.txt");
 }
 
 juce::String readSmallText (const juce::File& file)

@@ -1,26 +1,19 @@
 #include "plugins/zuv/Migration.h"
 
 #include "plugins/zuv/Params.h"
+#include "core/StateTree.h"
 
 namespace zo::plugins::zuv::params
 {
 namespace
 {
-const juce::Identifier paramType ("PARAM");
-const juce::Identifier idProperty ("id");
-const juce::Identifier valueProperty ("value");
-
-juce::ValueTree findParam (const juce::ValueTree& tree, const juce::String& paramId)
-{
-    for (const auto& child : tree)
-        if (child.getProperty (idProperty).toString() == paramId)
-            return child;
-    return {};
-}
+using core::stateTree::findParameter;
+using core::stateTree::idProperty;
+using core::stateTree::valueProperty;
 
 void appendParam (juce::ValueTree& tree, const juce::String& paramId, double value)
 {
-    juce::ValueTree child (paramType);
+    juce::ValueTree child (core::stateTree::parameterType);
     child.setProperty (idProperty, paramId, nullptr);
     child.setProperty (valueProperty, value, nullptr);
     tree.appendChild (child, nullptr);
@@ -32,10 +25,10 @@ void upgradeTree (juce::ValueTree& tree)
     if (! tree.isValid())
         return;
 
-    if (! findParam (tree, id::engine).isValid())
+    if (! findParameter (tree, id::engine).isValid())
         appendParam (tree, id::engine, 0.0);
 
-    const auto engine = findParam (tree, id::engine);
+    const auto engine = findParameter (tree, id::engine);
     if (! engine.isValid() || (double) engine.getProperty (valueProperty, 0.0) < 0.5)
         return;
 
@@ -43,9 +36,9 @@ void upgradeTree (juce::ValueTree& tree)
     for (const auto& c : { Carry { id::attack, id::levelAttack, 0.01, 100.0 },
                            Carry { id::release, id::levelRelease, 1.0, 700.0 } })
     {
-        if (findParam (tree, c.target).isValid())
+        if (findParameter (tree, c.target).isValid())
             continue;
-        const auto source = findParam (tree, c.source);
+        const auto source = findParameter (tree, c.source);
         if (! source.isValid())
             continue;
         const double value = (double) source.getProperty (valueProperty, c.lowest);

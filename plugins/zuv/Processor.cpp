@@ -1,8 +1,8 @@
 #include "plugins/zuv/Processor.h"
 
+#include "plugins/zuv/FreezeCurveText.h"
 #include "plugins/zuv/Migration.h"
 #include "plugins/zuv/Params.h"
-#include "core/TextNumbers.h"
 #include "plugins/zuv/ui/Editor.h"
 
 namespace zo::plugins::zuv
@@ -16,19 +16,14 @@ core::ProcessorConfig zuvConfig()
 {
     core::ProcessorConfig config;
     config.name = "ZUV";
-    config.version = "1.2.1";
+    config.version = JucePlugin_VersionString;
     config.stateVersion = 2;
     config.stereoOnly = false;
     config.hasSidechain = true;
     config.wantsMidi = false;
     config.company = "zorvane";
+    config.bypassId = params::id::bypass;
     return config;
-}
-
-// A curve value from the saved text: anything that is not a finite number is 0.
-float parseCurveValue (const juce::String& token)
-{
-    return (float) juce::jlimit (-132.0, 0.0, core::readNumber (token).value_or (0.0));
 }
 } // namespace
 
@@ -44,10 +39,9 @@ Processor::Processor()
     params::installMigration (state, presets);
 
     static std::atomic<float> missing { 0.0f };
-    const char* ids[numParams] = { params::id::amount, params::id::lowCut, params::id::highCut, params::id::freeze,
-                                   params::id::attack, params::id::release, params::id::mode, params::id::pan,
-                                   params::id::scAudition, params::id::smooth, params::id::engine,
-                                   params::id::levelAttack, params::id::levelRelease };
+#define ZUV_PARAMETER_ID(index, name) params::id::name,
+    const char* ids[numParams] = { ZUV_AUDIO_PARAMETERS (ZUV_PARAMETER_ID) };
+#undef ZUV_PARAMETER_ID
     auto& vts = state.getValueTreeState();
     for (int i = 0; i < numParams; ++i)
     {
@@ -214,16 +208,16 @@ void Processor::moveFrozenCut()
         presetLoaded = true;
     }
 
-    bool readTree = false;
-    if (freezeTreeChanged.exchange (false) || presetLoaded)
-    {
-        readFreezeFromTree();
-        readTree = true;
-    }
+    // A restored state's tree wins over an older curve from the engine; so
+    // does a preset's curve. A preset without one leaves the cut the engine
+    // just froze to be stored.
+    const bool treeChanged = freezeTreeChanged.exchange (false);
+    bool treeWins = false;
+    if (treeChanged || presetLoaded)
+        treeWins = readFreezeFromTree() || treeChanged;
 
-    // A curve just read from the tree wins over an older one from the engine.
     Curve held {};
-    if (curveToStore.take (held) && ! readTree)
+    if (curveToStore.take (held) && ! treeWins)
         writeFreezeToTree (held);
 }
 
@@ -238,33 +232,25 @@ void Processor::switchAuditionOffIfAsked()
     auditionHeldOff.store (false);
 }
 
-void Processor::readFreezeFromTree()
+bool Processor::readFreezeFromTree()
 {
     const auto child = getStateManager().getValueTreeState().state.getChildWithName (freezeChildType);
     if (! child.isValid())
-        return;
+        return false;
     const auto text = child.getProperty (curveProperty).toString();
     if (text.isEmpty() || values[freeze]->load() <= 0.5f)
-        return; // nothing is restored while freeze is off
+        return false; // nothing is restored while freeze is off
 
-    juce::StringArray tokens;
-    tokens.addTokens (text, ",", "");
-    Curve restored {};
-    for (int i = 0; i < numBands; ++i)
-        restored[(size_t) i] = i < tokens.size() ? parseCurveValue (tokens[i]) : 0.0f;
-    curveToRestore.publish (restored);
+    curveToRestore.publish (parseFreezeCurve (text));
+    return true;
 }
 
 void Processor::writeFreezeToTree (const Curve& curve)
 {
-    juce::StringArray parts;
-    for (float v : curve)
-        parts.add (juce::String (v, 2));
-
     const juce::ScopedValueSetter<bool> quiet (suppressTreeEvents, true);
     auto& state = getStateManager().getValueTreeState().state;
     auto child = state.getOrCreateChildWithName (freezeChildType, nullptr);
-    child.setProperty (curveProperty, parts.joinIntoString (","), nullptr);
+    child.setProperty (curveProperty, formatFreezeCurve (curve), nullptr);
 }
 
 void Processor::changeListenerCallback (juce::ChangeBroadcaster*)

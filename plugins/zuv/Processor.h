@@ -5,6 +5,7 @@
 
 #include "core/ProcessorBase.h"
 #include "core/TripleBuffer.h"
+#include "plugins/zuv/FreezeCurveText.h"
 #include "plugins/zuv/engine/BypassMixer.h"
 #include "plugins/zuv/engine/CutEngine.h"
 
@@ -20,7 +21,7 @@ class Processor : public core::ProcessorBase,
                   private juce::Timer
 {
 public:
-    using Curve = std::array<float, numBands>;
+    using Curve = FreezeCurve;
 
     Processor();
     ~Processor() override;
@@ -44,8 +45,16 @@ public:
     bool advancedPanelOpen = false;
 
 private:
-    enum ParamIndex { amount, lowCut, highCut, freeze, attack, release, mode, pan, scAudition, smooth, engineChoice,
-                      levelAttack, levelRelease, numParams };
+    // The parameters the audio thread reads: index name and identifier, in one
+    // list, so the index enum and the identifier table cannot drift apart.
+#define ZUV_AUDIO_PARAMETERS(X)                                                                             \
+    X (amount, amount) X (lowCut, lowCut) X (highCut, highCut) X (freeze, freeze) X (attack, attack)        \
+    X (release, release) X (mode, mode) X (pan, pan) X (scAudition, scAudition) X (smooth, smooth)         \
+    X (engineChoice, engine) X (levelAttack, levelAttack) X (levelRelease, levelRelease)
+
+#define ZUV_PARAMETER_INDEX(index, name) index,
+    enum ParamIndex { ZUV_AUDIO_PARAMETERS (ZUV_PARAMETER_INDEX) numParams };
+#undef ZUV_PARAMETER_INDEX
 
     BlockParams readBlockParams() const noexcept;
     void freezeBeforeParameters (const BlockParams& params, int previousEngine) noexcept;
@@ -56,7 +65,8 @@ private:
     void runUpdate();
     void moveFrozenCut();
     void switchAuditionOffIfAsked();
-    void readFreezeFromTree();
+    // Hands a frozen cut found in the state tree to the audio thread; false when there is none.
+    bool readFreezeFromTree();
     void writeFreezeToTree (const Curve& curve);
 
     void changeListenerCallback (juce::ChangeBroadcaster*) override;

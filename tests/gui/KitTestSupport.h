@@ -33,6 +33,7 @@ public:
         c.version = "3.1.4";
         c.stateVersion = 1;
         c.company = company;
+        c.bypassId = "bypass";
         return c;
     }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ZuvRig.h"
 #include "KitTestSupport.h"
 #include "plugins/zuv/Processor.h"
 #include "plugins/zuv/ui/SpectrumView.h"
@@ -352,11 +353,7 @@ struct SpectrumViewTest : ::testing::Test
     void prepare (bool sidechainBus)
     {
         if (sidechainBus)
-        {
-            auto layout = processor.getBusesLayout();
-            layout.inputBuses.getReference (1) = juce::AudioChannelSet::stereo();
-            ASSERT_TRUE (processor.setBusesLayout (layout));
-        }
+            ASSERT_TRUE (zuvtest::connectSidechain (processor));
         processor.prepareToPlay (48000.0, 512);
     }
 

@@ -5,6 +5,7 @@
 #include <thread>
 #include <gtest/gtest.h>
 
+#include "support/ZuvRig.h"
 #include "KitTestSupport.h"
 #include "gui/UserSettings.h"
 #include "plugins/zuv/Processor.h"
@@ -22,9 +23,7 @@ class AudioThread
 public:
     explicit AudioThread (Processor& p) : processor (p)
     {
-        auto layout = processor.getBusesLayout();
-        layout.inputBuses.getReference (1) = juce::AudioChannelSet::stereo();
-        processor.setBusesLayout (layout);
+        zuvtest::connectSidechain (processor);
         processor.prepareToPlay (48000.0, 512);
         thread = std::thread ([this] { run(); });
     }

@@ -1,3 +1,4 @@
+#include "support/ZuvRig.h"
 #include "AudioThreadGuard.h"
 #include "plugins/zuv/Processor.h"
 #include "support/Signals.h"
@@ -28,16 +29,11 @@ TEST (RealtimeSafety, TheGuardSeesAllocationsAndLocks)
 TEST (RealtimeSafety, ProcessBlockNeverAllocatesLocksWaitsOrDoesIo)
 {
     Processor processor;
-    auto layout = processor.getBusesLayout();
-    layout.inputBuses.getReference (1) = juce::AudioChannelSet::stereo();
-    ASSERT_TRUE (processor.setBusesLayout (layout));
+    ASSERT_TRUE (zuvtest::connectSidechain (processor));
     processor.prepareToPlay (48000.0, 512);
 
     auto& sm = processor.getStateManager();
-    auto set = [&] (const char* id, float plain) {
-        auto& p = sm.getParameter (id);
-        p.setValueNotifyingHost (p.convertTo0to1 (plain));
-    };
+    auto set = [&] (const char* id, float plain) { zuvtest::setPlainValue (sm, id, plain); };
 
     const int total = 3 * 48000;
     const auto track = zuvtest::noise (total, 0.4f, 1);

@@ -1,5 +1,6 @@
 // Host-thread safety: the processor driven by a busy host UI thread, an audio
 // thread and JUCE's message thread at once. Also built with ThreadSanitizer.
+#include "support/ZuvRig.h"
 #include "plugins/zuv/Processor.h"
 #include "support/HostThreadStress.h"
 
@@ -11,9 +12,7 @@ namespace
 {
 void setSidechain (Processor& processor, bool on)
 {
-    auto layout = processor.getBusesLayout();
-    layout.inputBuses.getReference (1) = on ? juce::AudioChannelSet::stereo() : juce::AudioChannelSet::disabled();
-    processor.setBusesLayout (layout);
+    zuvtest::connectSidechain (processor, on ? juce::AudioChannelSet::stereo() : juce::AudioChannelSet::disabled());
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "plugins/zuv/Processor.h"
 #include "support/Signals.h"
+#include "support/ZuvRig.h"
 #include "support/TestAppData.h"
 
 #include <gtest/gtest.h>
@@ -10,27 +11,8 @@ using zo::plugins::zuv::numBands;
 namespace
 {
 // A processor with a stereo sidechain, driven block by block.
-struct Rig
+struct Rig : zuvtest::ZuvRig
 {
-    Rig()
-    {
-        auto layout = processor.getBusesLayout();
-        layout.inputBuses.getReference (1) = juce::AudioChannelSet::stereo();
-        processor.setBusesLayout (layout);
-    }
-
-    void set (const char* id, float plain)
-    {
-        auto& p = processor.getStateManager().getParameter (id);
-        p.setValueNotifyingHost (p.convertTo0to1 (plain));
-    }
-
-    float get (const char* id)
-    {
-        auto& p = processor.getStateManager().getParameter (id);
-        return p.convertFrom0to1 (p.getValue());
-    }
-
     void prepare() { processor.prepareToPlay (48000.0, 512); }
 
     // The shape engine cuts under a 1 kHz sidechain tone, then freeze goes on.
@@ -74,7 +56,6 @@ struct Rig
         return m;
     }
 
-    Processor processor;
     int position = 0;
 };
 
@@ -111,6 +92,21 @@ TEST (Freeze, ACutFrozenDuringAHitSurvivesSaveAndReload)
     const float* cut = b.processor.getEngine().shape().smoothedCut();
     for (int i = 0; i < numBands; ++i)
         EXPECT_NEAR (cut[i], fields[i].getFloatValue(), 1e-4) << "band " << i;
+}
+
+// The message thread may see a preset load and a freeze in the same update
+// (a preset picked just before freeze goes on): a preset without a frozen
+// cut must not throw away the one the engine just took.
+TEST (Freeze, ACutFrozenRightAfterAPresetLoadReachesTheState)
+{
+    Rig a;
+    a.processor.getPresetManager().loadPreset ("Default");
+    a.freezeDuringAHit();
+    zuvtest::pumpMessages (80);
+    juce::StringArray fields;
+    fields.addTokens (a.curveText(), ",", "");
+    ASSERT_EQ (fields.size(), numBands) << a.curveText();
+    EXPECT_LT (fields[18].getFloatValue(), -20.0f);
 }
 
 TEST (Freeze, TheHostHearsThatTheAuditionWentOffOnlyAfterItsStateCallReturns)

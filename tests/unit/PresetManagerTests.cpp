@@ -93,8 +93,16 @@ TEST_F (PresetTest, BadFilesFailAndChangeNothing)
 {
     writePresetFile ("Broken", "<PARAMS><PARAM id=\"amount\" value=\"50\"");
     writePresetFile ("Empty", "");
+    // Found by fuzzing: JUCE's XML parser never returns from this one.
+    const char hangs[] = "<?xml?>\r\n\r\n<PARAMS>\r\n ku\xa4=\"80<?xmlon=\"0\" en\r\r\n8\"?>00.0\"\n";
+    presets().fileForPreset ("Hangs").replaceWithData (hangs, sizeof (hangs) - 1);
+    // Deep enough to exhaust the stack of a recursive parser.
+    writePresetFile ("Deep", "<PARAMS>" + juce::String::repeatedString ("<a>", 50000)
+                                 + juce::String::repeatedString ("</a>", 50000) + "</PARAMS>");
+    juce::String huge ("<PARAMS><PARAM id=\"amount\" value=\"50\"/>");
+    writePresetFile ("Huge", huge + juce::String::repeatedString ("<!-- padding -->", 70000) + "</PARAMS>");
     struct Case { const char* name; };
-    for (auto c : { Case { "Broken" }, Case { "Empty" }, Case { "Missing" } })
+    for (auto c : { Case { "Broken" }, Case { "Empty" }, Case { "Missing" }, Case { "Hangs" }, Case { "Deep" }, Case { "Huge" } })
     {
         setPlain ("amount", 33);
         EXPECT_FALSE (presets().loadPreset (c.name)) << c.name;

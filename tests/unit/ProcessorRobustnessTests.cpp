@@ -1,3 +1,4 @@
+#include "support/ZuvRig.h"
 #include "plugins/zuv/Processor.h"
 #include "support/Signals.h"
 
@@ -14,9 +15,7 @@ TEST (ProcessorRobustness, OddRatesAndBlockSizesStayFiniteAndStillCut)
         for (int engine : { 0, 1 })
         {
             Processor p;
-            auto layout = p.getBusesLayout();
-            layout.inputBuses.getReference (1) = juce::AudioChannelSet::mono();
-            ASSERT_TRUE (p.setBusesLayout (layout));
+            ASSERT_TRUE (zuvtest::connectSidechain (p, juce::AudioChannelSet::mono()));
             auto& sm = p.getStateManager();
             sm.getParameter ("engine").setValueNotifyingHost ((float) engine);
             sm.getParameter ("amount").setValueNotifyingHost (0.8f);

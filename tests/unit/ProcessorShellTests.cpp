@@ -37,6 +37,7 @@ public:
         c.stateVersion = 2;
         c.hasSidechain = sidechain;
         c.company = "zorvane";
+        c.bypassId = "bypass";
         return c;
     }
 

@@ -1,3 +1,4 @@
+#include "support/ZuvRig.h"
 #include "plugins/zuv/Processor.h"
 
 #include "support/TestAppData.h"
@@ -10,14 +11,12 @@ namespace
 {
 float plain (Processor& p, const char* id)
 {
-    auto& param = p.getStateManager().getParameter (id);
-    return param.convertFrom0to1 (param.getValue());
+    return zuvtest::plainValue (p.getStateManager(), id);
 }
 
 void setPlain (Processor& p, const char* id, float value)
 {
-    auto& param = p.getStateManager().getParameter (id);
-    param.setValueNotifyingHost (param.convertTo0to1 (value));
+    zuvtest::setPlainValue (p.getStateManager(), id, value);
 }
 
 juce::MemoryBlock treeBytes (const juce::ValueTree& tree)

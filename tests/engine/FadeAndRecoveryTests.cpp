@@ -3,6 +3,7 @@
 #include "support/Signals.h"
 
 #include <gtest/gtest.h>
+#include <numbers>
 
 using namespace zo::plugins::zuv;
 using zuvtest::EngineDriver;
@@ -60,7 +61,7 @@ TEST (EngineCrossfade, OutputMovesSmoothlyFromOneEngineToTheOther)
     d.run (second, { std::vector<float> (side.begin() + n / 2, side.end()) });
 
     // No step larger than the tone itself can make from one sample to the next.
-    const float maxStep = 0.5f * 2.0f * juce::MathConstants<float>::pi * 300.0f / 48000.0f;
+    const float maxStep = 0.5f * 2.0f * std::numbers::pi_v<float> * 300.0f / 48000.0f;
     float worst = std::abs (second[0][0] - first[0].back());
     for (int i = 1; i < 960; ++i)
         worst = std::max (worst, std::abs (second[0][(size_t) i] - second[0][(size_t) i - 1]));

@@ -3,14 +3,16 @@
 #include <cmath>
 #include <complex>
 #include <gtest/gtest.h>
-#include <juce_core/juce_core.h>
+#include <numbers>
+
+#include "support/Signals.h"
 
 TEST (Fft, MatchesADirectTransform)
 {
     for (int order : { 1, 3, 11 })
     {
         const int n = 1 << order;
-        juce::Random random (order);
+        zuvtest::TestRandom random (order);
         std::vector<float> re ((size_t) n), im ((size_t) n);
         for (int i = 0; i < n; ++i)
         {
@@ -27,7 +29,7 @@ TEST (Fft, MatchesADirectTransform)
             std::complex<double> sum;
             for (int t = 0; t < n; ++t)
                 sum += std::complex<double> (inRe[(size_t) t], inIm[(size_t) t])
-                       * std::polar (1.0, -2.0 * juce::MathConstants<double>::pi * k * t / n);
+                       * std::polar (1.0, -2.0 * std::numbers::pi * k * t / n);
             EXPECT_NEAR (re[(size_t) k], sum.real(), 2e-3 * std::sqrt (n)) << "order " << order << " bin " << k;
             EXPECT_NEAR (im[(size_t) k], sum.imag(), 2e-3 * std::sqrt (n)) << "order " << order << " bin " << k;
         }
