@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test through ctest: the normal build first,
 # then the engine and processor tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the lock-free hand-overs and the host-thread
-# stress test under ThreadSanitizer.
+# UndefinedBehaviorSanitizer (built with clang, with a short pass of every
+# fuzz target), and the lock-free hand-overs and the host-thread stress test
+# under ThreadSanitizer.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -15,11 +16,13 @@ echo "== tests"
 sanitizer_flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1")
 
 if [ "${ZUV_SKIP_SANITIZERS:-0}" != "1" ]; then
-    echo "== unit and editor-kit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-    ZUV_BUILD_TARGETS="zuv_unit_tests zuv_gui_tests intern-window-atoms" "$here/scripts/setup.sh" "$here/build-asan" \
-        "${sanitizer_flags[@]}" -DZUV_SANITIZE=ON -DZUV_BUILD_PLUGIN=OFF -DZUV_BUILD_BENCHMARKS=OFF
+    echo "== unit and editor-kit tests under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets"
+    # clang, so the same build carries libFuzzer's coverage for the fuzz targets.
+    CC=clang CXX=clang++ ZUV_BUILD_TARGETS="zuv_engine_tests zuv_unit_tests zuv_gui_tests intern-window-atoms zuv_fuzzers" \
+        "$here/scripts/setup.sh" "$here/build-asan" \
+        "${sanitizer_flags[@]}" -DZUV_SANITIZE=ON -DZUV_FUZZ=ON -DZUV_BUILD_PLUGIN=OFF -DZUV_BUILD_BENCHMARKS=OFF
     (cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-        ctest --output-on-failure --timeout 900 -L "unit|gui")
+        ctest --output-on-failure --timeout 900 -L "unit|gui|fuzz")
 
     echo "== concurrency and host-thread stress tests under ThreadSanitizer"
     ZUV_BUILD_TARGETS="zuv_concurrency_tests zuv_stress_tests" "$here/scripts/setup.sh" "$here/build-tsan" "${sanitizer_flags[@]}" \
