@@ -1,17 +1,12 @@
 #include "plugins/zuv/engine/CutEngine.h"
 
+#include "plugins/zuv/engine/dsp/Units.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace zo::plugins::zuv
 {
-namespace
-{
-bool isBad (float x) noexcept
-{
-    return ! (std::abs (x) <= 1.0e30f);
-}
-} // namespace
 
 CutEngine::CutEngine()
 {
@@ -31,8 +26,8 @@ void CutEngine::prepare (double rate, int maximumBlockSize)
 
     highPass.setSampleRate (sampleRate);
     lowPass.setSampleRate (sampleRate);
-    highPass.setup (1000.0, 0.7071, 0.0, Svf::highPass);
-    lowPass.setup (1000.0, 0.7071, 0.0, Svf::lowPass);
+    highPass.setup (1000.0, 0.7071, 0.0, dsp::Svf::highPass);
+    lowPass.setup (1000.0, 0.7071, 0.0, dsp::Svf::lowPass);
     highPassSet = lowPassSet = -1.0f;
     setDetectorFrequencies (params.lowCut, params.highCut);
 
@@ -53,7 +48,7 @@ void CutEngine::prepare (double rate, int maximumBlockSize)
     settleOnNextParameters = true;
     detectorReady = false;
     levelAuditionComputed = levelAuditionPreviousBlock = false;
-    tickPhase = 0;
+    tickClock.reset();
 }
 
 void CutEngine::setParameters (const BlockParams& p) noexcept
@@ -145,12 +140,13 @@ void CutEngine::filterDetector (const float* d0, const float* d1, int count) noe
     const float newHigh = std::clamp (params.highCut, 5.0f, limit);
     const float oldLow = highPassSet, oldHigh = lowPassSet;
     const bool glide = detectorReady && (newLow != oldLow || newHigh != oldHigh);
-    const int subBlocks = glide ? (count + 31) / 32 : 1;
+    // A glide moves the frequencies once per tick across the block.
+    const int subBlocks = glide ? (count + dsp::tickLength - 1) / dsp::tickLength : 1;
 
     for (int m = 0; m < subBlocks; ++m)
     {
-        const int start = glide ? m * 32 : 0;
-        const int end = glide ? std::min (count, start + 32) : count;
+        const int start = glide ? m * dsp::tickLength : 0;
+        const int end = glide ? std::min (count, start + dsp::tickLength) : count;
         if (glide)
         {
             // Glide both frequencies across the block in log steps.
@@ -172,7 +168,7 @@ void CutEngine::filterDetector (const float* d0, const float* d1, int count) noe
             float* out = shapeAudition[(size_t) c].data();
             for (int t = start; t < end; ++t)
             {
-                const float x = isBad (in[t]) ? 0.0f : in[t];
+                const float x = dsp::sanitise (in[t]);
                 out[t] = lowPass.process (highPass.process (x, c), c);
             }
         }
@@ -205,7 +201,7 @@ void CutEngine::process (float* const* main, int numMain, const float* const* si
     bool badInput = false;
     for (int c = 0; c < mainCh; ++c)
         for (int t = 0; t < numSamples; ++t)
-            badInput = badInput || isBad (main[c][t]);
+            badInput = badInput || dsp::isUnusable (main[c][t]);
 
     const int count = std::min (blockSize, numSamples);
     filterDetector (d0, d1, count);
@@ -223,10 +219,8 @@ void CutEngine::process (float* const* main, int numMain, const float* const* si
     const float fadeAtStart = crossfade.getCurrent();
     const bool apply = ! (params.audition && ! audition.isRamping());
     bool frameCompleted = false;
-    int pos = 0;
-    while (pos < numSamples)
-    {
-        const int len = std::min (numSamples - pos, ShapeBank::tickLength - tickPhase);
+    // Chunks end on tick boundaries, where the banks update their control state.
+    tickClock.run (numSamples, [&] (int pos, int len) {
         const float* c0 = d0 + pos;
         const float* c1 = d1 != nullptr ? d1 + pos : nullptr;
         const bool frame = spectrum.feed (c0, c1, len);
@@ -258,9 +252,8 @@ void CutEngine::process (float* const* main, int numMain, const float* const* si
             shapeBank.newFrame (spectrum.levels());
             frameCompleted = true;
         }
-        tickPhase = (tickPhase + len) & (ShapeBank::tickLength - 1);
-        pos += len;
-    }
+        return len;
+    });
 
     if (auditionInvolved())
     {
@@ -319,7 +312,7 @@ void CutEngine::recover (float* const* main, int numMain, int numSamples) noexce
     levelBank.reset();
     crossfade.jumpTo (1.0f);
     levelAuditionComputed = false;
-    tickPhase = 0;
+    tickClock.reset();
     for (int c = 0; c < numMain; ++c)
         std::fill (main[c], main[c] + numSamples, 0.0f);
 }

@@ -9,7 +9,8 @@
 #include "plugins/zuv/engine/LinearRamp.h"
 #include "plugins/zuv/engine/ShapeBank.h"
 #include "plugins/zuv/engine/SpectrumAnalyzer.h"
-#include "plugins/zuv/engine/Svf.h"
+#include "plugins/zuv/engine/dsp/Svf.h"
+#include "plugins/zuv/engine/dsp/TickClock.h"
 
 namespace zo::plugins::zuv
 {
@@ -63,12 +64,12 @@ private:
     BlockParams params;
 
     SpectrumAnalyzer spectrum;
-    Svf highPass, lowPass;
+    dsp::Svf highPass, lowPass;
     float highPassSet = -1.0f, lowPassSet = -1.0f;
     bool detectorReady = false;
     std::array<std::vector<float>, 2> shapeAudition, levelAudition;
 
-    int tickPhase = 0;
+    dsp::TickClock tickClock;
     bool sidechainPresent = false;
 
     ShapeBank shapeBank;
@@ -76,7 +77,7 @@ private:
     LinearRamp audition, crossfade;
     int previousEngine = shapeEngine;
     bool levelAuditionComputed = false, levelAuditionPreviousBlock = false;
-    float crossfadeCopy[2][ShapeBank::tickLength] {};
+    float crossfadeCopy[2][dsp::tickLength] {};
 
     bool settleOnNextParameters = true;
     bool shapeCurveAppliedThisBlock = false;

@@ -5,6 +5,7 @@
 #include "plugins/zuv/engine/BandLayout.h"
 #include "plugins/zuv/engine/LinearRamp.h"
 #include "plugins/zuv/engine/LogGlide.h"
+#include "plugins/zuv/engine/dsp/TickClock.h"
 
 namespace zo::plugins::zuv
 {
@@ -14,7 +15,6 @@ namespace zo::plugins::zuv
 class LevelBank
 {
 public:
-    static constexpr int tickLength = 32;
     static constexpr float depthFactor = 75.0f;
     static constexpr double timeScale = 1.5915494;
     static constexpr double envelopeSmoothingMs = 0.6366197;
@@ -77,8 +77,17 @@ private:
     void tuneBetweenTicks (int position) noexcept;
     void computeNorm() noexcept;
     void clearCutStates() noexcept;
+    void startTick() noexcept;
     void runSubChunk (const float* d0, const float* d1, float* const* main, int numMain, int offset, int n,
                       bool midSide, bool apply) noexcept;
+    void runDetectors (const float* d0, const float* d1, int offset, int n, float* peak) noexcept;
+    void switchCutMode (bool midSide) noexcept;
+    int listActiveBands (const float* peak, int channels, int* bands) const noexcept;
+    void clipCutGains (int n, int channels) noexcept;
+    void runCutCascade (float* const* main, int channels, int offset, int n, bool apply, const int* bands,
+                        int numActive) noexcept;
+    void releaseWhenDecayed() noexcept;
+    void updateDisplay (int n, bool any) noexcept;
 
     double sampleRate = 48000.0;
     double edgeLow = 20.0, edgeHigh = 20000.0, targetLow = 20.0, targetHigh = 20000.0;
@@ -107,18 +116,17 @@ private:
     LogGlide depth;          // 75 amount^2, per sample
     LinearRamp heldShare;    // 1 = the cut follows the held envelopes, 0 = the live ones
     float weightStep = 0.0f; // the most a pan weight moves in one tick
-    float gains[tickLength][numBands] {};
+    float gains[dsp::tickLength][numBands] {};
     // The clipped cut gains of a sub-chunk per sample, band and channel, ready for the cascade.
-    alignas (16) double pairGains[tickLength][numBands][2] {};
+    alignas (16) double pairGains[dsp::tickLength][numBands][2] {};
     bool frozen = false, heldValid = false, silent = true;
 
     // Cut-filter states per band, the two channels side by side.
     double cutS1[numBands][2] {}, cutS2[numBands][2] {};
-    double work[2][tickLength] {};
-    float wPrev[2] { 1, 1 }, wCur[2] { 1, 1 }, wTarget[2] { 1, 1 };
+        float wPrev[2] { 1, 1 }, wCur[2] { 1, 1 }, wTarget[2] { 1, 1 };
     bool appliedMidSide = false, active = false;
     std::array<float, numBands> display {};
-    int phase = 0;
+    dsp::TickClock clock;
 
     float audS1[2][numBands] {}, audS2[2][numBands] {};
     float norm = auditionGainCap;

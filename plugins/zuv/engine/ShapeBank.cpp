@@ -2,7 +2,8 @@
 
 #include "plugins/zuv/engine/LinearRamp.h"
 
-#include "plugins/zuv/engine/DoublePair.h"
+#include "plugins/zuv/engine/dsp/DoublePair.h"
+#include "plugins/zuv/engine/dsp/Units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,8 @@ namespace zo::plugins::zuv
 {
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
+using dsp::DoublePair;
+using dsp::pi;
 constexpr int neighbourSlots = 9;
 constexpr int gainSteps = 31;
 
