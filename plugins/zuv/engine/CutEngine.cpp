@@ -31,7 +31,7 @@ void CutEngine::prepare (double rate, int maximumBlockSize)
     highPassSet = lowPassSet = -1.0f;
     setDetectorFrequencies (params.lowCut, params.highCut);
 
-    for (auto* buffers : { &shapeAudition, &levelAudition })
+    for (auto* buffers : { &detectorAudition, &bankAudition })
         for (auto& b : *buffers)
         {
             if ((int) b.size() != blockSize)
@@ -47,43 +47,44 @@ void CutEngine::prepare (double rate, int maximumBlockSize)
     resetPublishing();
     settleOnNextParameters = true;
     detectorReady = false;
-    levelAuditionComputed = levelAuditionPreviousBlock = false;
+    bankAuditionComputed = bankAuditionPreviousBlock = false;
     tickClock.reset();
+}
+
+CutBank& CutEngine::bank (int engine) noexcept
+{
+    if (engine == levelEngine)
+        return levelBank;
+    return shapeBank;
+}
+
+const CutBank& CutEngine::bank (int engine) const noexcept
+{
+    if (engine == levelEngine)
+        return levelBank;
+    return shapeBank;
 }
 
 void CutEngine::setParameters (const BlockParams& p) noexcept
 {
     const int oldEngine = params.levelEngine;
     params = p;
+    const int current = p.levelEngine;
+    const int other = current == levelEngine ? shapeEngine : levelEngine;
 
-    shapeBank.setAmountAndSmooth (p.amount, p.smooth);
-    if (! p.levelEngine)
-        shapeBank.setTimes (p.attack, p.release);
-    shapeBank.setCutRange (p.lowCut, p.highCut);
-    shapeBank.setPanAndMode (p.pan, p.midSide);
-
-    levelBank.setAmount (p.amount);
-    levelBank.setEdgeTargets (p.lowCut, p.highCut);
-    if (p.levelEngine)
-        levelBank.setTimes (p.attack, p.release);
+    for (int engine : { shapeEngine, levelEngine })
+        bank (engine).setParameters (p, engine == current);
 
     const bool fading = crossfade.isRamping();
     // The engine switch comes before the freeze update, so an engine switched
     // in while frozen holds its own fresh state, not what it last heard.
-    if (p.levelEngine != oldEngine)
+    if (current != oldEngine)
     {
         if (! fading)
         {
-            if (p.levelEngine)
-            {
-                levelBank.reset();
-            }
-            else
-            {
-                shapeBank.reset();
-                if (shapeCurveAppliedThisBlock)
-                    shapeBank.applyCurve (appliedShapeCurve.data());
-            }
+            bank (current).reset();
+            if (curveAppliedThisBlock[current])
+                bank (current).applyCurve (appliedCurve[current].data());
             previousEngine = oldEngine;
             crossfade.jumpTo (0.0f);
             crossfade.setTarget (1.0f);
@@ -96,18 +97,9 @@ void CutEngine::setParameters (const BlockParams& p) noexcept
         }
     }
 
-    if (! p.levelEngine)
-    {
-        shapeBank.setFrozen (p.freeze != 0);
-        if (! fading)
-            levelBank.clearFreeze();
-    }
-    else
-    {
-        levelBank.updateFreeze (p.freeze != 0);
-        if (! fading)
-            shapeBank.setFrozen (false);
-    }
+    bank (current).setFreeze (p.freeze != 0);
+    if (! fading)
+        bank (other).releaseFreeze();
 
     if (settleOnNextParameters)
     {
@@ -165,7 +157,7 @@ void CutEngine::filterDetector (const float* d0, const float* d1, int count) noe
         for (int c = 0; c < 2; ++c)
         {
             const float* in = (c == 1 && d1 != nullptr) ? d1 : d0;
-            float* out = shapeAudition[(size_t) c].data();
+            float* out = detectorAudition[(size_t) c].data();
             for (int t = start; t < end; ++t)
             {
                 const float x = dsp::sanitise (in[t]);
@@ -174,15 +166,6 @@ void CutEngine::filterDetector (const float* d0, const float* d1, int count) noe
         }
     }
     detectorReady = true;
-}
-
-void CutEngine::runEngine (int engine, float* const* channels, int numChannels, const float* d0, const float* d1,
-                           int numSamples, bool apply) noexcept
-{
-    if (engine == levelEngine)
-        levelBank.process (d0, d1, channels, numChannels, numSamples, params.pan, params.midSide != 0, apply);
-    else
-        shapeBank.process (channels, numChannels, numSamples, apply);
 }
 
 void CutEngine::process (float* const* main, int numMain, const float* const* sidechain, int numSidechain,
@@ -207,13 +190,16 @@ void CutEngine::process (float* const* main, int numMain, const float* const* si
     filterDetector (d0, d1, count);
 
     const int current = params.levelEngine;
-    levelAuditionComputed = false;
-    if (auditionInvolved() && (current == levelEngine || (crossfade.isRamping() && previousEngine == levelEngine)))
+    // The bank with its own audition, if the current one or the one fading out has it.
+    const int auditionEngine = bank (current).hasOwnAudition() ? current : previousEngine;
+    bankAuditionComputed = false;
+    if (auditionInvolved() && bank (auditionEngine).hasOwnAudition()
+        && (auditionEngine == current || crossfade.isRamping()))
     {
-        if (! levelAuditionPreviousBlock)
-            levelBank.clearAuditionStates();
-        levelBank.renderAudition (d0, d1, levelAudition[0].data(), levelAudition[1].data(), count);
-        levelAuditionComputed = true;
+        if (! bankAuditionPreviousBlock)
+            bank (auditionEngine).clearAuditionStates();
+        bank (auditionEngine).renderAudition (d0, d1, bankAudition[0].data(), bankAudition[1].data(), count);
+        bankAuditionComputed = true;
     }
 
     const float fadeAtStart = crossfade.getCurrent();
@@ -231,14 +217,14 @@ void CutEngine::process (float* const* main, int numMain, const float* const* si
             for (int c = 0; c < mainCh; ++c)
                 std::copy (chunk[c], chunk[c] + len, crossfadeCopy[c]);
 
-        runEngine (current, chunk, mainCh, c0, c1, len, apply);
+        bank (current).process (c0, c1, chunk, mainCh, len, apply);
 
         if (fading)
         {
             float* copy[2] = { crossfadeCopy[0], crossfadeCopy[1] };
             const float* p0 = sidechainPresent ? c0 : crossfadeCopy[0];
             const float* p1 = sidechainPresent ? c1 : (mainCh > 1 ? crossfadeCopy[1] : nullptr);
-            runEngine (previousEngine, copy, mainCh, p0, p1, len, apply);
+            bank (previousEngine).process (p0, p1, copy, mainCh, len, apply);
             for (int t = 0; t < len; ++t)
             {
                 const float x = crossfade.next();
@@ -249,7 +235,8 @@ void CutEngine::process (float* const* main, int numMain, const float* const* si
 
         if (frame)
         {
-            shapeBank.newFrame (spectrum.levels());
+            for (int engine : { shapeEngine, levelEngine })
+                bank (engine).newFrame (spectrum.levels());
             frameCompleted = true;
         }
         return len;
@@ -257,7 +244,8 @@ void CutEngine::process (float* const* main, int numMain, const float* const* si
 
     if (auditionInvolved())
     {
-        auto share = [&] (float x) { return ! levelAuditionComputed ? 0.0f : (current == levelEngine ? x : 1.0f - x); };
+        // The share of the bank's own audition follows the crossfade.
+        auto share = [&] (float x) { return ! bankAuditionComputed ? 0.0f : (auditionEngine == current ? x : 1.0f - x); };
         mixAudition (main, mainCh, d1 != nullptr, share (fadeAtStart), share (crossfade.getCurrent()), numSamples);
     }
 
@@ -267,9 +255,9 @@ void CutEngine::process (float* const* main, int numMain, const float* const* si
     if (badInput || badOutput)
         recover (main, mainCh, numSamples);
 
-    levelAuditionPreviousBlock = levelAuditionComputed;
+    bankAuditionPreviousBlock = bankAuditionComputed;
     publish (frameCompleted);
-    shapeCurveAppliedThisBlock = false;
+    curveAppliedThisBlock[0] = curveAppliedThisBlock[1] = false;
 }
 
 void CutEngine::mixAudition (float* const* main, int numMain, bool twoDetectorChannels, float shareStart,
@@ -282,8 +270,8 @@ void CutEngine::mixAudition (float* const* main, int numMain, bool twoDetectorCh
         float a[2];
         for (int c = 0; c < 2; ++c)
         {
-            const float s = shapeAudition[(size_t) c][(size_t) t];
-            a[c] = s + (levelAudition[(size_t) c][(size_t) t] - s) * share;
+            const float s = detectorAudition[(size_t) c][(size_t) t];
+            a[c] = s + (bankAudition[(size_t) c][(size_t) t] - s) * share;
         }
         if (numMain == 1 && twoDetectorChannels)
             a[0] = 0.5f * (a[0] + a[1]);
@@ -296,22 +284,12 @@ void CutEngine::mixAudition (float* const* main, int numMain, bool twoDetectorCh
 
 void CutEngine::recover (float* const* main, int numMain, int numSamples) noexcept
 {
-    if (shapeBank.isFrozen())
-    {
-        float kept[numBands];
-        shapeBank.captureCurve (kept);
-        shapeBank.reset();
-        shapeBank.applyCurve (kept);
-    }
-    else
-    {
-        shapeBank.reset();
-    }
+    shapeBank.recover();
+    levelBank.recover();
     highPass.reset();
     lowPass.reset();
-    levelBank.reset();
     crossfade.jumpTo (1.0f);
-    levelAuditionComputed = false;
+    bankAuditionComputed = false;
     tickClock.reset();
     for (int c = 0; c < numMain; ++c)
         std::fill (main[c], main[c] + numSamples, 0.0f);
@@ -319,22 +297,15 @@ void CutEngine::recover (float* const* main, int numMain, int numSamples) noexce
 
 void CutEngine::captureFreezeCurve (int engine, float* destination) const noexcept
 {
-    if (engine == levelEngine)
-        levelBank.captureCurve (destination);
-    else
-        shapeBank.captureCurve (destination);
+    bank (engine).captureCurve (destination);
 }
 
 void CutEngine::applyFreezeCurve (int, const float* curve, int engineOfCurve) noexcept
 {
-    if (engineOfCurve == levelEngine)
-    {
-        levelBank.applyCurve (curve);
-        return;
-    }
-    shapeBank.applyCurve (curve);
-    shapeBank.captureCurve (appliedShapeCurve.data());
-    shapeCurveAppliedThisBlock = true;
+    const int engine = engineOfCurve == levelEngine ? levelEngine : shapeEngine;
+    bank (engine).applyCurve (curve);
+    std::copy (curve, curve + numBands, appliedCurve[engine].begin());
+    curveAppliedThisBlock[engine] = true;
 }
 
 void CutEngine::resetPublishing() noexcept
@@ -362,21 +333,21 @@ void CutEngine::publish (bool frameCompleted) noexcept
         }
     }
 
-    const bool level = params.levelEngine != 0;
-    const float* cut = level ? levelBank.displayCut() : shapeBank.solvedGains();
+    const auto& active = bank (params.levelEngine);
+    const float* cut = active.displayCut();
     for (int j = 0; j < numBands && ! changed; ++j)
         changed = std::abs (cut[j] - lastPublishedCut[(size_t) j]) > 0.05f;
 
     int flags = 0;
-    if (level ? levelBank.isFrozen() : shapeBank.isFrozen())
+    if (active.isFrozen())
         flags |= DisplayFrame::frozen;
     if (! sidechainPresent)
         flags |= DisplayFrame::noSidechainBus;
     if (audition.getTarget() > 0.5f)
         flags |= DisplayFrame::auditionOn;
-    if (level ? levelBank.isSilent() : shapeBank.isSilentAndOpen())
+    if (active.isIdle())
         flags |= DisplayFrame::noSidechainSignal;
-    if (level)
+    if (params.levelEngine == levelEngine)
         flags |= DisplayFrame::levelEngine;
 
     if (flags == lastFlags && params.lowCut == working.lowCut && params.highCut == working.highCut && ! changed)

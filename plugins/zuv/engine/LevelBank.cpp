@@ -63,6 +63,16 @@ void LevelBank::settle() noexcept
     heldShare.reset();
 }
 
+void LevelBank::setParameters (const BlockParams& p, bool isActiveBank) noexcept
+{
+    setAmount (p.amount);
+    setEdgeTargets (p.lowCut, p.highCut);
+    if (isActiveBank)
+        setTimes (p.attack, p.release);
+    pan = p.pan;
+    midSide = p.midSide != 0;
+}
+
 void LevelBank::setAmount (float newAmount) noexcept
 {
     const float amount = std::clamp (newAmount, 0.0f, 1.0f);
@@ -202,7 +212,7 @@ bool LevelBank::glideEdges() noexcept
 }
 
 void LevelBank::process (const float* detector0, const float* detector1, float* const* main, int numMain,
-                         int numSamples, float pan, bool midSide, bool apply) noexcept
+                         int numSamples, bool apply) noexcept
 {
     const float p = std::clamp (pan, -1.0f, 1.0f);
     wTarget[0] = numMain > 1 ? 1.0f - p : 1.0f;
@@ -318,28 +328,19 @@ void LevelBank::runDetectors (const float* d0, const float* d1, int offset, int 
 
 // Converts the cut filters' states between left/right and mid/side, so the
 // cut carries on across a mode switch without a reset.
-void LevelBank::switchCutMode (bool midSide) noexcept
+void LevelBank::switchCutMode (bool useMidSide) noexcept
 {
-    if (midSide == appliedMidSide)
+    if (useMidSide == appliedMidSide)
         return;
     for (int j = 0; j < numBands; ++j)
         for (auto* s : { cutS1[j], cutS2[j] })
         {
-            double a = s[0], b = s[1];
-            if (midSide)
-            {
-                const auto ms = dsp::toMidSide (a, b);
-                a = ms.first();
-                b = ms.second();
-            }
+            if (useMidSide)
+                dsp::toMidSide (s[0], s[1]).store (s);
             else
-            {
-                dsp::fromMidSide (s[0], s[1], a, b);
-            }
-            s[0] = a;
-            s[1] = b;
+                dsp::fromMidSide (s[0], s[1], s[0], s[1]);
         }
-    appliedMidSide = midSide;
+    appliedMidSide = useMidSide;
 }
 
 // Bands that receive no gain in this sub-chunk and rest at zero stay exactly

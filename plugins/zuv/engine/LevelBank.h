@@ -3,6 +3,7 @@
 #include <array>
 
 #include "plugins/zuv/engine/BandLayout.h"
+#include "plugins/zuv/engine/CutBank.h"
 #include "plugins/zuv/engine/LinearRamp.h"
 #include "plugins/zuv/engine/LogGlide.h"
 #include "plugins/zuv/engine/dsp/TickClock.h"
@@ -12,7 +13,7 @@ namespace zo::plugins::zuv
 // The level engine: 32 band-pass detectors spread between the low and high
 // cut follow the sidechain per sample; the louder a band plays, the more of
 // it is subtracted from the track by a cascade of band-passes.
-class LevelBank
+class LevelBank final : public CutBank
 {
 public:
     static constexpr float depthFactor = 75.0f;
@@ -33,35 +34,43 @@ public:
     static constexpr double edgeGlideSeconds = 0.015;
 
     void prepare (double sampleRate);
-    void reset() noexcept;
+    void reset() noexcept override;
+    // Held envelopes survive a reset, so a frozen cut is kept.
+    void recover() noexcept override { reset(); }
+
+    void setParameters (const BlockParams& params, bool active) noexcept override;
+    void setFreeze (bool freeze) noexcept override { updateFreeze (freeze); }
+    void releaseFreeze() noexcept override { clearFreeze(); }
 
     void setAmount (float amount) noexcept;
     void setEdgeTargets (float lowCut, float highCut) noexcept;
     void setTimes (float attackMs, float releaseMs) noexcept;
     void updateFreeze (bool freeze) noexcept;
     void clearFreeze() noexcept;
-    // Ends every glide at its target (a fresh start has nothing to glide from).
-    void settle() noexcept;
+    void settle() noexcept override;
 
-    // One chunk: the detector (ch1 may be null) drives the cut of the main channels.
+    // One chunk: the detector (ch1 may be null) drives the cut of the main
+    // channels, with the pan and mode of the last parameters.
     void process (const float* detector0, const float* detector1, float* const* main, int numMain, int numSamples,
-                  float pan, bool midSide, bool apply) noexcept;
+                  bool apply) noexcept override;
 
     // The sidechain heard through the 32 bands, normalised; writes numSamples
     // samples per detector channel into out0/out1.
+    bool hasOwnAudition() const noexcept override { return true; }
     void renderAudition (const float* detector0, const float* detector1, float* out0, float* out1,
-                         int numSamples) noexcept;
-    void clearAuditionStates() noexcept;
+                         int numSamples) noexcept override;
+    void clearAuditionStates() noexcept override;
 
     // Freeze hand-off, in the curve encoding (0 silent, -120 full scale).
-    void captureCurve (float* destination) const noexcept;
-    void applyCurve (const float* curve) noexcept;
+    void captureCurve (float* destination) const noexcept override;
+    void applyCurve (const float* curve) noexcept override;
 
-    bool isFrozen() const noexcept { return frozen; }
+    bool isFrozen() const noexcept override { return frozen; }
+    bool isIdle() const noexcept override { return silent; }
     bool isHeldValid() const noexcept { return heldValid; }
     bool isSilent() const noexcept { return silent; }
     bool isActive() const noexcept { return active; }
-    const float* displayCut() const noexcept { return display.data(); }
+    const float* displayCut() const noexcept override { return display.data(); }
     const float* smoothedEnvelopes() const noexcept { return smoothedEnv.data(); }
     double bandFrequency (int band) const noexcept { return frequency[(size_t) band]; }
     bool isBandEnabled (int band) const noexcept { return enabled[(size_t) band] != 0.0f; }
@@ -81,7 +90,7 @@ private:
     void runSubChunk (const float* d0, const float* d1, float* const* main, int numMain, int offset, int n,
                       bool midSide, bool apply) noexcept;
     void runDetectors (const float* d0, const float* d1, int offset, int n, float* peak) noexcept;
-    void switchCutMode (bool midSide) noexcept;
+    void switchCutMode (bool useMidSide) noexcept;
     int listActiveBands (const float* peak, int channels, int* bands) const noexcept;
     void clipCutGains (int n, int channels) noexcept;
     void runCutCascade (float* const* main, int channels, int offset, int n, bool apply, const int* bands,
@@ -90,6 +99,8 @@ private:
     void updateDisplay (int n, bool any) noexcept;
 
     double sampleRate = 48000.0;
+    float pan = 0.0f;
+    bool midSide = false;
     double edgeLow = 20.0, edgeHigh = 20000.0, targetLow = 20.0, targetHigh = 20000.0;
     double approachLow = 20.0, approachHigh = 20000.0; // the first of the two glides
     bool snap = true;

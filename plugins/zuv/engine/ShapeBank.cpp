@@ -75,6 +75,28 @@ void ShapeBank::reset() noexcept
     clock.reset();
 }
 
+void ShapeBank::recover() noexcept
+{
+    if (! frozen)
+    {
+        reset();
+        return;
+    }
+    float kept[numBands];
+    captureCurve (kept);
+    reset();
+    applyCurve (kept);
+}
+
+void ShapeBank::setParameters (const BlockParams& p, bool active) noexcept
+{
+    setAmountAndSmooth (p.amount, p.smooth);
+    if (active)
+        setTimes (p.attack, p.release);
+    setCutRange (p.lowCut, p.highCut);
+    setPanAndMode (p.pan, p.midSide);
+}
+
 void ShapeBank::setAmountAndSmooth (float newAmount, float newSmooth) noexcept
 {
     amountTarget = std::clamp (newAmount, 0.0f, 1.0f);

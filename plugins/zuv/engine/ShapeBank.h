@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "plugins/zuv/engine/BandLayout.h"
+#include "plugins/zuv/engine/CutBank.h"
 #include "plugins/zuv/engine/dsp/TickClock.h"
 #include "plugins/zuv/engine/shape/BellCascade.h"
 
@@ -14,7 +15,7 @@ namespace zo::plugins::zuv
 // analysis frame into per-band targets, follows them with attack and release,
 // spreads and scales them, solves the bell gains against their interaction
 // and hands the pan-weighted gains to the bell cascade, which runs per sample.
-class ShapeBank
+class ShapeBank final : public CutBank
 {
 public:
     static constexpr int maxCut = 30;
@@ -23,29 +24,40 @@ public:
     ShapeBank();
 
     void prepare (double sampleRate, int fftSize);
-    void reset() noexcept;
+    void reset() noexcept override;
+    void recover() noexcept override;
+    void settle() noexcept override { amount = amountTarget; }
+
+    void setParameters (const BlockParams& params, bool active) noexcept override;
+    void setFreeze (bool freeze) noexcept override { frozen = freeze; }
+    void releaseFreeze() noexcept override { frozen = false; }
 
     // Parameter intake, once per block.
     void setAmountAndSmooth (float amount, float smooth) noexcept;
     void setTimes (float attackMs, float releaseMs) noexcept;
     void setCutRange (float lowCut, float highCut) noexcept;
     void setPanAndMode (float pan, int midSide) noexcept;
-    void setFrozen (bool shouldBeFrozen) noexcept { frozen = shouldBeFrozen; }
-    // Ends the amount glide at its target (a fresh start has nothing to glide from).
-    void settle() noexcept { amount = amountTarget; }
 
-    // Hands over the band levels of a completed analysis frame.
-    void newFrame (const float* levels) noexcept;
+    void newFrame (const float* levels) noexcept override;
 
     // Runs one chunk in place on up to two channels. When apply is false the
-    // filters still run but the channels are left as they are.
+    // filters still run but the channels are left as they are. The cut follows
+    // the analysis frames, not the detector signal itself.
     void process (float* const* channels, int numChannels, int numSamples, bool apply) noexcept;
+    void process (const float*, const float*, float* const* channels, int numChannels, int numSamples,
+                  bool apply) noexcept override
+    {
+        process (channels, numChannels, numSamples, apply);
+    }
 
     // Freeze hand-off: the smoothed cut is the frozen curve.
-    void captureCurve (float* destination) const noexcept;
-    void applyCurve (const float* curve) noexcept;
+    void captureCurve (float* destination) const noexcept override;
+    void applyCurve (const float* curve) noexcept override;
 
-    bool isFrozen() const noexcept { return frozen; }
+    // The display shows the solved bell gains.
+    const float* displayCut() const noexcept override { return solved.data(); }
+    bool isFrozen() const noexcept override { return frozen; }
+    bool isIdle() const noexcept override { return silentAndOpen; }
     bool isSilent() const noexcept { return silent; }
     bool isSilentAndOpen() const noexcept { return silentAndOpen; }
     bool isModeSwitchPending() const noexcept { return modeSwitchPending; }
