@@ -6,7 +6,7 @@
 #include "plugins/zuv/engine/BlockParams.h"
 #include "plugins/zuv/engine/DisplayFrame.h"
 #include "plugins/zuv/engine/LevelBank.h"
-#include "plugins/zuv/engine/LinearRamp.h"
+#include "plugins/zuv/engine/dsp/LinearRamp.h"
 #include "plugins/zuv/engine/ShapeBank.h"
 #include "plugins/zuv/engine/SpectrumAnalyzer.h"
 #include "plugins/zuv/engine/dsp/Svf.h"
@@ -75,7 +75,7 @@ private:
 
     ShapeBank shapeBank;
     LevelBank levelBank;
-    LinearRamp audition, crossfade;
+    dsp::LinearRamp audition, crossfade;
     int previousEngine = shapeEngine;
     bool bankAuditionComputed = false, bankAuditionPreviousBlock = false;
     float crossfadeCopy[2][dsp::tickLength] {};

@@ -245,7 +245,7 @@ void LevelBank::startTick() noexcept
     for (int c = 0; c < 2; ++c)
     {
         wPrev[c] = snap ? wTarget[c] : wCur[c];
-        wCur[c] = snap ? wTarget[c] : stepToward (wCur[c], wTarget[c], weightStep);
+        wCur[c] = snap ? wTarget[c] : dsp::stepToward (wCur[c], wTarget[c], weightStep);
     }
     snap = false;
 }

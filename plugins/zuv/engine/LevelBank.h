@@ -4,8 +4,8 @@
 
 #include "plugins/zuv/engine/BandLayout.h"
 #include "plugins/zuv/engine/CutBank.h"
-#include "plugins/zuv/engine/LinearRamp.h"
-#include "plugins/zuv/engine/LogGlide.h"
+#include "plugins/zuv/engine/dsp/LinearRamp.h"
+#include "plugins/zuv/engine/dsp/LogGlide.h"
 #include "plugins/zuv/engine/dsp/TickClock.h"
 
 namespace zo::plugins::zuv
@@ -124,8 +124,8 @@ private:
     std::array<float, numBands> s1 {}, s2 {}, env {}, smoothedEnv {}, heldEnv {};
     float attackCoeff = 0, releaseCoeff = 0, envSmoothCoeff = 0;
     float lastAttack = -1.0f, lastRelease = -1.0f;
-    LogGlide depth;          // 75 amount^2, per sample
-    LinearRamp heldShare;    // 1 = the cut follows the held envelopes, 0 = the live ones
+    dsp::LogGlide depth;          // 75 amount^2, per sample
+    dsp::LinearRamp heldShare;    // 1 = the cut follows the held envelopes, 0 = the live ones
     float weightStep = 0.0f; // the most a pan weight moves in one tick
     float gains[dsp::tickLength][numBands] {};
     // The clipped cut gains of a sub-chunk per sample, band and channel, ready for the cascade.

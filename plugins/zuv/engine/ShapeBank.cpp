@@ -1,6 +1,6 @@
 #include "plugins/zuv/engine/ShapeBank.h"
 
-#include "plugins/zuv/engine/LinearRamp.h"
+#include "plugins/zuv/engine/dsp/LinearRamp.h"
 #include "plugins/zuv/engine/dsp/Units.h"
 #include "plugins/zuv/engine/shape/BellSolver.h"
 
@@ -264,7 +264,7 @@ void ShapeBank::spreadCut() noexcept
 // toward it; true when the request moved enough to solve again.
 bool ShapeBank::scaleAndRequest() noexcept
 {
-    amount = stepToward (amount, amountTarget, amountStep);
+    amount = dsp::stepToward (amount, amountTarget, amountStep);
     bool changed = false;
     for (int i = 0; i < numBands; ++i)
     {
