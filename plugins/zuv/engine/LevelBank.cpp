@@ -1,7 +1,5 @@
 #include "plugins/zuv/engine/LevelBank.h"
 
-#include "plugins/zuv/engine/dsp/DoublePair.h"
-#include "plugins/zuv/engine/dsp/MidSide.h"
 #include "plugins/zuv/engine/dsp/SvfStep.h"
 #include "plugins/zuv/engine/dsp/Units.h"
 
@@ -11,11 +9,8 @@
 
 namespace zo::plugins::zuv
 {
-using dsp::DoublePair;
-
 namespace
 {
-
 float followerCoefficient (float timeMs, double scale, double sampleRate) noexcept
 {
     return (float) (1.0 - std::exp (-1.0 / (std::max ((double) timeMs, 0.001) * scale * 0.001 * sampleRate)));
@@ -50,7 +45,7 @@ void LevelBank::reset() noexcept
     snap = true;
     retuning = false;
     silent = true;
-    clearCutStates();
+    cascade.clear();
     active = false;
     clock.reset();
     clearAuditionStates();
@@ -156,9 +151,7 @@ void LevelBank::tune (const double* bandG, double bandK) noexcept
         const double gi = bandG[i];
         const auto c = dsp::SvfCoefficients::make (gi, bandK);
         tunedG[(size_t) i] = gi;
-        const double perBand[numCoeffs] = { c.a1, c.a2, gi, bandK * c.a2 };
-        for (int n = 0; n < numCoeffs; ++n)
-            cascadeCoeffs[i][n][0] = cascadeCoeffs[i][n][1] = perBand[n];
+        cascade.tune (i, c.a1, c.a2, gi, bandK);
         a1f[(size_t) i] = (float) c.a1;
         a2f[(size_t) i] = (float) c.a2;
         a3f[(size_t) i] = (float) c.a3;
@@ -264,16 +257,7 @@ void LevelBank::runSubChunk (const float* d0, const float* d1, float* const* mai
     const int channels = std::min (numMain, 2);
 
     if (any || active)
-    {
-        switchCutMode (midSideMode && channels == 2);
-        int bands[numBands];
-        const int numActive = listActiveBands (peak, channels, bands);
-        clipCutGains (n, channels);
-        runCutCascade (main, channels, offset, n, apply, bands, numActive);
-        active = true;
-        if (! any && clock.position() + n == dsp::tickLength)
-            releaseWhenDecayed();
-    }
+        runCut (main, channels, offset, n, midSideMode && channels == 2, apply, peak, any);
 
     updateDisplay (n, any);
 }
@@ -326,138 +310,20 @@ void LevelBank::runDetectors (const float* d0, const float* d1, int offset, int 
     std::copy (sm, sm + numBands, smoothedEnv.begin());
 }
 
-// Converts the cut filters' states between left/right and mid/side, so the
-// cut carries on across a mode switch without a reset.
-void LevelBank::switchCutMode (bool useMidSide) noexcept
+// The cut of a sub-chunk; once no gain arrives any more and the filters have
+// rung out by the end of a tick, they are cleared and the cascade rests.
+void LevelBank::runCut (float* const* main, int channels, int offset, int n, bool useMidSide, bool apply,
+                        const float* peak, bool any) noexcept
 {
-    if (useMidSide == appliedMidSide)
-        return;
-    for (int j = 0; j < numBands; ++j)
-        for (auto* s : { cutS1[j], cutS2[j] })
-        {
-            if (useMidSide)
-                dsp::toMidSide (s[0], s[1]).store (s);
-            else
-                dsp::fromMidSide (s[0], s[1], s[0], s[1]);
-        }
-    appliedMidSide = useMidSide;
-}
-
-// Bands that receive no gain in this sub-chunk and rest at zero stay exactly
-// at zero: they are left out of the cascade.
-int LevelBank::listActiveBands (const float* peak, int channels, int* bands) const noexcept
-{
-    int numActive = 0;
-    for (int j = 0; j < numBands; ++j)
+    cascade.switchMode (useMidSide);
+    int bands[numBands];
+    const int numActive = cascade.listActiveBands (peak, channels, bands);
+    cascade.setGains (gains, wPrev, wCur, clock.position(), n, channels);
+    cascade.run (main, channels, offset, n, apply, bands, numActive);
+    active = true;
+    if (! any && clock.position() + n == dsp::tickLength && cascade.hasRungOut())
     {
-        bool needed = peak[j] > 0.0f;
-        for (int c = 0; c < channels && ! needed; ++c)
-            needed = cutS1[j][c] != 0.0 || cutS2[j][c] != 0.0;
-        if (needed)
-            bands[numActive++] = j;
-    }
-    return numActive;
-}
-
-// Per channel, sample and band: the pan-weighted gain, clipped to [0, 1] with
-// tiny gains set to exactly 0, laid out as pairs for the cascade.
-void LevelBank::clipCutGains (int n, int channels) noexcept
-{
-    const int phase = clock.position();
-    float weights[2][dsp::tickLength];
-    for (int c = 0; c < 2; ++c)
-    {
-        const float wStep = (wCur[c] - wPrev[c]) / (float) dsp::tickLength;
-        for (int t = 0; t < n; ++t)
-            weights[c][t] = wPrev[c] + (float) (phase + t + 1) * wStep;
-    }
-
-    for (int t = 0; t < n; ++t)
-    {
-        alignas (16) float clipped[2][numBands] {};
-        for (int c = 0; c < channels; ++c)
-            for (int j = 0; j < numBands; ++j)
-            {
-                const float G = std::min (weights[c][t] * gains[t][j], 1.0f);
-                clipped[c][j] = G > 1.0e-6f ? G : 0.0f;
-            }
-        for (int j = 0; j < numBands; ++j)
-        {
-            pairGains[t][j][0] = clipped[0][j];
-            pairGains[t][j][1] = clipped[1][j];
-        }
-    }
-}
-
-// The cut: per band, y - G k bp, with the band-pass fed G y. Written as
-// (1 - k a2 G) y - k w, the chain from band to band is one multiply and one
-// subtract. Both channels run as one pair (a mono track runs a silent second
-// lane). The active bands split in two: sample t enters the lower half while
-// sample t - 1 passes the upper one, so two chains run side by side.
-void LevelBank::runCutCascade (float* const* main, int channels, int offset, int n, bool apply, const int* bands,
-                               int numActive) noexcept
-{
-    const bool ms = appliedMidSide;
-    const DoublePair one = DoublePair::splat (1.0), kk = DoublePair::splat (kNow);
-    auto band = [&] (int j, int t, DoublePair& y) {
-        const DoublePair G = DoublePair::load (pairGains[t][j]);
-        const auto& c = cascadeCoeffs[j];
-        DoublePair state1 = DoublePair::load (cutS1[j]), state2 = DoublePair::load (cutS2[j]);
-        const DoublePair w = dsp::svfStepShared (G * y, DoublePair::load (c[coeffA1]), DoublePair::load (c[coeffA2]),
-                                                 DoublePair::load (c[coeffG]), state1, state2);
-        state1.store (cutS1[j]);
-        state2.store (cutS2[j]);
-        y = (one - DoublePair::load (c[coeffKA2]) * G) * y - kk * w;
-    };
-    auto input = [&] (int t) {
-        const double l = main[0][offset + t], r = channels > 1 ? (double) main[1][offset + t] : 0.0;
-        return ms ? dsp::toMidSide (l, r) : DoublePair (l, r);
-    };
-    auto output = [&] (int t, DoublePair y) {
-        if (! apply)
-            return;
-        double a = y.first(), b = y.second();
-        if (ms)
-            dsp::fromMidSide (y.first(), y.second(), a, b);
-        main[0][offset + t] = (float) a;
-        if (channels > 1)
-            main[1][offset + t] = (float) b;
-    };
-
-    const int split = numActive / 2;
-    DoublePair upper;
-    for (int t = 0; t <= n; ++t)
-    {
-        DoublePair lower = t < n ? input (t) : DoublePair();
-        const int lowerCount = t < n ? split : 0;
-        const int upperCount = t > 0 ? numActive - split : 0;
-        const int paired = std::min (lowerCount, upperCount);
-        for (int a = 0; a < paired; ++a)
-        {
-            band (bands[a], t, lower);
-            band (bands[split + a], t - 1, upper);
-        }
-        for (int a = paired; a < lowerCount; ++a)
-            band (bands[a], t, lower);
-        for (int a = paired; a < upperCount; ++a)
-            band (bands[split + a], t - 1, upper);
-        if (t > 0)
-            output (t - 1, upper);
-        upper = lower;
-    }
-}
-
-// Once no gain arrives any more and the cut filters have rung out, they are
-// cleared and the cascade rests.
-void LevelBank::releaseWhenDecayed() noexcept
-{
-    double largest = 0.0;
-    for (int j = 0; j < numBands; ++j)
-        for (int c = 0; c < 2; ++c)
-            largest = std::max (largest, std::max (std::abs (cutS1[j][c]), std::abs (cutS2[j][c])));
-    if (largest < 1.0e-20)
-    {
-        clearCutStates();
+        cascade.clear();
         active = false;
     }
 }
@@ -476,12 +342,6 @@ void LevelBank::updateDisplay (int n, bool any) noexcept
         largestEnv = std::max (largestEnv, env[(size_t) j]);
     }
     silent = ! any && ! active && largestEnv < 0.001f;
-}
-
-void LevelBank::clearCutStates() noexcept
-{
-    for (int j = 0; j < numBands; ++j)
-        cutS1[j][0] = cutS1[j][1] = cutS2[j][0] = cutS2[j][1] = 0.0;
 }
 
 void LevelBank::clearAuditionStates() noexcept

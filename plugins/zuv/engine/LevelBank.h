@@ -7,6 +7,7 @@
 #include "plugins/zuv/engine/dsp/LinearRamp.h"
 #include "plugins/zuv/engine/dsp/LogGlide.h"
 #include "plugins/zuv/engine/dsp/TickClock.h"
+#include "plugins/zuv/engine/level/LevelCascade.h"
 
 namespace zo::plugins::zuv
 {
@@ -85,17 +86,12 @@ private:
     void tune (const double* bandG, double bandK) noexcept;
     void tuneBetweenTicks (int position) noexcept;
     void computeNorm() noexcept;
-    void clearCutStates() noexcept;
     void startTick() noexcept;
     void runSubChunk (const float* d0, const float* d1, float* const* main, int numMain, int offset, int n,
                       bool midSide, bool apply) noexcept;
     void runDetectors (const float* d0, const float* d1, int offset, int n, float* peak) noexcept;
-    void switchCutMode (bool useMidSide) noexcept;
-    int listActiveBands (const float* peak, int channels, int* bands) const noexcept;
-    void clipCutGains (int n, int channels) noexcept;
-    void runCutCascade (float* const* main, int channels, int offset, int n, bool apply, const int* bands,
-                        int numActive) noexcept;
-    void releaseWhenDecayed() noexcept;
+    void runCut (float* const* main, int channels, int offset, int n, bool useMidSide, bool apply,
+                 const float* peak, bool any) noexcept;
     void updateDisplay (int n, bool any) noexcept;
 
     double sampleRate = 48000.0;
@@ -116,10 +112,6 @@ private:
     double kNow = 1.0 / qFullRange, retuneFromK = 1.0 / qFullRange;
     bool retuning = false;
     std::array<float, numBands> a1f {}, a2f {}, a3f {};
-    // The cut cascade's coefficients per band, each twice for the channel pair:
-    // a1, a2, g and k * a2.
-    enum { coeffA1, coeffA2, coeffG, coeffKA2, numCoeffs };
-    alignas (16) double cascadeCoeffs[numBands][numCoeffs][2] {};
 
     std::array<float, numBands> s1 {}, s2 {}, env {}, smoothedEnv {}, heldEnv {};
     float attackCoeff = 0, releaseCoeff = 0, envSmoothCoeff = 0;
@@ -127,15 +119,14 @@ private:
     dsp::LogGlide depth;          // 75 amount^2, per sample
     dsp::LinearRamp heldShare;    // 1 = the cut follows the held envelopes, 0 = the live ones
     float weightStep = 0.0f; // the most a pan weight moves in one tick
+    // The cut gain of every band per sample of the current sub-chunk.
     float gains[dsp::tickLength][numBands] {};
-    // The clipped cut gains of a sub-chunk per sample, band and channel, ready for the cascade.
-    alignas (16) double pairGains[dsp::tickLength][numBands][2] {};
     bool frozen = false, heldValid = false, silent = true;
 
-    // Cut-filter states per band, the two channels side by side.
-    double cutS1[numBands][2] {}, cutS2[numBands][2] {};
-        float wPrev[2] { 1, 1 }, wCur[2] { 1, 1 }, wTarget[2] { 1, 1 };
-    bool appliedMidSide = false, active = false;
+    LevelCascade cascade;
+    // Pan weights per channel: at the start and end of the tick, and wanted.
+    float wPrev[2] { 1, 1 }, wCur[2] { 1, 1 }, wTarget[2] { 1, 1 };
+    bool active = false;
     std::array<float, numBands> display {};
     dsp::TickClock clock;
 
