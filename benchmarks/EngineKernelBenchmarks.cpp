@@ -1,9 +1,9 @@
 // Real-time factor of each DSP block of the engine on its own (seconds of
 // audio per second of CPU on one core) at 48 kHz, block 512: the filter step
 // as the detector bands run it, the detector's high- and low-pass, the bell
-// cascade (steady, ramping, mono), the gain solver, both banks, the spectrum
-// analysis and the FFT. A regression shows here before it shows in the
-// whole processor.
+// cascade (steady, ramping, mono), the gain solver, the level cut cascade,
+// both banks, the spectrum analysis and the FFT. A regression shows here
+// before it shows in the whole processor.
 #include "plugins/zuv/engine/Fft.h"
 #include "plugins/zuv/engine/LevelBank.h"
 #include "plugins/zuv/engine/ShapeBank.h"
@@ -12,13 +12,16 @@
 #include "plugins/zuv/engine/dsp/Svf.h"
 #include "plugins/zuv/engine/dsp/SvfStep.h"
 #include "plugins/zuv/engine/dsp/TickClock.h"
+#include "plugins/zuv/engine/level/LevelCascade.h"
 #include "plugins/zuv/engine/shape/BellCascade.h"
 #include "plugins/zuv/engine/shape/BellSolver.h"
 
+#include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 using namespace zo::plugins::zuv;
@@ -199,6 +202,44 @@ void ShapeBankBlock (benchmark::State& state)
     countAudio (state, blockSize);
 }
 
+// The level engine's cut alone: 32 bands, every band cutting, stereo, one
+// tick at a time as the bank runs it.
+void LevelCascadeBlock (benchmark::State& state)
+{
+    LevelCascade cascade;
+    const double k = 1.0 / 1.4142136;
+    for (int j = 0; j < numBands; ++j)
+    {
+        const double g = dsp::svfWarp (20.0 * std::pow (1000.0, j / 31.0), sampleRate);
+        const auto c = dsp::SvfCoefficients::make (g, k);
+        cascade.tune (j, c.a1, c.a2, g, k);
+    }
+    float gains[dsp::tickLength][numBands];
+    for (int t = 0; t < dsp::tickLength; ++t)
+        for (int j = 0; j < numBands; ++j)
+            gains[t][j] = 0.3f + 0.02f * (float) (j % 10);
+    const float weights[2] { 1.0f, 1.0f };
+    int bands[numBands];
+    float peak[numBands];
+    std::fill (std::begin (peak), std::end (peak), 1.0f);
+    const int numActive = cascade.listActiveBands (peak, 2, bands);
+    const auto left = testSignal (blockSize, 19), right = testSignal (blockSize, 20);
+    std::vector<float> l ((size_t) blockSize), r ((size_t) blockSize);
+    float* io[2] = { l.data(), r.data() };
+    for (auto _ : state)
+    {
+        l = left;
+        r = right;
+        for (int offset = 0; offset < blockSize; offset += dsp::tickLength)
+        {
+            cascade.setGains (gains, weights, weights, 0, dsp::tickLength, 2);
+            cascade.run (io, 2, offset, dsp::tickLength, true, bands, numActive);
+        }
+        benchmark::DoNotOptimize (l.data());
+    }
+    countAudio (state, blockSize);
+}
+
 // The level bank on a stereo block with a busy stereo detector, in
 // left/right or mid/side.
 void runLevelBank (benchmark::State& state, int midSide)
@@ -282,6 +323,7 @@ BENCHMARK (BellCascadeStereoRamping)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BellCascadeMono)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BellSolverSweep)->Unit (benchmark::kMicrosecond);
 BENCHMARK (ShapeBankBlock)->Unit (benchmark::kMicrosecond);
+BENCHMARK (LevelCascadeBlock)->Unit (benchmark::kMicrosecond);
 BENCHMARK (LevelBankBlock)->Unit (benchmark::kMicrosecond);
 BENCHMARK (LevelBankBlockMidSide)->Unit (benchmark::kMicrosecond);
 BENCHMARK (LevelBankAudition)->Unit (benchmark::kMicrosecond);
