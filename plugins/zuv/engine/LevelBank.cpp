@@ -146,6 +146,7 @@ void LevelBank::tune (const double* bandG, double bandK) noexcept
 {
     kNow = bandK;
     kf = (float) bandK;
+    cascade.setDamping (bandK);
     for (int i = 0; i < numBands; ++i)
     {
         const double gi = bandG[i];

@@ -17,14 +17,6 @@ void LevelCascade::clear() noexcept
         s1[j][0] = s1[j][1] = s2[j][0] = s2[j][1] = 0.0;
 }
 
-void LevelCascade::tune (int band, double a1, double a2, double g, double bandK) noexcept
-{
-    k = bandK;
-    const double perBand[numCoeffs] = { a1, a2, g, bandK * a2 };
-    for (int n = 0; n < numCoeffs; ++n)
-        coeffs[band][n][0] = coeffs[band][n][1] = perBand[n];
-}
-
 void LevelCascade::switchMode (bool useMidSide) noexcept
 {
     if (useMidSide == midSide)

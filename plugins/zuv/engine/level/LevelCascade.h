@@ -15,8 +15,16 @@ class LevelCascade
 public:
     // Zeroes every filter state.
     void clear() noexcept;
-    // The filters of band j: a1, a2 and g of the shared filter step; k = 1/Q for all bands.
-    void tune (int band, double a1, double a2, double g, double k) noexcept;
+    // The damping k = 1/Q that every band shares; set before tuning the bands.
+    void setDamping (double bandK) noexcept { k = bandK; }
+    // The filters of one band: a1, a2 and g of the shared filter step, for
+    // the damping bandK just set. Inline: a retune runs it for every band and sample.
+    void tune (int band, double a1, double a2, double g, double bandK) noexcept
+    {
+        const double perBand[numCoeffs] = { a1, a2, g, bandK * a2 };
+        for (int n = 0; n < numCoeffs; ++n)
+            coeffs[band][n][0] = coeffs[band][n][1] = perBand[n];
+    }
 
     // Converts the filter states between left/right and mid/side, so the cut
     // carries on across a mode switch without a reset.
