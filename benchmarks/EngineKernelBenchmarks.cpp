@@ -208,6 +208,7 @@ void LevelCascadeBlock (benchmark::State& state)
 {
     LevelCascade cascade;
     const double k = 1.0 / 1.4142136;
+    cascade.setDamping (k);
     for (int j = 0; j < numBands; ++j)
     {
         const double g = dsp::svfWarp (20.0 * std::pow (1000.0, j / 31.0), sampleRate);
