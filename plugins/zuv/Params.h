@@ -42,7 +42,8 @@ std::unique_ptr<juce::AudioParameterFloat> makeCutHz (const juce::String& paramI
 std::unique_ptr<juce::AudioParameterFloat> makeLevelMs (const juce::String& paramId, const juce::String& name,
                                                         float start, float end, float defaultValue);
 
-// Parameters 1 to 10 in host order ("bypass" and the extras are appended by the base).
+// The ten main parameters, amount to smooth, in the order hosts list them
+// ("bypass" and the extras are appended by the base).
 juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
 // "engine", "levelAttack", "levelRelease".
 core::ProcessorBase::ExtraParameters createExtraParameters();

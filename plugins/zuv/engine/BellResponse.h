@@ -4,15 +4,18 @@
 #include <cmath>
 #include <complex>
 
+#include "plugins/zuv/engine/dsp/Units.h"
+
 namespace zo::plugins::zuv
 {
 // The analogue prototype of one shape-engine bell, H(s) = 1 + (A² - 1) k s / (s² + k s + 1)
-// with A = 10^(dB/40) and k = 1/(Q A): the same maths as the engine's
-// interaction table, so a drawn cut matches what the bells do.
+// with A = 10^(dB/40) and k = 1/(Q A). The shape engine's interaction table is
+// built from it and the spectrum view draws with it, so a drawn cut matches
+// what the bells do.
 struct BellPrototype
 {
     BellPrototype (double gainDb, double q) noexcept
-        : A (std::pow (10.0, gainDb / 40.0)), k (1.0 / (q * A)), m (A * A - 1.0)
+        : A (dsp::bellAmplitude (gainDb)), k (1.0 / (q * A)), m (A * A - 1.0)
     {
     }
 

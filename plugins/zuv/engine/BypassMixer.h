@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "plugins/zuv/engine/LinearRamp.h"
+#include "plugins/zuv/engine/dsp/LinearRamp.h"
 
 namespace zo::plugins::zuv
 {
@@ -22,7 +22,7 @@ public:
     float wetLevel() const noexcept { return wet.getCurrent(); }
 
 private:
-    LinearRamp wet;
+    dsp::LinearRamp wet;
     std::array<std::vector<float>, 2> dry;
     int capacity = 0;
 };

@@ -1,17 +1,12 @@
 #include "plugins/zuv/engine/CutEngine.h"
 
+#include "plugins/zuv/engine/dsp/Units.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace zo::plugins::zuv
 {
-namespace
-{
-bool isBad (float x) noexcept
-{
-    return ! (std::abs (x) <= 1.0e30f);
-}
-} // namespace
 
 CutEngine::CutEngine()
 {
@@ -31,12 +26,12 @@ void CutEngine::prepare (double rate, int maximumBlockSize)
 
     highPass.setSampleRate (sampleRate);
     lowPass.setSampleRate (sampleRate);
-    highPass.setup (1000.0, 0.7071, 0.0, Svf::highPass);
-    lowPass.setup (1000.0, 0.7071, 0.0, Svf::lowPass);
+    highPass.setup (1000.0, 0.7071, 0.0, dsp::Svf::highPass);
+    lowPass.setup (1000.0, 0.7071, 0.0, dsp::Svf::lowPass);
     highPassSet = lowPassSet = -1.0f;
     setDetectorFrequencies (params.lowCut, params.highCut);
 
-    for (auto* buffers : { &shapeAudition, &levelAudition })
+    for (auto* buffers : { &detectorAudition, &bankAudition })
         for (auto& b : *buffers)
         {
             if ((int) b.size() != blockSize)
@@ -52,43 +47,44 @@ void CutEngine::prepare (double rate, int maximumBlockSize)
     resetPublishing();
     settleOnNextParameters = true;
     detectorReady = false;
-    levelAuditionComputed = levelAuditionPreviousBlock = false;
-    tickPhase = 0;
+    bankAuditionComputed = bankAuditionPreviousBlock = false;
+    tickClock.reset();
+}
+
+CutBank& CutEngine::bank (int engine) noexcept
+{
+    if (engine == levelEngine)
+        return levelBank;
+    return shapeBank;
+}
+
+const CutBank& CutEngine::bank (int engine) const noexcept
+{
+    if (engine == levelEngine)
+        return levelBank;
+    return shapeBank;
 }
 
 void CutEngine::setParameters (const BlockParams& p) noexcept
 {
     const int oldEngine = params.levelEngine;
     params = p;
+    const int current = p.levelEngine;
+    const int other = current == levelEngine ? shapeEngine : levelEngine;
 
-    shapeBank.setAmountAndSmooth (p.amount, p.smooth);
-    if (! p.levelEngine)
-        shapeBank.setTimes (p.attack, p.release);
-    shapeBank.setCutRange (p.lowCut, p.highCut);
-    shapeBank.setPanAndMode (p.pan, p.midSide);
-
-    levelBank.setAmount (p.amount);
-    levelBank.setEdgeTargets (p.lowCut, p.highCut);
-    if (p.levelEngine)
-        levelBank.setTimes (p.attack, p.release);
+    for (int engine : { shapeEngine, levelEngine })
+        bank (engine).setParameters (p, engine == current);
 
     const bool fading = crossfade.isRamping();
     // The engine switch comes before the freeze update, so an engine switched
     // in while frozen holds its own fresh state, not what it last heard.
-    if (p.levelEngine != oldEngine)
+    if (current != oldEngine)
     {
         if (! fading)
         {
-            if (p.levelEngine)
-            {
-                levelBank.reset();
-            }
-            else
-            {
-                shapeBank.reset();
-                if (shapeCurveAppliedThisBlock)
-                    shapeBank.applyCurve (appliedShapeCurve.data());
-            }
+            bank (current).reset();
+            if (curveAppliedThisBlock[current])
+                bank (current).applyCurve (appliedCurve[current].data());
             previousEngine = oldEngine;
             crossfade.jumpTo (0.0f);
             crossfade.setTarget (1.0f);
@@ -101,18 +97,9 @@ void CutEngine::setParameters (const BlockParams& p) noexcept
         }
     }
 
-    if (! p.levelEngine)
-    {
-        shapeBank.setFrozen (p.freeze != 0);
-        if (! fading)
-            levelBank.clearFreeze();
-    }
-    else
-    {
-        levelBank.updateFreeze (p.freeze != 0);
-        if (! fading)
-            shapeBank.setFrozen (false);
-    }
+    bank (current).setFreeze (p.freeze != 0);
+    if (! fading)
+        bank (other).releaseFreeze();
 
     if (settleOnNextParameters)
     {
@@ -145,12 +132,13 @@ void CutEngine::filterDetector (const float* d0, const float* d1, int count) noe
     const float newHigh = std::clamp (params.highCut, 5.0f, limit);
     const float oldLow = highPassSet, oldHigh = lowPassSet;
     const bool glide = detectorReady && (newLow != oldLow || newHigh != oldHigh);
-    const int subBlocks = glide ? (count + 31) / 32 : 1;
+    // A glide moves the frequencies once per tick across the block.
+    const int subBlocks = glide ? (count + dsp::tickLength - 1) / dsp::tickLength : 1;
 
     for (int m = 0; m < subBlocks; ++m)
     {
-        const int start = glide ? m * 32 : 0;
-        const int end = glide ? std::min (count, start + 32) : count;
+        const int start = glide ? m * dsp::tickLength : 0;
+        const int end = glide ? std::min (count, start + dsp::tickLength) : count;
         if (glide)
         {
             // Glide both frequencies across the block in log steps.
@@ -169,24 +157,15 @@ void CutEngine::filterDetector (const float* d0, const float* d1, int count) noe
         for (int c = 0; c < 2; ++c)
         {
             const float* in = (c == 1 && d1 != nullptr) ? d1 : d0;
-            float* out = shapeAudition[(size_t) c].data();
+            float* out = detectorAudition[(size_t) c].data();
             for (int t = start; t < end; ++t)
             {
-                const float x = isBad (in[t]) ? 0.0f : in[t];
+                const float x = dsp::sanitise (in[t]);
                 out[t] = lowPass.process (highPass.process (x, c), c);
             }
         }
     }
     detectorReady = true;
-}
-
-void CutEngine::runEngine (int engine, float* const* channels, int numChannels, const float* d0, const float* d1,
-                           int numSamples, bool apply) noexcept
-{
-    if (engine == levelEngine)
-        levelBank.process (d0, d1, channels, numChannels, numSamples, params.pan, params.midSide != 0, apply);
-    else
-        shapeBank.process (channels, numChannels, numSamples, apply);
 }
 
 void CutEngine::process (float* const* main, int numMain, const float* const* sidechain, int numSidechain,
@@ -205,28 +184,29 @@ void CutEngine::process (float* const* main, int numMain, const float* const* si
     bool badInput = false;
     for (int c = 0; c < mainCh; ++c)
         for (int t = 0; t < numSamples; ++t)
-            badInput = badInput || isBad (main[c][t]);
+            badInput = badInput || dsp::isUnusable (main[c][t]);
 
     const int count = std::min (blockSize, numSamples);
     filterDetector (d0, d1, count);
 
     const int current = params.levelEngine;
-    levelAuditionComputed = false;
-    if (auditionInvolved() && (current == levelEngine || (crossfade.isRamping() && previousEngine == levelEngine)))
+    // The bank with its own audition, if the current one or the one fading out has it.
+    const int auditionEngine = bank (current).hasOwnAudition() ? current : previousEngine;
+    bankAuditionComputed = false;
+    if (auditionInvolved() && bank (auditionEngine).hasOwnAudition()
+        && (auditionEngine == current || crossfade.isRamping()))
     {
-        if (! levelAuditionPreviousBlock)
-            levelBank.clearAuditionStates();
-        levelBank.renderAudition (d0, d1, levelAudition[0].data(), levelAudition[1].data(), count);
-        levelAuditionComputed = true;
+        if (! bankAuditionPreviousBlock)
+            bank (auditionEngine).clearAuditionStates();
+        bank (auditionEngine).renderAudition (d0, d1, bankAudition[0].data(), bankAudition[1].data(), count);
+        bankAuditionComputed = true;
     }
 
     const float fadeAtStart = crossfade.getCurrent();
     const bool apply = ! (params.audition && ! audition.isRamping());
     bool frameCompleted = false;
-    int pos = 0;
-    while (pos < numSamples)
-    {
-        const int len = std::min (numSamples - pos, ShapeBank::tickLength - tickPhase);
+    // Chunks end on tick boundaries, where the banks update their control state.
+    tickClock.run (numSamples, [&] (int pos, int len) {
         const float* c0 = d0 + pos;
         const float* c1 = d1 != nullptr ? d1 + pos : nullptr;
         const bool frame = spectrum.feed (c0, c1, len);
@@ -237,14 +217,14 @@ void CutEngine::process (float* const* main, int numMain, const float* const* si
             for (int c = 0; c < mainCh; ++c)
                 std::copy (chunk[c], chunk[c] + len, crossfadeCopy[c]);
 
-        runEngine (current, chunk, mainCh, c0, c1, len, apply);
+        bank (current).process (c0, c1, chunk, mainCh, len, apply);
 
         if (fading)
         {
             float* copy[2] = { crossfadeCopy[0], crossfadeCopy[1] };
             const float* p0 = sidechainPresent ? c0 : crossfadeCopy[0];
             const float* p1 = sidechainPresent ? c1 : (mainCh > 1 ? crossfadeCopy[1] : nullptr);
-            runEngine (previousEngine, copy, mainCh, p0, p1, len, apply);
+            bank (previousEngine).process (p0, p1, copy, mainCh, len, apply);
             for (int t = 0; t < len; ++t)
             {
                 const float x = crossfade.next();
@@ -255,16 +235,17 @@ void CutEngine::process (float* const* main, int numMain, const float* const* si
 
         if (frame)
         {
-            shapeBank.newFrame (spectrum.levels());
+            for (int engine : { shapeEngine, levelEngine })
+                bank (engine).newFrame (spectrum.levels());
             frameCompleted = true;
         }
-        tickPhase = (tickPhase + len) & (ShapeBank::tickLength - 1);
-        pos += len;
-    }
+        return len;
+    });
 
     if (auditionInvolved())
     {
-        auto share = [&] (float x) { return ! levelAuditionComputed ? 0.0f : (current == levelEngine ? x : 1.0f - x); };
+        // The share of the bank's own audition follows the crossfade.
+        auto share = [&] (float x) { return ! bankAuditionComputed ? 0.0f : (auditionEngine == current ? x : 1.0f - x); };
         mixAudition (main, mainCh, d1 != nullptr, share (fadeAtStart), share (crossfade.getCurrent()), numSamples);
     }
 
@@ -274,9 +255,9 @@ void CutEngine::process (float* const* main, int numMain, const float* const* si
     if (badInput || badOutput)
         recover (main, mainCh, numSamples);
 
-    levelAuditionPreviousBlock = levelAuditionComputed;
+    bankAuditionPreviousBlock = bankAuditionComputed;
     publish (frameCompleted);
-    shapeCurveAppliedThisBlock = false;
+    curveAppliedThisBlock[0] = curveAppliedThisBlock[1] = false;
 }
 
 void CutEngine::mixAudition (float* const* main, int numMain, bool twoDetectorChannels, float shareStart,
@@ -289,8 +270,8 @@ void CutEngine::mixAudition (float* const* main, int numMain, bool twoDetectorCh
         float a[2];
         for (int c = 0; c < 2; ++c)
         {
-            const float s = shapeAudition[(size_t) c][(size_t) t];
-            a[c] = s + (levelAudition[(size_t) c][(size_t) t] - s) * share;
+            const float s = detectorAudition[(size_t) c][(size_t) t];
+            a[c] = s + (bankAudition[(size_t) c][(size_t) t] - s) * share;
         }
         if (numMain == 1 && twoDetectorChannels)
             a[0] = 0.5f * (a[0] + a[1]);
@@ -303,45 +284,28 @@ void CutEngine::mixAudition (float* const* main, int numMain, bool twoDetectorCh
 
 void CutEngine::recover (float* const* main, int numMain, int numSamples) noexcept
 {
-    if (shapeBank.isFrozen())
-    {
-        float kept[numBands];
-        shapeBank.captureCurve (kept);
-        shapeBank.reset();
-        shapeBank.applyCurve (kept);
-    }
-    else
-    {
-        shapeBank.reset();
-    }
+    shapeBank.recover();
+    levelBank.recover();
     highPass.reset();
     lowPass.reset();
-    levelBank.reset();
     crossfade.jumpTo (1.0f);
-    levelAuditionComputed = false;
-    tickPhase = 0;
+    bankAuditionComputed = false;
+    tickClock.reset();
     for (int c = 0; c < numMain; ++c)
         std::fill (main[c], main[c] + numSamples, 0.0f);
 }
 
 void CutEngine::captureFreezeCurve (int engine, float* destination) const noexcept
 {
-    if (engine == levelEngine)
-        levelBank.captureCurve (destination);
-    else
-        shapeBank.captureCurve (destination);
+    bank (engine).captureCurve (destination);
 }
 
 void CutEngine::applyFreezeCurve (int, const float* curve, int engineOfCurve) noexcept
 {
-    if (engineOfCurve == levelEngine)
-    {
-        levelBank.applyCurve (curve);
-        return;
-    }
-    shapeBank.applyCurve (curve);
-    shapeBank.captureCurve (appliedShapeCurve.data());
-    shapeCurveAppliedThisBlock = true;
+    const int engine = engineOfCurve == levelEngine ? levelEngine : shapeEngine;
+    bank (engine).applyCurve (curve);
+    std::copy (curve, curve + numBands, appliedCurve[engine].begin());
+    curveAppliedThisBlock[engine] = true;
 }
 
 void CutEngine::resetPublishing() noexcept
@@ -369,21 +333,21 @@ void CutEngine::publish (bool frameCompleted) noexcept
         }
     }
 
-    const bool level = params.levelEngine != 0;
-    const float* cut = level ? levelBank.displayCut() : shapeBank.solvedGains();
+    const auto& active = bank (params.levelEngine);
+    const float* cut = active.displayCut();
     for (int j = 0; j < numBands && ! changed; ++j)
         changed = std::abs (cut[j] - lastPublishedCut[(size_t) j]) > 0.05f;
 
     int flags = 0;
-    if (level ? levelBank.isFrozen() : shapeBank.isFrozen())
+    if (active.isFrozen())
         flags |= DisplayFrame::frozen;
     if (! sidechainPresent)
         flags |= DisplayFrame::noSidechainBus;
     if (audition.getTarget() > 0.5f)
         flags |= DisplayFrame::auditionOn;
-    if (level ? levelBank.isSilent() : shapeBank.isSilentAndOpen())
+    if (active.isIdle())
         flags |= DisplayFrame::noSidechainSignal;
-    if (level)
+    if (params.levelEngine == levelEngine)
         flags |= DisplayFrame::levelEngine;
 
     if (flags == lastFlags && params.lowCut == working.lowCut && params.highCut == working.highCut && ! changed)

@@ -6,10 +6,11 @@
 #include "plugins/zuv/engine/BlockParams.h"
 #include "plugins/zuv/engine/DisplayFrame.h"
 #include "plugins/zuv/engine/LevelBank.h"
-#include "plugins/zuv/engine/LinearRamp.h"
+#include "plugins/zuv/engine/dsp/LinearRamp.h"
 #include "plugins/zuv/engine/ShapeBank.h"
 #include "plugins/zuv/engine/SpectrumAnalyzer.h"
-#include "plugins/zuv/engine/Svf.h"
+#include "plugins/zuv/engine/dsp/Svf.h"
+#include "plugins/zuv/engine/dsp/TickClock.h"
 
 namespace zo::plugins::zuv
 {
@@ -49,8 +50,8 @@ public:
 private:
     void filterDetector (const float* d0, const float* d1, int count) noexcept;
     void setDetectorFrequencies (float low, float high) noexcept;
-    void runEngine (int engine, float* const* channels, int numChannels, const float* d0, const float* d1,
-                    int numSamples, bool apply) noexcept;
+    CutBank& bank (int engine) noexcept;
+    const CutBank& bank (int engine) const noexcept;
     void mixAudition (float* const* main, int numMain, bool twoDetectorChannels, float shareStart, float shareEnd,
                       int numSamples) noexcept;
     void recover (float* const* main, int numMain, int numSamples) noexcept;
@@ -63,24 +64,27 @@ private:
     BlockParams params;
 
     SpectrumAnalyzer spectrum;
-    Svf highPass, lowPass;
+    dsp::Svf highPass, lowPass;
     float highPassSet = -1.0f, lowPassSet = -1.0f;
     bool detectorReady = false;
-    std::array<std::vector<float>, 2> shapeAudition, levelAudition;
+    // The audition signals: the band-limited detector, and a bank's own.
+    std::array<std::vector<float>, 2> detectorAudition, bankAudition;
 
-    int tickPhase = 0;
+    dsp::TickClock tickClock;
     bool sidechainPresent = false;
 
     ShapeBank shapeBank;
     LevelBank levelBank;
-    LinearRamp audition, crossfade;
+    dsp::LinearRamp audition, crossfade;
     int previousEngine = shapeEngine;
-    bool levelAuditionComputed = false, levelAuditionPreviousBlock = false;
-    float crossfadeCopy[2][ShapeBank::tickLength] {};
+    bool bankAuditionComputed = false, bankAuditionPreviousBlock = false;
+    float crossfadeCopy[2][dsp::tickLength] {};
 
     bool settleOnNextParameters = true;
-    bool shapeCurveAppliedThisBlock = false;
-    std::array<float, numBands> appliedShapeCurve {};
+    // A freeze curve applied in this block, per engine, survives the reset of
+    // an engine switched in during the same block.
+    bool curveAppliedThisBlock[2] {};
+    std::array<float, numBands> appliedCurve[2] {};
 
     DisplayFrame working;
     std::array<float, numBands> lastPublishedCut {};

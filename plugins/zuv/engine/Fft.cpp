@@ -1,5 +1,7 @@
 #include "plugins/zuv/engine/Fft.h"
 
+#include "plugins/zuv/engine/dsp/Units.h"
+
 #include <cmath>
 #include <utility>
 
@@ -24,7 +26,7 @@ Fft::Fft (int order) : n (1 << order)
     for (int half = 1; half < n; half *= 2)
         for (int j = 0; j < half; ++j)
         {
-            const double angle = -3.14159265358979323846 * j / half;
+            const double angle = -dsp::pi * j / half;
             twiddleRe[(size_t) (half - 1 + j)] = (float) std::cos (angle);
             twiddleIm[(size_t) (half - 1 + j)] = (float) std::sin (angle);
         }

@@ -1,6 +1,7 @@
 #include "plugins/zuv/engine/LevelBank.h"
 
-#include "plugins/zuv/engine/DoublePair.h"
+#include "plugins/zuv/engine/dsp/SvfStep.h"
+#include "plugins/zuv/engine/dsp/Units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,27 +11,20 @@ namespace zo::plugins::zuv
 {
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
-
 float followerCoefficient (float timeMs, double scale, double sampleRate) noexcept
 {
     return (float) (1.0 - std::exp (-1.0 / (std::max ((double) timeMs, 0.001) * scale * 0.001 * sampleRate)));
-}
-
-float sanitise (float x) noexcept
-{
-    return std::abs (x) <= 1.0e30f ? x : 0.0f;
 }
 } // namespace
 
 void LevelBank::prepare (double rate)
 {
     sampleRate = rate;
-    glideCoeff = 1.0 - std::exp (-tickLength / (edgeGlideSeconds * rate));
+    glideCoeff = 1.0 - std::exp (-dsp::tickLength / (edgeGlideSeconds * rate));
     envSmoothCoeff = followerCoefficient ((float) envelopeSmoothingMs, 1.0, rate);
     depth.setRate ((float) (depthGlidePerSample * 48000.0 / rate));
     heldShare.setLength (freezeGlideSeconds, rate);
-    weightStep = (float) (tickLength / (weightGlideSeconds * rate));
+    weightStep = (float) (dsp::tickLength / (weightGlideSeconds * rate));
     const float attack = lastAttack < 0.0f ? 5.0f : lastAttack;
     const float release = lastRelease < 0.0f ? 30.0f : lastRelease;
     lastAttack = lastRelease = -1.0f;
@@ -51,9 +45,9 @@ void LevelBank::reset() noexcept
     snap = true;
     retuning = false;
     silent = true;
-    clearCutStates();
+    cascade.clear();
     active = false;
-    phase = 0;
+    clock.reset();
     clearAuditionStates();
     heldShare.jumpTo (frozen ? 1.0f : 0.0f);
 }
@@ -62,6 +56,16 @@ void LevelBank::settle() noexcept
 {
     depth.reset();
     heldShare.reset();
+}
+
+void LevelBank::setParameters (const BlockParams& p, bool isActiveBank) noexcept
+{
+    setAmount (p.amount);
+    setEdgeTargets (p.lowCut, p.highCut);
+    if (isActiveBank)
+        setTimes (p.attack, p.release);
+    pan = p.pan;
+    midSide = p.midSide != 0;
 }
 
 void LevelBank::setAmount (float newAmount) noexcept
@@ -132,7 +136,7 @@ void LevelBank::computeLayout() noexcept
         const double f = lo * std::pow ((double) hi / lo, i / 31.0);
         frequency[(size_t) i] = f;
         enabled[(size_t) i] = f <= limit ? 1.0f : 0.0f;
-        g[(size_t) i] = std::tan (pi * std::min (f, limit) / sampleRate);
+        g[(size_t) i] = dsp::svfWarp (std::min (f, limit), sampleRate);
     }
     tune (g.data(), k);
     normDirty = true;
@@ -142,29 +146,27 @@ void LevelBank::tune (const double* bandG, double bandK) noexcept
 {
     kNow = bandK;
     kf = (float) bandK;
+    cascade.setDamping (bandK);
     for (int i = 0; i < numBands; ++i)
     {
         const double gi = bandG[i];
-        const double a1 = 1.0 / (1.0 + gi * (gi + bandK));
-        const double a2 = gi * a1;
+        const auto c = dsp::SvfCoefficients::make (gi, bandK);
         tunedG[(size_t) i] = gi;
-        const double perBand[numCoeffs] = { a1, a2, gi, bandK * a2 };
-        for (int c = 0; c < numCoeffs; ++c)
-            cascadeCoeffs[i][c][0] = cascadeCoeffs[i][c][1] = perBand[c];
-        a1f[(size_t) i] = (float) a1;
-        a2f[(size_t) i] = (float) a2;
-        a3f[(size_t) i] = (float) (gi * a2);
+        cascade.tune (i, c.a1, c.a2, gi, bandK);
+        a1f[(size_t) i] = (float) c.a1;
+        a2f[(size_t) i] = (float) c.a2;
+        a3f[(size_t) i] = (float) c.a3;
     }
 }
 
 void LevelBank::tuneBetweenTicks (int position) noexcept
 {
-    if (position >= tickLength)
+    if (position >= dsp::tickLength)
     {
         tune (g.data(), k);
         return;
     }
-    const double x = position / (double) tickLength;
+    const double x = position / (double) dsp::tickLength;
     double bandG[numBands];
     for (int i = 0; i < numBands; ++i)
         bandG[i] = retuneFromG[(size_t) i] + (g[(size_t) i] - retuneFromG[(size_t) i]) * x;
@@ -204,49 +206,69 @@ bool LevelBank::glideEdges() noexcept
 }
 
 void LevelBank::process (const float* detector0, const float* detector1, float* const* main, int numMain,
-                         int numSamples, float pan, bool midSide, bool apply) noexcept
+                         int numSamples, bool apply) noexcept
 {
     const float p = std::clamp (pan, -1.0f, 1.0f);
     wTarget[0] = numMain > 1 ? 1.0f - p : 1.0f;
     wTarget[1] = numMain > 1 ? 1.0f + p : 1.0f;
 
-    int offset = 0;
-    while (offset < numSamples)
+    clock.run (
+        numSamples, [this] { startTick(); },
+        [&] (int offset, int available) {
+            const int phase = clock.position();
+            if (retuning && phase > 0)
+                tuneBetweenTicks (phase + 1);
+            // While retuning every sample has its own tuning.
+            const int n = retuning ? 1 : available;
+            runSubChunk (detector0, detector1, main, numMain, offset, n, midSide, apply);
+            retuning = retuning && ((phase + n) & (dsp::tickLength - 1)) != 0;
+            return n;
+        });
+}
+
+void LevelBank::startTick() noexcept
+{
+    // Moving edges retune the bands sample by sample across the tick, from
+    // where the filters stand to the new layout: a retune in one step would click.
+    retuneFromG = tunedG;
+    retuneFromK = kNow;
+    retuning = glideEdges() && ! snap;
+    if (retuning)
+        tuneBetweenTicks (1);
+    // The weights move at most weightStep per tick, linearly within it.
+    for (int c = 0; c < 2; ++c)
     {
-        if (phase == 0)
-        {
-            // Moving edges retune the bands sample by sample across the tick,
-            // from where the filters stand to the new layout: a retune in one
-            // step would click.
-            retuneFromG = tunedG;
-            retuneFromK = kNow;
-            retuning = glideEdges() && ! snap;
-            if (retuning)
-                tuneBetweenTicks (1);
-            // The weights move at most weightStep per tick, linearly within it.
-            for (int c = 0; c < 2; ++c)
-            {
-                wPrev[c] = snap ? wTarget[c] : wCur[c];
-                wCur[c] = snap ? wTarget[c] : stepToward (wCur[c], wTarget[c], weightStep);
-            }
-            snap = false;
-        }
-        if (retuning && phase > 0)
-            tuneBetweenTicks (phase + 1);
-        const int n = retuning ? 1 : std::min (numSamples - offset, tickLength - phase);
-        runSubChunk (detector0, detector1, main, numMain, offset, n, midSide, apply);
-        offset += n;
-        phase = (phase + n) & (tickLength - 1);
-        retuning = retuning && phase != 0;
+        wPrev[c] = snap ? wTarget[c] : wCur[c];
+        wCur[c] = snap ? wTarget[c] : dsp::stepToward (wCur[c], wTarget[c], weightStep);
     }
+    snap = false;
 }
 
 void LevelBank::runSubChunk (const float* d0, const float* d1, float* const* main, int numMain, int offset, int n,
                              bool midSideMode, bool apply) noexcept
 {
-    // Detectors: per band a band-pass, an attack/release follower and a
-    // smoother. Working on local copies keeps the band loop free of aliasing,
-    // so it runs several bands per instruction.
+    alignas (16) float peak[numBands] {};
+    runDetectors (d0, d1, offset, n, peak);
+    float maxGain = 0.0f;
+    for (float bandPeak : peak)
+        maxGain = std::max (maxGain, bandPeak);
+
+    const float maxWeight = std::max (std::max (wPrev[0], wPrev[1]), std::max (wCur[0], wCur[1]));
+    const bool any = maxWeight * maxGain > 1.0e-6f;
+    const int channels = std::min (numMain, 2);
+
+    if (any || active)
+        runCut (main, channels, offset, n, midSideMode && channels == 2, apply, peak, any);
+
+    updateDisplay (n, any);
+}
+
+// Detectors: per band a band-pass, an attack/release follower and a smoother;
+// the cut gain of every band and sample goes to gains[t], its largest value
+// in this sub-chunk to peak. Working on local copies keeps the band loop free
+// of aliasing, so it runs several bands per instruction.
+void LevelBank::runDetectors (const float* d0, const float* d1, int offset, int n, float* peak) noexcept
+{
     alignas (16) float z1[numBands], z2[numBands], en[numBands], sm[numBands], held[numBands];
     alignas (16) float c1[numBands], c2[numBands], c3[numBands], on[numBands];
     std::copy (s1.begin(), s1.end(), z1);
@@ -259,14 +281,13 @@ void LevelBank::runSubChunk (const float* d0, const float* d1, float* const* mai
     std::copy (a3f.begin(), a3f.end(), c3);
     std::copy (enabled.begin(), enabled.end(), on);
     const float att = attackCoeff, rel = releaseCoeff, smoothing = envSmoothCoeff, kDetector = kf;
-    alignas (16) float peak[numBands] {};
 
     for (int t = 0; t < n; ++t)
     {
         float x = d0[offset + t];
         if (d1 != nullptr)
             x = 0.5f * (x + d1[offset + t]);
-        x = sanitise (x);
+        x = dsp::sanitise (x);
         float* gainsNow = gains[t];
         const float d = depth.next();
         // The cut follows the held envelopes (frozen), the live ones, or, while
@@ -275,11 +296,7 @@ void LevelBank::runSubChunk (const float* d0, const float* d1, float* const* mai
         const float live = 1.0f - h;
         for (int j = 0; j < numBands; ++j)
         {
-            const float u = x - z2[j];
-            const float bp = c1[j] * z1[j] + c2[j] * u;
-            const float lp = z2[j] + c2[j] * z1[j] + c3[j] * u;
-            z1[j] = 2.0f * bp - z1[j];
-            z2[j] = 2.0f * lp - z2[j];
+            const float bp = dsp::svfStep (x, c1[j], c2[j], c3[j], z1[j], z2[j]).bandPass;
             const float e = std::abs (kDetector * bp);
             en[j] += (e - en[j]) * (e > en[j] ? att : rel);
             sm[j] += (en[j] - sm[j]) * smoothing;
@@ -292,157 +309,40 @@ void LevelBank::runSubChunk (const float* d0, const float* d1, float* const* mai
     std::copy (z2, z2 + numBands, s2.begin());
     std::copy (en, en + numBands, env.begin());
     std::copy (sm, sm + numBands, smoothedEnv.begin());
-    float maxGain = 0.0f;
-    for (float bandPeak : peak)
-        maxGain = std::max (maxGain, bandPeak);
+}
 
-    const float maxWeight = std::max (std::max (wPrev[0], wPrev[1]), std::max (wCur[0], wCur[1]));
-    const bool any = maxWeight * maxGain > 1.0e-6f;
-    const int channels = std::min (numMain, 2);
-
-    if (any || active)
+// The cut of a sub-chunk; once no gain arrives any more and the filters have
+// rung out by the end of a tick, they are cleared and the cascade rests.
+void LevelBank::runCut (float* const* main, int channels, int offset, int n, bool useMidSide, bool apply,
+                        const float* peak, bool any) noexcept
+{
+    cascade.switchMode (useMidSide);
+    int bands[numBands];
+    const int numActive = cascade.listActiveBands (peak, channels, bands);
+    cascade.setGains (gains, wPrev, wCur, clock.position(), n, channels);
+    cascade.run (main, channels, offset, n, apply, bands, numActive);
+    active = true;
+    if (! any && clock.position() + n == dsp::tickLength && cascade.hasRungOut())
     {
-        const bool ms = midSideMode && channels == 2;
-        if (ms != appliedMidSide)
-        {
-            // Convert the filter states, so the cut carries on without a reset.
-            for (int j = 0; j < numBands; ++j)
-                for (auto* s : { cutS1[j], cutS2[j] })
-                {
-                    const double a = s[0], b = s[1];
-                    s[0] = ms ? 0.5 * (a + b) : a + b;
-                    s[1] = ms ? 0.5 * (a - b) : a - b;
-                }
-            appliedMidSide = ms;
-        }
-
-        // Bands that receive no gain in this sub-chunk and rest at zero stay
-        // exactly at zero: they are left out.
-        int bands[numBands];
-        int numActive = 0;
-        for (int j = 0; j < numBands; ++j)
-        {
-            bool needed = peak[j] > 0.0f;
-            for (int c = 0; c < channels && ! needed; ++c)
-                needed = cutS1[j][c] != 0.0 || cutS2[j][c] != 0.0;
-            if (needed)
-                bands[numActive++] = j;
-        }
-
-        // Per channel, sample and band: the clipped gain G and f = 1 - k a2 G, so
-        // the output of a band is f x - k (a1 s1 - a2 s2): one multiply and one
-        // subtract from one band to the next.
-        float weights[2][tickLength];
-        for (int c = 0; c < 2; ++c)
-        {
-            const float wStep = (wCur[c] - wPrev[c]) / (float) tickLength;
-            for (int t = 0; t < n; ++t)
-                weights[c][t] = wPrev[c] + (float) (phase + t + 1) * wStep;
-        }
-
-        for (int t = 0; t < n; ++t)
-        {
-            alignas (16) float clipped[2][numBands] {};
-            for (int c = 0; c < channels; ++c)
-                for (int j = 0; j < numBands; ++j)
-                {
-                    const float G = std::min (weights[c][t] * gains[t][j], 1.0f);
-                    clipped[c][j] = G > 1.0e-6f ? G : 0.0f;
-                }
-            for (int j = 0; j < numBands; ++j)
-            {
-                pairGains[t][j][0] = clipped[0][j];
-                pairGains[t][j][1] = clipped[1][j];
-            }
-        }
-
-        // One band of both channels: the running pair y goes in and comes out.
-        const DoublePair two = DoublePair::splat (2.0), one = DoublePair::splat (1.0), kk = DoublePair::splat (kNow);
-        auto band = [&] (int j, int t, DoublePair& y) {
-            const DoublePair G = DoublePair::load (pairGains[t][j]);
-            const auto& c = cascadeCoeffs[j];
-            const DoublePair b1 = DoublePair::load (c[coeffA1]), b2 = DoublePair::load (c[coeffA2]);
-            const DoublePair state1 = DoublePair::load (cutS1[j]), state2 = DoublePair::load (cutS2[j]);
-            const DoublePair w = b1 * state1 - b2 * state2;
-            const DoublePair bp = b2 * (G * y) + w;
-            // s2 + a2 s1 + a3 (G y - s2) is s2 + g bp, since a2 = g a1 and a3 = g a2.
-            const DoublePair lp = state2 + DoublePair::load (c[coeffG]) * bp;
-            (two * bp - state1).store (cutS1[j]);
-            (two * lp - state2).store (cutS2[j]);
-            // y - k bp, written so the chain from band to band is one multiply and one subtract.
-            y = (one - DoublePair::load (c[coeffKA2]) * G) * y - kk * w;
-        };
-        auto input = [&] (int t) {
-            const double l = main[0][offset + t], r = channels > 1 ? (double) main[1][offset + t] : 0.0;
-            return ms ? DoublePair (0.5 * (l + r), 0.5 * (l - r)) : DoublePair (l, r);
-        };
-        auto output = [&] (int t, DoublePair y) {
-            if (! apply)
-                return;
-            const double a = y.first(), b = y.second();
-            main[0][offset + t] = (float) (ms ? a + b : a);
-            if (channels > 1)
-                main[1][offset + t] = (float) (ms ? a - b : b);
-        };
-
-        // Both channels as one pair (a mono track runs a silent second lane).
-        // The active bands split in two: sample t enters the lower half while
-        // sample t - 1 passes the upper one, so two chains run side by side.
-        const int split = numActive / 2;
-        DoublePair upper;
-        for (int t = 0; t <= n; ++t)
-        {
-            DoublePair lower = t < n ? input (t) : DoublePair();
-            const int lowerCount = t < n ? split : 0;
-            const int upperCount = t > 0 ? numActive - split : 0;
-            const int paired = std::min (lowerCount, upperCount);
-            for (int a = 0; a < paired; ++a)
-            {
-                band (bands[a], t, lower);
-                band (bands[split + a], t - 1, upper);
-            }
-            for (int a = paired; a < lowerCount; ++a)
-                band (bands[a], t, lower);
-            for (int a = paired; a < upperCount; ++a)
-                band (bands[split + a], t - 1, upper);
-            if (t > 0)
-                output (t - 1, upper);
-            upper = lower;
-        }
-        active = true;
-
-        if (! any && phase + n == tickLength)
-        {
-            double largest = 0.0;
-            for (int j = 0; j < numBands; ++j)
-                for (int c = 0; c < 2; ++c)
-                    largest = std::max (largest, std::max (std::abs (cutS1[j][c]), std::abs (cutS2[j][c])));
-            if (largest < 1.0e-20)
-            {
-                clearCutStates();
-                active = false;
-            }
-        }
+        cascade.clear();
+        active = false;
     }
+}
 
-    // What the spectrum view shows: the cut at the end of this sub-chunk.
-    const float p = (float) (phase + n);
-    const float m = std::max (wPrev[0] + p * (wCur[0] - wPrev[0]) / (float) tickLength,
-                              wPrev[1] + p * (wCur[1] - wPrev[1]) / (float) tickLength);
+// What the spectrum view shows: the cut at the end of this sub-chunk.
+void LevelBank::updateDisplay (int n, bool any) noexcept
+{
+    const float p = (float) (clock.position() + n);
+    const float m = std::max (wPrev[0] + p * (wCur[0] - wPrev[0]) / (float) dsp::tickLength,
+                              wPrev[1] + p * (wCur[1] - wPrev[1]) / (float) dsp::tickLength);
     float largestEnv = 0.0f;
     for (int j = 0; j < numBands; ++j)
     {
         const float mg = m * gains[n - 1][j];
-        display[(size_t) j] = mg <= 1.0e-6f ? 0.0f : (mg >= 0.999999f ? -120.0f : 20.0f * std::log10 (1.0f - std::min (1.0f, mg)));
+        display[(size_t) j] = mg <= 1.0e-6f ? 0.0f : (mg >= 0.999999f ? -120.0f : dsp::gainToDecibels (1.0f - std::min (1.0f, mg)));
         largestEnv = std::max (largestEnv, env[(size_t) j]);
     }
     silent = ! any && ! active && largestEnv < 0.001f;
-}
-
-void LevelBank::clearCutStates() noexcept
-{
-    for (int j = 0; j < numBands; ++j)
-        cutS1[j][0] = cutS1[j][1] = cutS2[j][0] = cutS2[j][1] = 0.0;
 }
 
 void LevelBank::clearAuditionStates() noexcept
@@ -488,17 +388,10 @@ void LevelBank::renderAudition (const float* detector0, const float* detector1, 
         float* z2 = audS2[c];
         for (int t = 0; t < numSamples; ++t)
         {
-            const float x = sanitise (in[t]);
+            const float x = dsp::sanitise (in[t]);
             float sum = 0.0f;
             for (int j = 0; j < numBands; ++j)
-            {
-                const float u = x - z2[j];
-                const float bp = a1f[(size_t) j] * z1[j] + a2f[(size_t) j] * u;
-                const float lp = z2[j] + a2f[(size_t) j] * z1[j] + a3f[(size_t) j] * u;
-                z1[j] = 2.0f * bp - z1[j];
-                z2[j] = 2.0f * lp - z2[j];
-                sum += enabled[(size_t) j] * bp;
-            }
+                sum += enabled[(size_t) j] * dsp::svfStep (x, a1f[(size_t) j], a2f[(size_t) j], a3f[(size_t) j], z1[j], z2[j]).bandPass;
             out[t] = scale * sum;
         }
     }
@@ -512,7 +405,7 @@ void LevelBank::captureCurve (float* destination) const noexcept
     for (int j = 0; j < numBands; ++j)
     {
         const float e = source[(size_t) j];
-        destination[j] = e <= 1.0e-6f ? 0.0f : -std::min (132.0f, 20.0f * std::log10 (e) + 120.0f);
+        destination[j] = e <= 1.0e-6f ? 0.0f : -std::min (132.0f, dsp::gainToDecibels (e) + 120.0f);
     }
 }
 
@@ -521,7 +414,7 @@ void LevelBank::applyCurve (const float* curve) noexcept
     for (int j = 0; j < numBands; ++j)
     {
         const float v = curve[j];
-        float e = v < -0.004f ? std::pow (10.0f, (std::min (-v, 132.0f) - 120.0f) / 20.0f) : 0.0f;
+        float e = v < -0.004f ? dsp::decibelsToGain (std::min (-v, 132.0f) - 120.0f) : 0.0f;
         if (! (e >= 0.0f && e <= 1.0e6f))
             e = 0.0f;
         heldEnv[(size_t) j] = e;

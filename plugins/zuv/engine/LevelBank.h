@@ -3,18 +3,20 @@
 #include <array>
 
 #include "plugins/zuv/engine/BandLayout.h"
-#include "plugins/zuv/engine/LinearRamp.h"
-#include "plugins/zuv/engine/LogGlide.h"
+#include "plugins/zuv/engine/CutBank.h"
+#include "plugins/zuv/engine/dsp/LinearRamp.h"
+#include "plugins/zuv/engine/dsp/LogGlide.h"
+#include "plugins/zuv/engine/dsp/TickClock.h"
+#include "plugins/zuv/engine/level/LevelCascade.h"
 
 namespace zo::plugins::zuv
 {
 // The level engine: 32 band-pass detectors spread between the low and high
 // cut follow the sidechain per sample; the louder a band plays, the more of
 // it is subtracted from the track by a cascade of band-passes.
-class LevelBank
+class LevelBank final : public CutBank
 {
 public:
-    static constexpr int tickLength = 32;
     static constexpr float depthFactor = 75.0f;
     static constexpr double timeScale = 1.5915494;
     static constexpr double envelopeSmoothingMs = 0.6366197;
@@ -33,35 +35,43 @@ public:
     static constexpr double edgeGlideSeconds = 0.015;
 
     void prepare (double sampleRate);
-    void reset() noexcept;
+    void reset() noexcept override;
+    // Held envelopes survive a reset, so a frozen cut is kept.
+    void recover() noexcept override { reset(); }
+
+    void setParameters (const BlockParams& params, bool active) noexcept override;
+    void setFreeze (bool freeze) noexcept override { updateFreeze (freeze); }
+    void releaseFreeze() noexcept override { clearFreeze(); }
 
     void setAmount (float amount) noexcept;
     void setEdgeTargets (float lowCut, float highCut) noexcept;
     void setTimes (float attackMs, float releaseMs) noexcept;
     void updateFreeze (bool freeze) noexcept;
     void clearFreeze() noexcept;
-    // Ends every glide at its target (a fresh start has nothing to glide from).
-    void settle() noexcept;
+    void settle() noexcept override;
 
-    // One chunk: the detector (ch1 may be null) drives the cut of the main channels.
+    // One chunk: the detector (ch1 may be null) drives the cut of the main
+    // channels, with the pan and mode of the last parameters.
     void process (const float* detector0, const float* detector1, float* const* main, int numMain, int numSamples,
-                  float pan, bool midSide, bool apply) noexcept;
+                  bool apply) noexcept override;
 
     // The sidechain heard through the 32 bands, normalised; writes numSamples
     // samples per detector channel into out0/out1.
+    bool hasOwnAudition() const noexcept override { return true; }
     void renderAudition (const float* detector0, const float* detector1, float* out0, float* out1,
-                         int numSamples) noexcept;
-    void clearAuditionStates() noexcept;
+                         int numSamples) noexcept override;
+    void clearAuditionStates() noexcept override;
 
     // Freeze hand-off, in the curve encoding (0 silent, -120 full scale).
-    void captureCurve (float* destination) const noexcept;
-    void applyCurve (const float* curve) noexcept;
+    void captureCurve (float* destination) const noexcept override;
+    void applyCurve (const float* curve) noexcept override;
 
-    bool isFrozen() const noexcept { return frozen; }
+    bool isFrozen() const noexcept override { return frozen; }
+    bool isIdle() const noexcept override { return silent; }
     bool isHeldValid() const noexcept { return heldValid; }
     bool isSilent() const noexcept { return silent; }
     bool isActive() const noexcept { return active; }
-    const float* displayCut() const noexcept { return display.data(); }
+    const float* displayCut() const noexcept override { return display.data(); }
     const float* smoothedEnvelopes() const noexcept { return smoothedEnv.data(); }
     double bandFrequency (int band) const noexcept { return frequency[(size_t) band]; }
     bool isBandEnabled (int band) const noexcept { return enabled[(size_t) band] != 0.0f; }
@@ -76,11 +86,17 @@ private:
     void tune (const double* bandG, double bandK) noexcept;
     void tuneBetweenTicks (int position) noexcept;
     void computeNorm() noexcept;
-    void clearCutStates() noexcept;
+    void startTick() noexcept;
     void runSubChunk (const float* d0, const float* d1, float* const* main, int numMain, int offset, int n,
                       bool midSide, bool apply) noexcept;
+    void runDetectors (const float* d0, const float* d1, int offset, int n, float* peak) noexcept;
+    void runCut (float* const* main, int channels, int offset, int n, bool useMidSide, bool apply,
+                 const float* peak, bool any) noexcept;
+    void updateDisplay (int n, bool any) noexcept;
 
     double sampleRate = 48000.0;
+    float pan = 0.0f;
+    bool midSide = false;
     double edgeLow = 20.0, edgeHigh = 20000.0, targetLow = 20.0, targetHigh = 20000.0;
     double approachLow = 20.0, approachHigh = 20000.0; // the first of the two glides
     bool snap = true;
@@ -96,29 +112,23 @@ private:
     double kNow = 1.0 / qFullRange, retuneFromK = 1.0 / qFullRange;
     bool retuning = false;
     std::array<float, numBands> a1f {}, a2f {}, a3f {};
-    // The cut cascade's coefficients per band, each twice for the channel pair:
-    // a1, a2, g and k * a2.
-    enum { coeffA1, coeffA2, coeffG, coeffKA2, numCoeffs };
-    alignas (16) double cascadeCoeffs[numBands][numCoeffs][2] {};
 
     std::array<float, numBands> s1 {}, s2 {}, env {}, smoothedEnv {}, heldEnv {};
     float attackCoeff = 0, releaseCoeff = 0, envSmoothCoeff = 0;
     float lastAttack = -1.0f, lastRelease = -1.0f;
-    LogGlide depth;          // 75 amount^2, per sample
-    LinearRamp heldShare;    // 1 = the cut follows the held envelopes, 0 = the live ones
+    dsp::LogGlide depth;          // 75 amount^2, per sample
+    dsp::LinearRamp heldShare;    // 1 = the cut follows the held envelopes, 0 = the live ones
     float weightStep = 0.0f; // the most a pan weight moves in one tick
-    float gains[tickLength][numBands] {};
-    // The clipped cut gains of a sub-chunk per sample, band and channel, ready for the cascade.
-    alignas (16) double pairGains[tickLength][numBands][2] {};
+    // The cut gain of every band per sample of the current sub-chunk.
+    float gains[dsp::tickLength][numBands] {};
     bool frozen = false, heldValid = false, silent = true;
 
-    // Cut-filter states per band, the two channels side by side.
-    double cutS1[numBands][2] {}, cutS2[numBands][2] {};
-    double work[2][tickLength] {};
+    LevelCascade cascade;
+    // Pan weights per channel: at the start and end of the tick, and wanted.
     float wPrev[2] { 1, 1 }, wCur[2] { 1, 1 }, wTarget[2] { 1, 1 };
-    bool appliedMidSide = false, active = false;
+    bool active = false;
     std::array<float, numBands> display {};
-    int phase = 0;
+    dsp::TickClock clock;
 
     float audS1[2][numBands] {}, audS2[2][numBands] {};
     float norm = auditionGainCap;

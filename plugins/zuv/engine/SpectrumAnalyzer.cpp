@@ -1,19 +1,13 @@
 #include "plugins/zuv/engine/SpectrumAnalyzer.h"
 
+#include "plugins/zuv/engine/dsp/Units.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace zo::plugins::zuv
 {
-namespace
-{
-constexpr double twoPi = 6.283185307179586476925286766559;
-
-bool isHuge (float y) noexcept
-{
-    return ! (std::abs (y) <= 1.0e30f);
-}
-} // namespace
+using dsp::twoPi;
 
 SpectrumAnalyzer::SpectrumAnalyzer()
 {
@@ -89,7 +83,7 @@ bool SpectrumAnalyzer::feed (const float* ch0, const float* ch1, int n) noexcept
         {
             const float x = c == 0 ? ch0[i] : ch1[i];
             float y = x - dcPrevIn[c] + R * dcPrevOut[c];
-            if (isHuge (y))
+            if (dsp::isUnusable (y))
             {
                 y = 0.0f;
                 dcPrevIn[c] = 0.0f;
@@ -165,7 +159,7 @@ void SpectrumAnalyzer::runFrame() noexcept
     const float d = 16.0f / (1.5f * (float) n * (float) n) / (float) channels;
     for (int band = 0; band < numBands; ++band)
         if (bandCount[(size_t) band] > 0)
-            bandLevel[(size_t) band] = std::clamp (10.0f * std::log10 (d * bandEnergy[(size_t) band] + 1.0e-10f),
+            bandLevel[(size_t) band] = std::clamp (dsp::powerToDecibels (d * bandEnergy[(size_t) band] + 1.0e-10f),
                                                    -100.0f, 40.0f);
     fillEmptyBands();
 }

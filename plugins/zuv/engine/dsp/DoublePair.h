@@ -9,7 +9,7 @@
  #define ZUV_HAS_SSE2 0
 #endif
 
-namespace zo::plugins::zuv
+namespace zo::plugins::zuv::dsp
 {
 #if ZUV_HAS_SSE2
 struct DoublePair
@@ -47,4 +47,4 @@ struct DoublePair
     friend DoublePair operator* (DoublePair x, DoublePair y) noexcept { return { x.a * y.a, x.b * y.b }; }
 };
 #endif
-} // namespace zo::plugins::zuv
+} // namespace zo::plugins::zuv::dsp

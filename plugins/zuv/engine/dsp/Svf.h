@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-namespace zo::plugins::zuv
+#include "plugins/zuv/engine/dsp/SvfStep.h"
+
+namespace zo::plugins::zuv::dsp
 {
 // Two-pole state-variable filter in the trapezoidal (zero-delay feedback)
 // form, with state for two channels.
@@ -42,14 +44,8 @@ public:
 
     float process (float x, int channel) noexcept
     {
-        float& z1 = s1[channel];
-        float& z2 = s2[channel];
-        const float u = x - z2;
-        const float bp = a1 * z1 + a2 * u;
-        const float lp = z2 + a2 * z1 + a3 * u;
-        z1 = 2.0f * bp - z1;
-        z2 = 2.0f * lp - z2;
-        return m0 * x + m1 * bp + m2 * lp;
+        const auto y = svfStep (x, a1, a2, a3, s1[channel], s2[channel]);
+        return m0 * x + m1 * y.bandPass + m2 * y.lowPass;
     }
 
     double getFrequency() const noexcept { return frequency; }
@@ -57,8 +53,8 @@ public:
 private:
     void update() noexcept
     {
-        const double A = std::pow (10.0, gain / 40.0);
-        double g = std::tan (3.14159265358979323846 * frequency / sampleRate);
+        const double A = bellAmplitude (gain);
+        double g = svfWarp (frequency, sampleRate);
         double k = 1.0 / quality;
         double c0 = 0.0, c1 = 0.0, c2 = 0.0;
         switch (type)
@@ -73,10 +69,10 @@ private:
             case highShelf: g *= std::sqrt (A); c0 = A * A; c1 = k * (1.0 - A) * A; c2 = 1.0 - A * A; break;
             default: break;
         }
-        const double b1 = 1.0 / (1.0 + g * (g + k));
-        a1 = (float) b1;
-        a2 = (float) (g * b1);
-        a3 = (float) (g * g * b1);
+        const auto c = SvfCoefficients::make (g, k);
+        a1 = (float) c.a1;
+        a2 = (float) c.a2;
+        a3 = (float) c.a3;
         m0 = (float) c0;
         m1 = (float) c1;
         m2 = (float) c2;
@@ -87,4 +83,4 @@ private:
     float a1 = 0, a2 = 0, a3 = 0, m0 = 0, m1 = 0, m2 = 0;
     float s1[2] {}, s2[2] {};
 };
-} // namespace zo::plugins::zuv
+} // namespace zo::plugins::zuv::dsp

@@ -1,0 +1,332 @@
+// Real-time factor of each DSP block of the engine on its own (seconds of
+// audio per second of CPU on one core) at 48 kHz, block 512: the filter step
+// as the detector bands run it, the detector's high- and low-pass, the bell
+// cascade (steady, ramping, mono), the gain solver, the level cut cascade,
+// both banks, the spectrum analysis and the FFT. A regression shows here
+// before it shows in the whole processor.
+#include "plugins/zuv/engine/Fft.h"
+#include "plugins/zuv/engine/LevelBank.h"
+#include "plugins/zuv/engine/ShapeBank.h"
+#include "plugins/zuv/engine/SpectrumAnalyzer.h"
+#include "plugins/zuv/engine/dsp/MidSide.h"
+#include "plugins/zuv/engine/dsp/Svf.h"
+#include "plugins/zuv/engine/dsp/SvfStep.h"
+#include "plugins/zuv/engine/dsp/TickClock.h"
+#include "plugins/zuv/engine/level/LevelCascade.h"
+#include "plugins/zuv/engine/shape/BellCascade.h"
+#include "plugins/zuv/engine/shape/BellSolver.h"
+
+#include <algorithm>
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <vector>
+
+using namespace zo::plugins::zuv;
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+
+// Deterministic noise plus a 1 kHz tone, -10 dBFS or so.
+std::vector<float> testSignal (int length, std::uint32_t seed)
+{
+    std::vector<float> x ((size_t) length);
+    for (int i = 0; i < length; ++i)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        const float noise = (float) (seed >> 8) / 16777216.0f * 2.0f - 1.0f;
+        x[(size_t) i] = 0.2f * noise + 0.1f * (float) std::sin (dsp::twoPi * 1000.0 * i / sampleRate);
+    }
+    return x;
+}
+
+void countAudio (benchmark::State& state, int samplesPerIteration)
+{
+    state.counters["realtime_x"] = benchmark::Counter ((double) state.iterations() * samplesPerIteration / sampleRate,
+                                                       benchmark::Counter::kIsRate);
+}
+
+// 32 band-passes on one input, as the level bank's detectors run them.
+void SvfStepDetectorBands (benchmark::State& state)
+{
+    const auto input = testSignal (blockSize, 1);
+    alignas (16) float a1[numBands], a2[numBands], a3[numBands], s1[numBands] {}, s2[numBands] {}, out[numBands] {};
+    for (int j = 0; j < numBands; ++j)
+    {
+        const auto c = dsp::SvfCoefficients::make (dsp::svfWarp (bandCentre (j), sampleRate), 1.0 / 1.4142136);
+        a1[j] = (float) c.a1;
+        a2[j] = (float) c.a2;
+        a3[j] = (float) c.a3;
+    }
+    for (auto _ : state)
+    {
+        for (float x : input)
+            for (int j = 0; j < numBands; ++j)
+                out[j] += dsp::svfStep (x, a1[j], a2[j], a3[j], s1[j], s2[j]).bandPass;
+        benchmark::DoNotOptimize (out);
+    }
+    countAudio (state, blockSize);
+}
+
+// The detector's high- and low-pass on two channels.
+void SvfDetectorFilters (benchmark::State& state)
+{
+    const auto input = testSignal (blockSize, 2);
+    dsp::Svf highPass, lowPass;
+    highPass.setSampleRate (sampleRate);
+    lowPass.setSampleRate (sampleRate);
+    highPass.setup (40.0, 0.7071, 0.0, dsp::Svf::highPass);
+    lowPass.setup (12000.0, 0.7071, 0.0, dsp::Svf::lowPass);
+    std::vector<float> out ((size_t) blockSize);
+    for (auto _ : state)
+    {
+        for (int c = 0; c < 2; ++c)
+            for (int t = 0; t < blockSize; ++t)
+                out[(size_t) t] = lowPass.process (highPass.process (input[(size_t) t], c), c);
+        benchmark::DoNotOptimize (out.data());
+    }
+    countAudio (state, blockSize);
+}
+
+void MidSideRoundTrip (benchmark::State& state)
+{
+    auto left = testSignal (blockSize, 3), right = testSignal (blockSize, 4);
+    for (auto _ : state)
+    {
+        for (int t = 0; t < blockSize; ++t)
+        {
+            const auto ms = dsp::toMidSide (left[(size_t) t], right[(size_t) t]);
+            double l = 0, r = 0;
+            dsp::fromMidSide (ms.first(), ms.second(), l, r);
+            left[(size_t) t] = (float) l;
+            right[(size_t) t] = (float) r;
+        }
+        benchmark::DoNotOptimize (left.data());
+        benchmark::DoNotOptimize (right.data());
+    }
+    countAudio (state, blockSize);
+}
+
+enum class Targets { steady, ramping };
+
+// The 2 x 32 bells on a stereo (or mono) block, cut by a fixed curve or by
+// one that changes every tick, so every bell ramps all the time.
+void runBellCascade (benchmark::State& state, int channels, Targets targets)
+{
+    BellCascade cascade;
+    cascade.prepare (sampleRate);
+    cascade.reset();
+    auto left = testSignal (blockSize, 5), right = testSignal (blockSize, 6);
+    float* io[2] = { left.data(), right.data() };
+    std::array<float, 2 * numBands> gains[2];
+    for (int i = 0; i < 2 * numBands; ++i)
+    {
+        gains[0][(size_t) i] = dsp::bellAmplitudeFast (-12.0f - (float) (i % 7));
+        gains[1][(size_t) i] = dsp::bellAmplitudeFast (-6.0f - (float) (i % 5));
+    }
+    dsp::TickClock clock;
+    int tick = 0;
+    cascade.retarget (gains[0].data());
+    for (auto _ : state)
+    {
+        clock.run (
+            blockSize,
+            [&] {
+                if (targets == Targets::ramping)
+                    cascade.retarget (gains[(size_t) (++tick & 1)].data());
+            },
+            [&] (int offset, int n) {
+                cascade.process (io, channels, offset, n, false, true);
+                return n;
+            });
+        benchmark::DoNotOptimize (left.data());
+    }
+    countAudio (state, blockSize);
+}
+
+void BellCascadeStereo (benchmark::State& s) { runBellCascade (s, 2, Targets::steady); }
+void BellCascadeStereoRamping (benchmark::State& s) { runBellCascade (s, 2, Targets::ramping); }
+void BellCascadeMono (benchmark::State& s) { runBellCascade (s, 1, Targets::steady); }
+
+// One solver sweep per tick, the most the shape bank runs.
+void BellSolverSweep (benchmark::State& state)
+{
+    std::vector<float> table ((size_t) bellSolver::tableSize);
+    bellSolver::buildInteractionTable (sampleRate, (double) BellCascade::bellQ, table.data());
+    std::array<float, numBands> requested {}, solved {};
+    for (int i = 0; i < numBands; ++i)
+        requested[(size_t) i] = -30.0f * (float) std::exp (-0.05 * (i - 16) * (i - 16));
+    int sweep = 0;
+    for (auto _ : state)
+    {
+        if (++sweep % 64 == 0)
+            solved.fill (0.0f); // start over now and then, so the sweep keeps working
+        benchmark::DoNotOptimize (bellSolver::solve (table.data(), requested.data(), solved.data()));
+    }
+    countAudio (state, dsp::tickLength);
+}
+
+// The shape bank on a stereo block, fed a new analysis frame every hop.
+void ShapeBankBlock (benchmark::State& state)
+{
+    ShapeBank bank;
+    bank.prepare (sampleRate, 2048);
+    BlockParams params;
+    params.amount = 0.7f;
+    params.lowCut = 20.0f;
+    params.highCut = 20000.0f;
+    bank.setParameters (params, true);
+    bank.settle();
+    std::array<float, numBands> levels[2];
+    for (int i = 0; i < numBands; ++i)
+    {
+        levels[0][(size_t) i] = -20.0f - (float) (i % 9) * 3.0f;
+        levels[1][(size_t) i] = -25.0f - (float) (i % 4) * 5.0f;
+    }
+    const auto left = testSignal (blockSize, 7), right = testSignal (blockSize, 8);
+    std::vector<float> l ((size_t) blockSize), r ((size_t) blockSize);
+    float* io[2] = { l.data(), r.data() };
+    int hop = 0;
+    for (auto _ : state)
+    {
+        l = left;
+        r = right;
+        bank.newFrame (levels[(size_t) (++hop & 1)].data());
+        bank.process (io, 2, blockSize, true);
+        benchmark::DoNotOptimize (l.data());
+    }
+    countAudio (state, blockSize);
+}
+
+// The level engine's cut alone: 32 bands, every band cutting, stereo, one
+// tick at a time as the bank runs it.
+void LevelCascadeBlock (benchmark::State& state)
+{
+    LevelCascade cascade;
+    const double k = 1.0 / 1.4142136;
+    cascade.setDamping (k);
+    for (int j = 0; j < numBands; ++j)
+    {
+        const double g = dsp::svfWarp (20.0 * std::pow (1000.0, j / 31.0), sampleRate);
+        const auto c = dsp::SvfCoefficients::make (g, k);
+        cascade.tune (j, c.a1, c.a2, g, k);
+    }
+    float gains[dsp::tickLength][numBands];
+    for (int t = 0; t < dsp::tickLength; ++t)
+        for (int j = 0; j < numBands; ++j)
+            gains[t][j] = 0.3f + 0.02f * (float) (j % 10);
+    const float weights[2] { 1.0f, 1.0f };
+    int bands[numBands];
+    float peak[numBands];
+    std::fill (std::begin (peak), std::end (peak), 1.0f);
+    const int numActive = cascade.listActiveBands (peak, 2, bands);
+    const auto left = testSignal (blockSize, 19), right = testSignal (blockSize, 20);
+    std::vector<float> l ((size_t) blockSize), r ((size_t) blockSize);
+    float* io[2] = { l.data(), r.data() };
+    for (auto _ : state)
+    {
+        l = left;
+        r = right;
+        for (int offset = 0; offset < blockSize; offset += dsp::tickLength)
+        {
+            cascade.setGains (gains, weights, weights, 0, dsp::tickLength, 2);
+            cascade.run (io, 2, offset, dsp::tickLength, true, bands, numActive);
+        }
+        benchmark::DoNotOptimize (l.data());
+    }
+    countAudio (state, blockSize);
+}
+
+// The level bank on a stereo block with a busy stereo detector, in
+// left/right or mid/side.
+void runLevelBank (benchmark::State& state, int midSide)
+{
+    LevelBank bank;
+    bank.prepare (sampleRate);
+    BlockParams params;
+    params.amount = 0.7f;
+    params.lowCut = 20.0f;
+    params.highCut = 20000.0f;
+    params.attack = 5.0f;
+    params.release = 30.0f;
+    params.midSide = midSide;
+    params.levelEngine = 1;
+    bank.setParameters (params, true);
+    bank.settle();
+    const auto d0 = testSignal (blockSize, 9), d1 = testSignal (blockSize, 10);
+    const auto left = testSignal (blockSize, 11), right = testSignal (blockSize, 12);
+    std::vector<float> l ((size_t) blockSize), r ((size_t) blockSize);
+    float* io[2] = { l.data(), r.data() };
+    for (auto _ : state)
+    {
+        l = left;
+        r = right;
+        bank.process (d0.data(), d1.data(), io, 2, blockSize, true);
+        benchmark::DoNotOptimize (l.data());
+    }
+    countAudio (state, blockSize);
+}
+
+void LevelBankBlock (benchmark::State& s) { runLevelBank (s, 0); }
+void LevelBankBlockMidSide (benchmark::State& s) { runLevelBank (s, 1); }
+
+void LevelBankAudition (benchmark::State& state)
+{
+    LevelBank bank;
+    bank.prepare (sampleRate);
+    const auto d0 = testSignal (blockSize, 13), d1 = testSignal (blockSize, 14);
+    std::vector<float> out0 ((size_t) blockSize), out1 ((size_t) blockSize);
+    for (auto _ : state)
+    {
+        bank.renderAudition (d0.data(), d1.data(), out0.data(), out1.data(), blockSize);
+        benchmark::DoNotOptimize (out0.data());
+    }
+    countAudio (state, blockSize);
+}
+
+// The sidechain analysis on a stereo detector, a 2048-point frame every 512 samples.
+void SpectrumAnalysis (benchmark::State& state)
+{
+    SpectrumAnalyzer analyzer;
+    analyzer.setSampleRate (sampleRate);
+    const auto d0 = testSignal (blockSize, 15), d1 = testSignal (blockSize, 16);
+    for (auto _ : state)
+        benchmark::DoNotOptimize (analyzer.feed (d0.data(), d1.data(), blockSize));
+    countAudio (state, blockSize);
+}
+
+// One 2048-point transform, as the analysis runs once per 512 samples.
+void FftForward2048 (benchmark::State& state)
+{
+    Fft fft (11);
+    auto re = testSignal (2048, 17), im = testSignal (2048, 18);
+    const auto sourceRe = re, sourceIm = im;
+    for (auto _ : state)
+    {
+        re = sourceRe;
+        im = sourceIm;
+        fft.forward (re.data(), im.data());
+        benchmark::DoNotOptimize (re.data());
+    }
+    countAudio (state, 512);
+}
+} // namespace
+
+BENCHMARK (SvfStepDetectorBands)->Unit (benchmark::kMicrosecond);
+BENCHMARK (SvfDetectorFilters)->Unit (benchmark::kMicrosecond);
+BENCHMARK (MidSideRoundTrip)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BellCascadeStereo)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BellCascadeStereoRamping)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BellCascadeMono)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BellSolverSweep)->Unit (benchmark::kMicrosecond);
+BENCHMARK (ShapeBankBlock)->Unit (benchmark::kMicrosecond);
+BENCHMARK (LevelCascadeBlock)->Unit (benchmark::kMicrosecond);
+BENCHMARK (LevelBankBlock)->Unit (benchmark::kMicrosecond);
+BENCHMARK (LevelBankBlockMidSide)->Unit (benchmark::kMicrosecond);
+BENCHMARK (LevelBankAudition)->Unit (benchmark::kMicrosecond);
+BENCHMARK (SpectrumAnalysis)->Unit (benchmark::kMicrosecond);
+BENCHMARK (FftForward2048)->Unit (benchmark::kMicrosecond);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cmath>
+
+// Constants and unit conversions the engine shares.
+namespace zo::plugins::zuv::dsp
+{
+inline constexpr double pi = 3.14159265358979323846;
+inline constexpr double twoPi = 2.0 * pi;
+
+// True for a sample the engine cannot use: NaN, infinite or beyond 1e30
+// (which would overflow the filters' squares).
+inline bool isUnusable (float x) noexcept
+{
+    return ! (std::abs (x) <= 1.0e30f);
+}
+
+// The sample itself, or silence when it is unusable.
+inline float sanitise (float x) noexcept
+{
+    return isUnusable (x) ? 0.0f : x;
+}
+
+inline float gainToDecibels (float gain) noexcept
+{
+    return 20.0f * std::log10 (gain);
+}
+
+inline float decibelsToGain (float db) noexcept
+{
+    return std::pow (10.0f, db / 20.0f);
+}
+
+inline float powerToDecibels (float power) noexcept
+{
+    return 10.0f * std::log10 (power);
+}
+
+// A bell of gain dB peaks at A^2, so its filter takes A = 10^(dB/40).
+inline double bellAmplitude (double db) noexcept
+{
+    return std::pow (10.0, db / 40.0);
+}
+
+// The same as a base-2 exponential in float: cheaper than pow, for the
+// per-tick gain updates.
+inline float bellAmplitudeFast (float db) noexcept
+{
+    constexpr float log2Of10Over40 = 3.32192809489f / 40.0f;
+    return std::exp2 (db * log2Of10Over40);
+}
+} // namespace zo::plugins::zuv::dsp

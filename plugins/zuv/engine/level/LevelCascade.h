@@ -1,0 +1,64 @@
+#pragma once
+
+#include "plugins/zuv/engine/BandLayout.h"
+#include "plugins/zuv/engine/dsp/TickClock.h"
+
+namespace zo::plugins::zuv
+{
+// The level engine's cut: per channel a cascade of 32 band-passes, each
+// taking from the signal G times what it passes of it, where G is that band's
+// cut gain (0: nothing, 1: the band removed). Both channels, left/right or
+// mid/side, run side by side as one SIMD pair; bands that get no gain and
+// rest at zero are skipped.
+class LevelCascade
+{
+public:
+    // Zeroes every filter state.
+    void clear() noexcept;
+    // The damping k = 1/Q that every band shares; set before tuning the bands.
+    void setDamping (double bandK) noexcept { k = bandK; }
+    // The filters of one band: a1, a2 and g of the shared filter step, for
+    // the damping bandK just set. Inline: a retune runs it for every band and sample.
+    void tune (int band, double a1, double a2, double g, double bandK) noexcept
+    {
+        const double perBand[numCoeffs] = { a1, a2, g, bandK * a2 };
+        for (int n = 0; n < numCoeffs; ++n)
+            coeffs[band][n][0] = coeffs[band][n][1] = perBand[n];
+    }
+
+    // Converts the filter states between left/right and mid/side, so the cut
+    // carries on across a mode switch without a reset.
+    void switchMode (bool midSide) noexcept;
+    bool isMidSide() const noexcept { return midSide; }
+
+    // The bands that must run in a sub-chunk: those with a gain peak above 0
+    // and those still ringing. Returns how many were written to bands.
+    int listActiveBands (const float* peak, int channels, int* bands) const noexcept;
+
+    // Per sample t < n of a sub-chunk starting at tick position phase: the
+    // gains of every band, times each channel's pan weight gliding from
+    // weightFrom to weightTo across the tick, clipped to 1 and with tiny
+    // gains set to exactly 0.
+    void setGains (const float (*gains)[numBands], const float* weightFrom, const float* weightTo, int phase, int n,
+                   int channels) noexcept;
+
+    // Runs the cut over samples [offset, offset + n) in place; with apply
+    // false the filters run but the channels are left as they are.
+    void run (float* const* main, int channels, int offset, int n, bool apply, const int* bands,
+              int numActive) noexcept;
+
+    // True once every state has decayed below audibility (and far below).
+    bool hasRungOut() const noexcept;
+
+private:
+    enum { coeffA1, coeffA2, coeffG, coeffKA2, numCoeffs };
+    // Per band, each twice for the channel pair: a1, a2, g and k * a2.
+    alignas (16) double coeffs[numBands][numCoeffs][2] {};
+    double k = 0.0;
+    // Filter states per band, the two channels side by side.
+    alignas (16) double s1[numBands][2] {}, s2[numBands][2] {};
+    // The clipped gains of a sub-chunk per sample, band and channel.
+    alignas (16) double pairGains[dsp::tickLength][numBands][2] {};
+    bool midSide = false;
+};
+} // namespace zo::plugins::zuv

@@ -1,0 +1,303 @@
+#include "plugins/zuv/engine/shape/BellCascade.h"
+
+#include "plugins/zuv/engine/dsp/MidSide.h"
+#include "plugins/zuv/engine/dsp/SvfStep.h"
+#include "plugins/zuv/engine/dsp/TickClock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zo::plugins::zuv
+{
+using dsp::DoublePair;
+
+void BellCascade::prepare (double sampleRate) noexcept
+{
+    const double nyquistLimit = 0.49 * sampleRate;
+    for (int set = 0; set < 2; ++set)
+        for (int b = 0; b < numBands; ++b)
+            bells[(size_t) (set * numBands + b)].g = dsp::svfWarp (std::clamp (bandCentre (b), 5.0, nyquistLimit), sampleRate);
+}
+
+void BellCascade::reset() noexcept
+{
+    for (int idx = 0; idx < 2 * numBands; ++idx)
+        setNow (idx, 1.0f);
+    for (auto& pair : pairs)
+        for (int c = 0; c < 2; ++c)
+            pair.s1[c] = pair.s2[c] = 0.0;
+    handed.fill (1.0f);
+    rampCount = rampCounter = 0;
+    ramping = false;
+}
+
+void BellCascade::clearStates() noexcept
+{
+    for (int idx = 0; idx < 2 * numBands; ++idx)
+        if (bells[(size_t) idx].inRamp)
+            setNow (idx, bells[(size_t) idx].targetA);
+    for (auto& pair : pairs)
+        for (int c = 0; c < 2; ++c)
+            pair.s1[c] = pair.s2[c] = 0.0;
+    rampCount = 0;
+    ramping = false;
+}
+
+// The bell's coefficients for a linear gain A: k = 1/(Q A), m1 = (A^2 - 1) k, a1.
+void BellCascade::setTarget (Bell& bell, float A) noexcept
+{
+    const double k = 1.0 / ((double) bellQ * (double) A);
+    bell.targetA = A;
+    bell.tm1 = A == 1.0f ? 0.0 : ((double) A * (double) A - 1.0) * k;
+    bell.ta1 = dsp::svfA1 (bell.g, k);
+}
+
+void BellCascade::setNow (int index, float A) noexcept
+{
+    setTarget (bells[(size_t) index], A);
+    land (index);
+}
+
+// Puts a bell exactly on its target coefficients.
+void BellCascade::land (int index) noexcept
+{
+    auto& bell = bells[(size_t) index];
+    auto& p = pairs[(size_t) (index % numBands)];
+    const int c = index / numBands;
+    bell.A = bell.targetA;
+    bell.inRamp = false;
+    p.g[c] = bell.g;
+    p.m1[c] = bell.tm1;
+    p.a1[c] = bell.ta1;
+    p.a2[c] = bell.g * bell.ta1;
+    p.c0[c] = 1.0 + p.m1[c] * p.a2[c];
+    p.dm1[c] = p.da1[c] = 0.0;
+}
+
+bool BellCascade::retarget (const float* targets) noexcept
+{
+    bool everyTargetOpen = true;
+    for (int idx = 0; idx < 2 * numBands; ++idx)
+    {
+        const float A = targets[idx];
+        everyTargetOpen = everyTargetOpen && A == 1.0f;
+        if (A == handed[(size_t) idx])
+            continue;
+        auto& bell = bells[(size_t) idx];
+        if (std::abs (A - handed[(size_t) idx]) >= 0.0001f && ! (bell.A == A && ! bell.inRamp))
+        {
+            // Ramp m1 and a1 linearly so the change lands exactly at the end of this tick.
+            auto& p = pairs[(size_t) (idx % numBands)];
+            const int c = idx / numBands;
+            setTarget (bell, A);
+            p.dm1[c] = (bell.tm1 - p.m1[c]) / dsp::tickLength;
+            p.da1[c] = (bell.ta1 - p.a1[c]) / dsp::tickLength;
+            if (! bell.inRamp)
+            {
+                bell.inRamp = true;
+                rampList[(size_t) rampCount++] = (std::uint8_t) idx;
+            }
+        }
+        else
+        {
+            if (bell.inRamp)
+            {
+                for (int r = 0; r < rampCount; ++r)
+                    if (rampList[(size_t) r] == idx)
+                    {
+                        rampList[(size_t) r] = rampList[(size_t) --rampCount];
+                        break;
+                    }
+            }
+            setNow (idx, A);
+        }
+        handed[(size_t) idx] = A;
+    }
+
+    ramping = rampCount > 0;
+    rampCounter = 0;
+    return everyTargetOpen && rampCount == 0;
+}
+
+BellCascade::RampStep BellCascade::nextRampStep() noexcept
+{
+    if (! ramping)
+        return RampStep::none;
+    if (++rampCounter < dsp::tickLength)
+        return RampStep::step;
+    ramping = false; // the list itself is emptied once both halves have landed
+    return RampStep::land;
+}
+
+// Lands the ramping bells of one half of the bands exactly on their targets.
+void BellCascade::landHalf (int half) noexcept
+{
+    for (int r = 0; r < rampCount; ++r)
+    {
+        const int idx = rampList[(size_t) r];
+        if ((idx % numBands) / halfBands == half)
+            land (idx);
+    }
+    if (half == 1)
+        rampCount = 0;
+}
+
+// One bell of both sets: the running pair x goes in and comes out.
+template <bool ramp>
+void BellCascade::bellPair (BandPair& p, DoublePair& x) noexcept
+{
+    DoublePair a1 = DoublePair::load (p.a1), a2 = DoublePair::load (p.a2);
+    DoublePair m1 = DoublePair::load (p.m1), c0 = DoublePair::load (p.c0);
+    const DoublePair g = DoublePair::load (p.g);
+    if constexpr (ramp)
+    {
+        // Bells outside the ramp have zero increments.
+        m1 = m1 + DoublePair::load (p.dm1);
+        a1 = a1 + DoublePair::load (p.da1);
+        a2 = g * a1;
+        c0 = DoublePair::splat (1.0) + m1 * a2;
+        m1.store (p.m1);
+        a1.store (p.a1);
+        a2.store (p.a2);
+        c0.store (p.c0);
+    }
+    DoublePair s1 = DoublePair::load (p.s1), s2 = DoublePair::load (p.s2);
+    const DoublePair w = dsp::svfStepShared (x, a1, a2, g, s1, s2);
+    s1.store (p.s1);
+    s2.store (p.s2);
+    x = c0 * x + m1 * w;
+}
+
+// A mono track runs through the first set of bells only.
+template <bool ramp>
+double BellCascade::cascadeMono (double x) noexcept
+{
+    for (auto& p : pairs)
+    {
+        if constexpr (ramp)
+        {
+            p.m1[0] += p.dm1[0];
+            p.a1[0] += p.da1[0];
+            p.a2[0] = p.g[0] * p.a1[0];
+            p.c0[0] = 1.0 + p.m1[0] * p.a2[0];
+        }
+        const double w = dsp::svfStepShared (x, p.a1[0], p.a2[0], p.g[0], p.s1[0], p.s2[0]);
+        x = p.c0[0] * x + p.m1[0] * w;
+    }
+    return x;
+}
+
+template <bool ramp>
+void BellCascade::cascadeHalf (int half, DoublePair& x) noexcept
+{
+    DoublePair v = x;
+    for (int k = 0; k < halfBands; ++k)
+        bellPair<ramp> (pairs[(size_t) (half * halfBands + k)], v);
+    x = v;
+}
+
+// The cascade as two halves of 16 bells: the lower half works on one sample
+// while the upper half finishes the previous one, so two independent chains
+// run side by side.
+template <bool rampLower, bool rampUpper>
+void BellCascade::cascadeHalves (DoublePair& lower, DoublePair& upper) noexcept
+{
+    DoublePair a = lower, b = upper;
+    for (int k = 0; k < halfBands; ++k)
+    {
+        bellPair<rampLower> (pairs[(size_t) k], a);
+        bellPair<rampUpper> (pairs[(size_t) (halfBands + k)], b);
+    }
+    lower = a;
+    upper = b;
+}
+
+void BellCascade::process (float* const* channels, int numChannels, int offset, int n, bool midSide, bool write) noexcept
+{
+    if (numChannels < 2)
+        processMono (channels[0] + offset, n, write);
+    else
+        processPair (channels[0] + offset, channels[1] + offset, n, midSide, write);
+}
+
+void BellCascade::processMono (float* samples, int n, bool write) noexcept
+{
+    for (int t = 0; t < n; ++t)
+    {
+        const auto step = nextRampStep();
+        if (step == RampStep::land)
+        {
+            landHalf (0);
+            landHalf (1);
+        }
+        const double y = step == RampStep::step ? cascadeMono<true> (samples[t]) : cascadeMono<false> (samples[t]);
+        if (write)
+            samples[t] = (float) y;
+    }
+}
+
+void BellCascade::processPair (float* left, float* right, int n, bool midSide, bool write) noexcept
+{
+    auto input = [&] (int t) {
+        const double l = left[t], r = right[t];
+        return midSide ? dsp::toMidSide (l, r) : DoublePair (l, r);
+    };
+    auto output = [&] (int t, DoublePair y) {
+        if (! write)
+            return;
+        double a = y.first(), b = y.second();
+        if (midSide)
+            dsp::fromMidSide (y.first(), y.second(), a, b);
+        left[t] = (float) a;
+        right[t] = (float) b;
+    };
+
+    // Sample t enters the lower half while sample t - 1 passes the upper half.
+    DoublePair upper;
+    RampStep upperStep = RampStep::none;
+    for (int t = 0; t < n; ++t)
+    {
+        const auto step = nextRampStep();
+        if (step == RampStep::land)
+            landHalf (0);
+        if (t > 0 && upperStep == RampStep::land)
+            landHalf (1);
+
+        DoublePair lower = input (t);
+        const bool rampLower = step == RampStep::step;
+        if (t == 0)
+        {
+            if (rampLower)
+                cascadeHalf<true> (0, lower);
+            else
+                cascadeHalf<false> (0, lower);
+        }
+        else
+        {
+            const bool rampUpper = upperStep == RampStep::step;
+            if (rampLower && rampUpper)
+                cascadeHalves<true, true> (lower, upper);
+            else if (rampLower)
+                cascadeHalves<true, false> (lower, upper);
+            else if (rampUpper)
+                cascadeHalves<false, true> (lower, upper);
+            else
+                cascadeHalves<false, false> (lower, upper);
+            output (t - 1, upper);
+        }
+        upper = lower;
+        upperStep = step;
+    }
+
+    if (n > 0)
+    {
+        if (upperStep == RampStep::land)
+            landHalf (1);
+        if (upperStep == RampStep::step)
+            cascadeHalf<true> (1, upper);
+        else
+            cascadeHalf<false> (1, upper);
+        output (n - 1, upper);
+    }
+}
+} // namespace zo::plugins::zuv

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "plugins/zuv/engine/BandLayout.h"
+#include "plugins/zuv/engine/dsp/DoublePair.h"
+
+namespace zo::plugins::zuv
+{
+// The shape engine's filters: per channel a cascade of 32 bells, one per band
+// (set 0 runs left or mid, set 1 right or side). A new gain does not jump: the
+// bell's coefficients ramp linearly across the next tick and land exactly on
+// their target at its end. Per sample only the bells run, both sets side by
+// side as one SIMD pair.
+class BellCascade
+{
+public:
+    static constexpr float bellQ = 4.62f;
+
+    void prepare (double sampleRate) noexcept;
+    // Every bell open, at rest, no ramp running.
+    void reset() noexcept;
+    // Lands running ramps and clears the filter states (before a mode switch).
+    void clearStates() noexcept;
+
+    // Hands over the wanted linear gains A = 10^(dB/40), index set * 32 + band.
+    // A changed gain ramps across the next tick (a tiny change lands at once).
+    // Returns true when every bell is open and none is ramping.
+    bool retarget (const float* targets) noexcept;
+
+    // Runs samples [offset, offset + n) of a chunk that stays within one tick.
+    // A mono track runs set 0 only; midSide runs the sets on mid and side.
+    // When write is false the bells still run but the channels are left as they are.
+    void process (float* const* channels, int numChannels, int offset, int n, bool midSide, bool write) noexcept;
+
+    // Linear gain of one bell's current setting.
+    float filterGain (int set, int band) const noexcept { return bells[(size_t) (set * numBands + band)].A; }
+
+private:
+    // Gain and ramp targets of one bell (set * 32 + band).
+    struct Bell
+    {
+        double g = 0;
+        double tm1 = 0, ta1 = 0;
+        float A = 1.0f;
+        float targetA = 1.0f;
+        bool inRamp = false;
+    };
+
+    // The coefficients and states the per-sample cascade reads, both sets of
+    // a band side by side so the two channels run as one pair. c0 = 1 + m1 a2
+    // lets the output be formed as c0 x + m1 (a1 s1 - a2 s2), keeping the chain
+    // from one bell to the next to one multiply and one add. dm1/da1 are the
+    // per-sample ramp increments (0 outside a ramp).
+    struct BandPair
+    {
+        double c0[2] { 1, 1 }, m1[2] {}, a1[2] {}, a2[2] {};
+        double s1[2] {}, s2[2] {};
+        double g[2] {}, dm1[2] {}, da1[2] {};
+    };
+
+    static constexpr int halfBands = numBands / 2;
+    enum class RampStep { none, step, land };
+
+    static void setTarget (Bell& bell, float A) noexcept;
+    void setNow (int index, float A) noexcept;
+    void land (int index) noexcept;
+    RampStep nextRampStep() noexcept;
+    void landHalf (int half) noexcept;
+
+    void processMono (float* samples, int n, bool write) noexcept;
+    void processPair (float* left, float* right, int n, bool midSide, bool write) noexcept;
+
+    // The kernels: one bell of both sets, a whole mono cascade, one half of the
+    // bands, and both halves on two samples at once.
+    template <bool ramp>
+    static void bellPair (BandPair& p, dsp::DoublePair& x) noexcept;
+    template <bool ramp>
+    double cascadeMono (double x) noexcept;
+    template <bool ramp>
+    void cascadeHalf (int half, dsp::DoublePair& x) noexcept;
+    template <bool rampLower, bool rampUpper>
+    void cascadeHalves (dsp::DoublePair& lower, dsp::DoublePair& upper) noexcept;
+
+    std::array<Bell, 2 * numBands> bells {};
+    std::array<BandPair, numBands> pairs {};
+    std::array<float, 2 * numBands> handed {}; // the targets last handed over
+    std::array<std::uint8_t, 2 * numBands> rampList {};
+    int rampCount = 0, rampCounter = 0;
+    bool ramping = false;
+};
+} // namespace zo::plugins::zuv

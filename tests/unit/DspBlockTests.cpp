@@ -1,0 +1,198 @@
+#include "plugins/zuv/engine/BellResponse.h"
+#include "plugins/zuv/engine/dsp/MidSide.h"
+#include "plugins/zuv/engine/dsp/SvfStep.h"
+#include "plugins/zuv/engine/dsp/TickClock.h"
+#include "plugins/zuv/engine/dsp/Units.h"
+#include "plugins/zuv/engine/shape/BellCascade.h"
+#include "plugins/zuv/engine/shape/BellSolver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <vector>
+
+using namespace zo::plugins::zuv;
+
+TEST (DspBlocks, UnusableSamplesAreTheNonFiniteAndTheHuge)
+{
+    struct Case { float x; bool unusable; };
+    const float inf = std::numeric_limits<float>::infinity();
+    for (auto c : { Case { 0.0f, false }, Case { -1.0f, false }, Case { 1.0e30f, false }, Case { -1.0e30f, false },
+                    Case { 1.0e31f, true }, Case { inf, true }, Case { -inf, true },
+                    Case { std::numeric_limits<float>::quiet_NaN(), true } })
+    {
+        EXPECT_EQ (dsp::isUnusable (c.x), c.unusable) << c.x;
+        EXPECT_EQ (dsp::sanitise (c.x), c.unusable ? 0.0f : c.x) << c.x;
+    }
+}
+
+TEST (DspBlocks, DecibelConversionsRoundTrip)
+{
+    struct Case { float db; float gain; };
+    for (auto c : { Case { 0.0f, 1.0f }, Case { -20.0f, 0.1f }, Case { -60.0f, 0.001f }, Case { 6.0206f, 2.0f } })
+    {
+        EXPECT_NEAR (dsp::decibelsToGain (c.db), c.gain, 1.0e-4f * c.gain) << c.db;
+        EXPECT_NEAR (dsp::gainToDecibels (c.gain), c.db, 1.0e-3f) << c.db;
+        // A bell's amplitude is the square root of its gain; the fast form agrees.
+        EXPECT_NEAR (dsp::bellAmplitude (c.db) * dsp::bellAmplitude (c.db), c.gain, 1.0e-4 * c.gain) << c.db;
+        EXPECT_NEAR (dsp::bellAmplitudeFast (c.db), dsp::bellAmplitude (c.db), 1.0e-5) << c.db;
+    }
+}
+
+TEST (DspBlocks, MidSideRoundTripIsExact)
+{
+    struct Case { double left, right, mid, side; };
+    for (auto c : { Case { 1.0, 1.0, 1.0, 0.0 }, Case { 1.0, -1.0, 0.0, 1.0 }, Case { 0.5, 0.25, 0.375, 0.125 },
+                    Case { 0.0, -0.75, -0.375, 0.375 } })
+    {
+        const auto ms = dsp::toMidSide (c.left, c.right);
+        EXPECT_EQ (ms.first(), c.mid);
+        EXPECT_EQ (ms.second(), c.side);
+        double l = 0, r = 0;
+        dsp::fromMidSide (ms.first(), ms.second(), l, r);
+        EXPECT_EQ (l, c.left);
+        EXPECT_EQ (r, c.right);
+    }
+}
+
+TEST (DspBlocks, TickClockChunksNeverCrossATick)
+{
+    struct Case { int blockSize; int chunkLimit; }; // chunkLimit 1: the body takes one sample at a time
+    for (auto c : { Case { 512, 0 }, Case { 37, 0 }, Case { 1, 0 }, Case { 100, 1 }, Case { 31, 0 } })
+    {
+        dsp::TickClock clock;
+        int ticks = 0, total = 0, position = 0;
+        for (int block = 0; block < 20; ++block)
+            clock.run (
+                c.blockSize, [&] {
+                    EXPECT_EQ (position % dsp::tickLength, 0) << "a tick starts on a boundary";
+                    ++ticks;
+                },
+                [&] (int offset, int available) {
+                    EXPECT_EQ (offset, total - block * c.blockSize);
+                    EXPECT_LE (clock.position() + available, dsp::tickLength) << "a chunk stays within its tick";
+                    const int n = c.chunkLimit > 0 ? c.chunkLimit : available;
+                    total += n;
+                    position += n;
+                    return n;
+                });
+        EXPECT_EQ (total, 20 * c.blockSize);
+        EXPECT_EQ (ticks, (total + dsp::tickLength - 1) / dsp::tickLength) << c.blockSize;
+    }
+}
+
+// Both forms of the filter step are the same filter, and its band-pass
+// (scaled by k) passes a sine at the centre at unity gain.
+TEST (DspBlocks, FilterStepFormsAgreeAndTheBandPassPeaksAtUnity)
+{
+    struct Case { double hz; double q; };
+    const double rate = 48000.0;
+    for (auto c : { Case { 100.0, 0.7071 }, Case { 1000.0, 4.0 }, Case { 10000.0, 0.7071 } })
+    {
+        const double k = 1.0 / c.q, g = dsp::svfWarp (c.hz, rate);
+        const auto coeffs = dsp::SvfCoefficients::make (g, k);
+        double s1 = 0, s2 = 0, t1 = 0, t2 = 0, peak = 0, largestDifference = 0;
+        for (int n = 0; n < 48000; ++n)
+        {
+            const double x = std::sin (dsp::twoPi * c.hz * n / rate);
+            const double bp = dsp::svfStep (x, coeffs.a1, coeffs.a2, coeffs.a3, s1, s2).bandPass;
+            const double w = dsp::svfStepShared (x, coeffs.a1, coeffs.a2, g, t1, t2);
+            largestDifference = std::max (largestDifference, std::abs (coeffs.a2 * x + w - bp));
+            if (n > 24000)
+                peak = std::max (peak, std::abs (k * bp));
+        }
+        EXPECT_LT (largestDifference, 1.0e-9) << c.hz;
+        EXPECT_NEAR (peak, 1.0, 1.0e-3) << c.hz;
+    }
+}
+
+// After the solver settles, the bells together cut what was asked at every
+// requested band centre, although each bell alone cuts less where its
+// neighbours help.
+TEST (DspBlocks, SolvedBellsTogetherCutWhatWasRequested)
+{
+    const double rate = 48000.0;
+    std::vector<float> table ((size_t) bellSolver::tableSize);
+    bellSolver::buildInteractionTable (rate, (double) BellCascade::bellQ, table.data());
+
+    struct Case { const char* name; float (*curve) (int band); bool neighboursHelp; };
+    const Case cases[] = {
+        { "one band", [] (int b) { return b == 12 ? -18.0f : 0.0f; }, false },
+        { "plateau", [] (int b) { return b >= 8 && b <= 20 ? -12.0f : 0.0f; }, true },
+        { "hill", [] (int b) { return -25.0f * std::exp (-0.02f * (float) ((b - 16) * (b - 16))); }, true },
+    };
+    for (const auto& c : cases)
+    {
+        float requested[numBands], solved[numBands] {};
+        for (int b = 0; b < numBands; ++b)
+            requested[b] = c.curve (b);
+        int sweeps = 0;
+        while (bellSolver::solve (table.data(), requested, solved) && sweeps < 100)
+            ++sweeps;
+        EXPECT_LT (sweeps, 20) << c.name << ": the solver converges";
+        if (c.neighboursHelp)
+            EXPECT_GT (solved[12], requested[12] + 3.0f) << c.name << ": the bell at band 12 cuts less than asked";
+        else
+            EXPECT_EQ (solved[12], requested[12]) << c.name << ": a lone bell cuts exactly what was asked";
+
+        for (int i = 0; i < numBands; ++i)
+        {
+            if (requested[i] == 0.0f)
+            {
+                EXPECT_EQ (solved[i], 0.0f) << c.name << " band " << i;
+                continue;
+            }
+            const double centre = dsp::svfWarp (bandCentre (i), rate);
+            double total = 0.0;
+            for (int j = 0; j < numBands; ++j)
+                if (solved[j] != 0.0f)
+                    total += BellPrototype (solved[j], (double) BellCascade::bellQ)
+                                 .responseDb (dsp::svfWarp (bandCentre (j), rate) / centre);
+            EXPECT_NEAR (total, requested[i], 0.5) << c.name << " band " << i;
+        }
+    }
+}
+
+// A bell handed a new gain reaches it exactly at the end of the next tick,
+// and a cascade of open bells passes the signal unchanged.
+TEST (DspBlocks, BellCascadeRampsLandOnTheTickAndOpenBellsPass)
+{
+    struct Case { int channels; bool midSide; };
+    for (auto c : { Case { 1, false }, Case { 2, false }, Case { 2, true } })
+    {
+        BellCascade cascade;
+        cascade.prepare (48000.0);
+        cascade.reset();
+        std::vector<float> left (dsp::tickLength), right (dsp::tickLength);
+        for (int t = 0; t < dsp::tickLength; ++t)
+        {
+            left[(size_t) t] = 0.25f * (float) std::sin (0.3 * t);
+            right[(size_t) t] = -0.5f * (float) std::cos (0.2 * t);
+        }
+        const auto dryLeft = left, dryRight = right;
+        float* io[2] = { left.data(), right.data() };
+        cascade.process (io, c.channels, 0, dsp::tickLength, c.midSide, true);
+        for (int t = 0; t < dsp::tickLength; ++t)
+        {
+            EXPECT_NEAR (left[(size_t) t], dryLeft[(size_t) t], 1.0e-6f);
+            EXPECT_NEAR (right[(size_t) t], dryRight[(size_t) t], 1.0e-6f);
+        }
+
+        float targets[2 * numBands];
+        std::fill (std::begin (targets), std::end (targets), 1.0f);
+        targets[10] = (float) dsp::bellAmplitude (-12.0);
+        EXPECT_FALSE (cascade.retarget (targets)) << "a bell is cutting";
+        cascade.process (io, c.channels, 0, dsp::tickLength / 2, c.midSide, true);
+        EXPECT_EQ (cascade.filterGain (0, 10), 1.0f) << "half way through the ramp";
+        cascade.process (io, c.channels, dsp::tickLength / 2, dsp::tickLength / 2, c.midSide, true);
+        EXPECT_EQ (cascade.filterGain (0, 10), targets[10]) << "landed at the end of the tick";
+
+        std::fill (std::begin (targets), std::end (targets), 1.0f);
+        cascade.retarget (targets);
+        cascade.process (io, c.channels, 0, dsp::tickLength, c.midSide, true);
+        EXPECT_TRUE (cascade.retarget (targets)) << "every bell open again";
+    }
+}
