@@ -1,7 +1,11 @@
 # The plug-in and its shared-code library. Every format, the tools and the tests
 # link the same shared code, so what is tested is what the host loads.
 
-if(ZUV_BUILD_PLUGIN)
+if(ZUV_BUILD_PLUGIN AND WIN32)
+    # LV2 stays a Linux format (its helper runs on the build machine, which a
+    # cross build cannot do).
+    set(ZUV_FORMATS VST3 Standalone)
+elseif(ZUV_BUILD_PLUGIN)
     set(ZUV_FORMATS VST3 LV2 Standalone)
 else()
     # JUCE wants at least one format; without the plug-in it is left out of

@@ -16,6 +16,11 @@
  #pragma comment(lib, "dbghelp.lib")
 #endif
 
+#if defined(__GNUC__)
+ #include <cstdlib>
+ #include <cxxabi.h>
+#endif
+
 namespace zo::core::platform
 {
 juce::File appDataFolder()
@@ -49,6 +54,26 @@ namespace
 // The debug-help functions are not thread-safe: every call goes through this lock.
 std::mutex symbolLock;
 bool symbolsReady = false;
+
+// GCC and clang (mingw) builds name their functions the Itanium way, which the
+// debug-help library does not undecorate.
+std::string readableName (const char* name)
+{
+   #if defined(__GNUC__)
+    if (name[0] == '_' && name[1] == 'Z')
+    {
+        int status = 0;
+        if (char* plain = abi::__cxa_demangle (name, nullptr, nullptr, &status); plain != nullptr)
+        {
+            std::string result (plain);
+            std::free (plain);
+            if (status == 0)
+                return result;
+        }
+    }
+   #endif
+    return name;
+}
 
 std::string frameLine (const char* module, const char* symbol, unsigned long long value)
 {
@@ -114,7 +139,7 @@ std::vector<std::string> walkStack (HANDLE process, HANDLE thread, CONTEXT& cont
         symbol->MaxNameLen = 255;
         DWORD64 displacement = 0;
         if (SymFromAddr (process, pc, &displacement, symbol))
-            lines.push_back (frameLine (module, symbol->Name, (unsigned long long) displacement));
+            lines.push_back (frameLine (module, readableName (symbol->Name).c_str(), (unsigned long long) displacement));
         else
             lines.push_back (frameLine (module, nullptr, (unsigned long long) pc));
     }

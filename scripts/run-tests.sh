@@ -3,7 +3,8 @@
 # then the engine and processor tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer (built with clang, with a short pass of every
 # fuzz target), and the lock-free hand-overs and the host-thread stress test
-# under ThreadSanitizer.
+# under ThreadSanitizer. With ZUV_WINDOWS=1, last the Windows cross build with
+# its tests under Wine.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -28,4 +29,13 @@ if [ "${ZUV_SKIP_SANITIZERS:-0}" != "1" ]; then
     ZUV_BUILD_TARGETS="zuv_concurrency_tests zuv_stress_tests" "$here/scripts/setup.sh" "$here/build-tsan" "${sanitizer_flags[@]}" \
         -DZUV_TSAN=ON -DZUV_BUILD_PLUGIN=OFF -DZUV_BUILD_BENCHMARKS=OFF
     (cd "$here/build-tsan" && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure --timeout 900 -L concurrency)
+fi
+
+# The Windows cross build (mingw-w64) and its tests under Wine: the VST3 in
+# zuv-host.exe and the unit tests. Only on request (ZUV_WINDOWS=1) for now:
+# it takes longer than the rest of the run, and JUCE's timers do not fire in
+# the unit tests under Wine yet.
+if [ "${ZUV_WINDOWS:-0}" = "1" ]; then
+    echo "== Windows cross build and its tests under Wine"
+    "$here/scripts/build-windows.sh" "$here/build-win"
 fi

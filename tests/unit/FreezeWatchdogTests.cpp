@@ -5,6 +5,7 @@
 #include <atomic>
 #include <csignal>
 #include <chrono>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 #include <thread>
@@ -129,6 +130,12 @@ TEST (FreezeWatchdog, ReportsAHungMessageThreadOnceWithItsStack)
     EXPECT_GT (age.getLargeIntValue(), 5000);
    #if defined(_WIN32)
     EXPECT_EQ (occurrences (text, "Minidump: "), 1);
+    // A real dump: the file named in the log, with the minidump signature.
+    const juce::File dump (text.fromFirstOccurrenceOf ("Minidump: ", false, false).upToFirstOccurrenceOf ("\n", false, false).trim());
+    juce::MemoryBlock dumpData;
+    ASSERT_TRUE (dump.loadFileAsData (dumpData)) << dump.getFullPathName();
+    EXPECT_GT (dumpData.getSize(), 1024u);
+    EXPECT_EQ (std::memcmp (dumpData.getData(), "MDMP", 4), 0);
    #else
     EXPECT_EQ (occurrences (text, "no minidump: "), 1);
    #endif

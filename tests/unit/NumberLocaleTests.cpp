@@ -1,6 +1,7 @@
 // Typed numbers and numbers in saved state read the same whatever C locale the
 // host has set: a comma-decimal locale must not turn "1.2" into 1.
 #include "plugins/zuv/Processor.h"
+#include "support/Environment.h"
 #include "support/TestAppData.h"
 
 #include <clocale>
@@ -20,8 +21,15 @@ public:
     CommaDecimalLocale()
     {
         previous = std::setlocale (LC_NUMERIC, nullptr);
+       #if defined(_WIN32)
+        // The C runtime's own names: a locale name, else language_country.codepage.
+        for (const char* name : { "de-DE", "German_Germany.1252", "German" })
+            if (std::setlocale (LC_NUMERIC, name) != nullptr)
+                break;
+       #else
         if (std::setlocale (LC_NUMERIC, "de_DE.UTF-8") == nullptr)
             buildAndSet();
+       #endif
         const auto* conv = std::localeconv();
         active = conv != nullptr && conv->decimal_point != nullptr && conv->decimal_point[0] == ',';
     }

@@ -3,6 +3,7 @@
 #include "core/ProcessorBase.h"
 #include "plugins/zuv/Params.h"
 #include "plugins/zuv/Processor.h"
+#include "support/TestAppData.h"
 
 #include <gtest/gtest.h>
 
@@ -202,5 +203,5 @@ TEST (ProcessorIdentity, NameBusesProgramsAndLatency)
     EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
     EXPECT_FALSE (p.acceptsMidi());
     EXPECT_TRUE (p.hasEditor());
-    EXPECT_TRUE (p.productDataFolder().getFullPathName().endsWith ("zorvane/ZUV"));
+    EXPECT_EQ (p.productDataFolder(), zuvtest::appDataFolder().getChildFile ("zorvane").getChildFile ("ZUV"));
 }

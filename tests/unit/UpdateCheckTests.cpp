@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/LocalHttpServer.h"
+#include "support/Environment.h"
 #include "support/TestAppData.h"
 
 using namespace zo::plugins::zuv::upd;
