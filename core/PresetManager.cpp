@@ -13,8 +13,10 @@ using stateTree::valueProperty;
 } // namespace
 
 PresetManager::PresetManager (juce::AudioProcessorValueTreeState& vts, juce::String product,
-                              std::vector<FactoryPreset> factory, juce::String companyName, juce::String bypass)
-    : state (vts), productName (std::move (product)), company (std::move (companyName)), bypassId (std::move (bypass)),
+                              std::vector<FactoryPreset> factory, juce::String companyName, Options options)
+    : state (vts), productName (std::move (product)), company (std::move (companyName)),
+      bypassId (std::move (options.bypassId)), extraChildName (options.extraChildName),
+      undoablePresets (options.undoable), migration (std::move (options.migration)),
       factoryPresets (std::move (factory))
 {
     takeSnapshot();

@@ -18,9 +18,16 @@ class PresetManager : public juce::ChangeBroadcaster
 public:
     static constexpr const char* fileExtension = ".zopreset";
 
+    struct Options
+    {
+        juce::String bypassId;                             // never stored in or loaded from presets
+        juce::Identifier extraChildName;                   // a child of the state tree presets carry along
+        bool undoable = false;                             // a load is one undo step
+        std::function<void (juce::ValueTree&)> migration; // brings an older preset up to date
+    };
+
     PresetManager (juce::AudioProcessorValueTreeState& state, juce::String productName,
-                   std::vector<FactoryPreset> factoryPresets, juce::String company,
-                   juce::String bypassId = {});
+                   std::vector<FactoryPreset> factoryPresets, juce::String company, Options options);
 
     juce::File presetsFolder() const;
     juce::StringArray factoryPresetNames() const;
@@ -52,10 +59,6 @@ public:
     // saves hold it.
     void setTreeLock (juce::CriticalSection& lock) noexcept { treeLock = &lock; }
 
-    juce::Identifier extraChildName;
-    bool undoablePresets = false;
-    std::function<void (juce::ValueTree&)> migration;
-
 private:
     juce::CriticalSection ownLock;
     juce::CriticalSection* treeLock = &ownLock;
@@ -68,7 +71,10 @@ private:
     juce::AudioProcessorValueTreeState& state;
     juce::String productName;
     juce::String company;
-    juce::String bypassId; // never stored in or loaded from presets
+    juce::String bypassId;
+    juce::Identifier extraChildName;
+    bool undoablePresets;
+    std::function<void (juce::ValueTree&)> migration;
     std::vector<FactoryPreset> factoryPresets;
     juce::String currentPresetName;
     int loadCount = 0;

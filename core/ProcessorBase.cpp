@@ -32,8 +32,10 @@ ProcessorBase::ProcessorBase (ProcessorConfig cfg, juce::AudioProcessorValueTree
                               std::vector<FactoryPreset> factoryPresets, ExtraParameters extraParameters)
     : juce::AudioProcessor (makeBuses (cfg)),
       config (std::move (cfg)),
-      stateManager (*this, config.stateVersion, completeLayout (std::move (layout), config.bypassId, std::move (extraParameters))),
-      presetManager (stateManager.getValueTreeState(), config.name, std::move (factoryPresets), config.company, config.bypassId)
+      stateManager (*this, config.stateVersion, completeLayout (std::move (layout), config.bypassId, std::move (extraParameters)),
+                    { config.undoable, config.slotKeepIds, config.migration }),
+      presetManager (stateManager.getValueTreeState(), config.name, std::move (factoryPresets), config.company,
+                     { config.bypassId, config.presetExtraChild, config.undoable, config.migration })
 {
     presetManager.setTreeLock (stateManager.getLock());
     bypassParameter = dynamic_cast<juce::AudioParameterBool*> (stateManager.getValueTreeState().getParameter (config.bypassId));

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <functional>
+#include <juce_data_structures/juce_data_structures.h>
 
 namespace zo::core
 {
@@ -17,5 +18,13 @@ struct ProcessorConfig
     // The host's bypass parameter the base adds after the product's own
     // (never stored in presets); none when empty.
     juce::String bypassId;
+    // Parameter changes and preset loads become undo steps.
+    bool undoable = false;
+    // Parameters an A/B switch leaves as they are.
+    juce::StringArray slotKeepIds;
+    // A child of the state tree that presets carry along.
+    juce::Identifier presetExtraChild;
+    // Brings a loaded state or preset saved by an older release up to date.
+    std::function<void (juce::ValueTree&)> migration;
 };
 } // namespace zo::core

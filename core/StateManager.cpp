@@ -17,8 +17,11 @@ const juce::Identifier editorScaleProperty ("editorScale");
 } // namespace
 
 StateManager::StateManager (juce::AudioProcessor& processor, int version,
-                            juce::AudioProcessorValueTreeState::ParameterLayout layout)
+                            juce::AudioProcessorValueTreeState::ParameterLayout layout, Options options)
     : stateVersion (version),
+      undoTracking (options.undoTracking),
+      slotKeepIds (std::move (options.slotKeepIds)),
+      migration (std::move (options.migration)),
       state (processor, &undoManager, stateTree::rootType, std::move (layout))
 {
 }

@@ -17,8 +17,15 @@ public:
     static constexpr int undoMaxUnits = 30720;
     static constexpr int undoMinTransactions = 30;
 
+    struct Options
+    {
+        bool undoTracking = false;                         // parameter changes become undo steps
+        juce::StringArray slotKeepIds;                     // parameters an A/B switch leaves as they are
+        std::function<void (juce::ValueTree&)> migration; // brings a loaded older tree up to date
+    };
+
     StateManager (juce::AudioProcessor& processor, int stateVersion,
-                  juce::AudioProcessorValueTreeState::ParameterLayout layout);
+                  juce::AudioProcessorValueTreeState::ParameterLayout layout, Options options);
     virtual ~StateManager();
 
     // The parameter with this id, or a shared "missing" sentinel (value 0,
@@ -60,10 +67,6 @@ public:
     // audio thread.
     juce::CriticalSection& getLock() noexcept { return treeLock; }
 
-    juce::StringArray slotKeepIds;
-    std::function<void (juce::ValueTree&)> migration;
-    bool undoTracking = false;
-
 protected:
     // Version-dependent upgrades of a loaded tree whose stored version is
     // older than the current one. Nothing to do by default.
@@ -73,6 +76,9 @@ private:
     void flushParameters();
 
     int stateVersion;
+    bool undoTracking;
+    juce::StringArray slotKeepIds;
+    std::function<void (juce::ValueTree&)> migration;
     juce::CriticalSection treeLock;
     juce::UndoManager undoManager { undoMaxUnits, undoMinTransactions };
     juce::AudioProcessorValueTreeState state;

@@ -46,9 +46,4 @@ void upgradeTree (juce::ValueTree& tree)
     }
 }
 
-void installMigration (core::StateManager& stateManager, core::PresetManager& presetManager)
-{
-    stateManager.migration = upgradeTree;
-    presetManager.migration = upgradeTree;
-}
 } // namespace zo::plugins::zuv::params

@@ -23,6 +23,10 @@ core::ProcessorConfig zuvConfig()
     config.wantsMidi = false;
     config.company = "zorvane";
     config.bypassId = params::id::bypass;
+    config.undoable = true;
+    config.slotKeepIds = { params::id::bypass, params::id::scAudition };
+    config.presetExtraChild = freezeChildType;
+    config.migration = params::upgradeTree;
     return config;
 }
 } // namespace
@@ -33,10 +37,6 @@ Processor::Processor()
 {
     auto& state = getStateManager();
     auto& presets = getPresetManager();
-    state.undoTracking = true;
-    presets.undoablePresets = true;
-    state.slotKeepIds = { params::id::bypass, params::id::scAudition };
-    params::installMigration (state, presets);
 
     static std::atomic<float> missing { 0.0f };
 #define ZUV_PARAMETER_ID(index, name) params::id::name,
@@ -52,7 +52,6 @@ Processor::Processor()
     if (bypassValue == nullptr)
         bypassValue = &missing;
 
-    presets.extraChildName = freezeChildType;
     vts.state.addListener (this);
     presets.addChangeListener (this);
     startTimer (25);

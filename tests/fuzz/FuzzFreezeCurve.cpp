@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 
     const auto again = parseFreezeCurve (formatFreezeCurve (curve));
     for (size_t i = 0; i < curve.size(); ++i)
-        if (std::abs (again[i] - curve[i]) > 0.005f)
+        if (std::abs (again[i] - curve[i]) > 0.0051f) // two decimals, rounded
             std::abort();
     return 0;
 }

@@ -1,8 +1,10 @@
 // Text a user types into a host's parameter field: the first byte picks the
 // parameter, the rest is the text. Any text gives a value within [0, 1], and
-// that value's own text reads back to (nearly) the same value.
+// the text shown for that value, typed back in, shows the same again.
 #include "plugins/zuv/Processor.h"
 #include "tests/fuzz/FuzzSupport.h"
+
+#include <cstdio>
 
 namespace
 {
@@ -29,10 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     if (! (value >= 0.0f && value <= 1.0f))
         std::abort();
 
-    // A typed value shows as a text that, typed again, lands on a nearby value.
     const auto shown = parameter->getText (value, 64);
     const float retyped = parameter->getValueForText (shown);
-    if (! (retyped >= 0.0f && retyped <= 1.0f) || std::abs (retyped - value) > 0.02f)
+    const auto shownAgain = parameter->getText (retyped, 64);
+    if (! (retyped >= 0.0f && retyped <= 1.0f) || shownAgain != shown)
+    {
+        fprintf (stderr, "%s: \"%s\" -> %f shows as \"%s\" -> %f shows as \"%s\"\n", parameter->getName (64).toRawUTF8(),
+                 text.toRawUTF8(), (double) value, shown.toRawUTF8(), (double) retyped, shownAgain.toRawUTF8());
         std::abort();
+    }
     return 0;
 }

@@ -22,8 +22,6 @@ public:
     explicit TestProcessor (bool withDelta = false, std::vector<zo::core::FactoryPreset> presets = defaultPresets())
         : ProcessorBase (config(), layout (withDelta), std::move (presets), {})
     {
-        getStateManager().undoTracking = true;
-        getPresetManager().undoablePresets = true;
     }
 
     static zo::core::ProcessorConfig config()
@@ -34,6 +32,7 @@ public:
         c.stateVersion = 1;
         c.company = company;
         c.bypassId = "bypass";
+        c.undoable = true;
         return c;
     }
 

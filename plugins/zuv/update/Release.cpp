@@ -84,11 +84,28 @@ juce::String textFromBytes (const void* data, size_t size)
 
 Release parseRelease (const juce::String& body, const juce::String& member)
 {
-    int brackets = 0;
+    // Refused unread: too many brackets (JUCE's parser recurses on each), or a
+    // number with more digits than a 64-bit integer holds (its integer
+    // reading would overflow).
+    int brackets = 0, digits = 0;
+    bool inString = false;
+    bool escaped = false;
     for (auto p = body.getCharPointer(); ! p.isEmpty(); ++p)
-        if (*p == '{' || *p == '[')
-            if (++brackets > maxFeedBrackets)
-                return {};
+    {
+        const auto c = *p;
+        if ((c == '{' || c == '[') && ++brackets > maxFeedBrackets)
+            return {};
+        if (inString)
+        {
+            inString = escaped || c != '"';
+            escaped = ! escaped && c == '\\';
+            continue;
+        }
+        digits = (c >= '0' && c <= '9') ? digits + 1 : 0;
+        if (digits > maxFeedNumberDigits)
+            return {};
+        inString = c == '"';
+    }
 
     juce::var feed;
     if (juce::JSON::parse (body, feed).failed() || ! feed.isObject())
