@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace zo::core
 {
@@ -44,6 +45,13 @@ private:
 
     std::size_t remaining() const { return size - pos; }
 
+    // Valid UTF-8 up to the first NUL or the end.
+    static bool isUtf8 (const std::uint8_t* text, std::size_t length)
+    {
+        return length <= (std::size_t) std::numeric_limits<int>::max()
+               && juce::CharPointer_UTF8::isValidString ((const char*) text, (int) length);
+    }
+
     bool skip (std::size_t n)
     {
         if (n > remaining())
@@ -58,6 +66,9 @@ private:
         if (end == nullptr)
             return false;
         length = (std::size_t) ((const std::uint8_t*) end - (data + pos));
+        // JUCE's string functions trust their text to be UTF-8.
+        if (length > (std::size_t) std::numeric_limits<int>::max() || ! isUtf8 (data + pos, length))
+            return false;
         pos += length + 1;
         return true;
     }
@@ -105,7 +116,11 @@ private:
                         return false;
                 return true;
             }
-            default: return skip ((std::size_t) (numBytes - 1)); // string, binary, unknown
+            case 5:                                // string, up to its terminating NUL
+                if ((std::size_t) (numBytes - 1) > remaining() || ! isUtf8 (data + pos, (std::size_t) (numBytes - 1)))
+                    return false;
+                return skip ((std::size_t) (numBytes - 1));
+            default: return skip ((std::size_t) (numBytes - 1)); // binary, unknown
         }
     }
 

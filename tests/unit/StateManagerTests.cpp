@@ -4,6 +4,7 @@
 #include "support/TestAppData.h"
 
 #include <gtest/gtest.h>
+#include <string_view>
 
 using zo::plugins::zuv::Processor;
 
@@ -112,6 +113,12 @@ TEST (StateManager, BadStateDataChangesNothing)
     a.getStateManager().setEditorScale (1.5f);
     a.getStateInformation (good);
     const auto truncated = juce::MemoryBlock (good.getData(), good.getSize() / 2);
+    // Found by fuzzing: a text that is not UTF-8 (here a parameter's id) sent
+    // JUCE's string functions reading backwards.
+    auto notUtf8 = good;
+    const auto at = std::string_view ((const char*) good.getData(), good.getSize()).find ("amount");
+    ASSERT_NE (at, std::string_view::npos);
+    notUtf8[(int) at + 1] = (char) 0xc3;
 
     struct Case { const void* data; int size; const char* what; };
     const Case cases[] = {
@@ -121,6 +128,7 @@ TEST (StateManager, BadStateDataChangesNothing)
         { hugeCount, (int) sizeof (hugeCount), "absurd child count" },
         { garbage, (int) sizeof (garbage), "garbage" },
         { truncated.getData(), (int) truncated.getSize(), "truncated" },
+        { notUtf8.getData(), (int) notUtf8.getSize(), "a text that is not UTF-8" },
     };
     for (const auto& c : cases)
     {

@@ -136,6 +136,7 @@ TEST (UpdateFeed, ParsesOnlyAWellFormedReleaseOnTheMakersSite)
         { "300 nested brackets", nested },
         { "more than 256 brackets in all", deepButValid },
         { "a number too long for 64 bits", R"({"zuv":{"version":"2","installer":"https://zorvane.com/x","n":6666666666666666666}})" },
+        { "an exponent too long for 32 bits", R"({"zuv":{"version":"2","installer":"https://zorvane.com/x","n":0e14444444444}})" },
         { "no member", R"({"zux":{"version":"2","installer":"https://zorvane.com/x"}})" },
         { "member not an object", R"({"zuv":"2.0.0"})" },
         { "version starts with a letter", feedWith ("v2.0.0", "https://zorvane.com/x") },

@@ -85,8 +85,8 @@ juce::String textFromBytes (const void* data, size_t size)
 Release parseRelease (const juce::String& body, const juce::String& member)
 {
     // Refused unread: too many brackets (JUCE's parser recurses on each), or a
-    // number with more digits than a 64-bit integer holds (its integer
-    // reading would overflow).
+    // long run of digits outside the strings (its number reading would
+    // overflow an integer).
     int brackets = 0, digits = 0;
     bool inString = false;
     bool escaped = false;

@@ -54,8 +54,9 @@ Release parseRelease (const juce::String& body, const juce::String& member);
 
 // The most brackets a feed may open before it is refused unread.
 inline constexpr int maxFeedBrackets = 256;
-// The longest number a feed may hold outside its strings.
-inline constexpr int maxFeedNumberDigits = 18;
+// The longest run of digits a feed may hold outside its strings (JUCE reads
+// numbers and their exponents into integers that longer runs would overflow).
+inline constexpr int maxFeedNumberDigits = 9;
 
 // newerAvailable / upToDate for a usable release, failed otherwise.
 Outcome outcomeFor (const Release& release, const juce::String& runningVersion);
