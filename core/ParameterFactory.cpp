@@ -1,5 +1,7 @@
 #include "core/ParameterFactory.h"
 
+#include "core/TextNumbers.h"
+
 #include <cmath>
 
 namespace zo::core
@@ -12,6 +14,11 @@ long roundHalfAway (double value) noexcept
 juce::String ParameterFactory::percentText (float value)
 {
     return juce::String (roundHalfAway (value)) + " %";
+}
+
+float ParameterFactory::leadingNumber (const juce::String& text)
+{
+    return (float) readNumber (text).value_or (0.0);
 }
 
 juce::String ParameterFactory::timeText (float value)
@@ -28,7 +35,9 @@ std::unique_ptr<juce::AudioParameterFloat> ParameterFactory::makePercent (const 
 {
     return std::make_unique<juce::AudioParameterFloat> (
         juce::ParameterID { id, versionHint }, name, juce::NormalisableRange<float> (0.0f, 100.0f, 0.1f), defaultValue,
-        juce::AudioParameterFloatAttributes().withStringFromValueFunction ([] (float v, int) { return percentText (v); }));
+        juce::AudioParameterFloatAttributes()
+            .withStringFromValueFunction ([] (float v, int) { return percentText (v); })
+            .withValueFromStringFunction (leadingNumber));
 }
 
 std::unique_ptr<juce::AudioParameterFloat> ParameterFactory::makeMs (const juce::String& id, int versionHint,
@@ -39,6 +48,8 @@ std::unique_ptr<juce::AudioParameterFloat> ParameterFactory::makeMs (const juce:
     range.setSkewForCentre (centre);
     return std::make_unique<juce::AudioParameterFloat> (
         juce::ParameterID { id, versionHint }, name, range, defaultValue,
-        juce::AudioParameterFloatAttributes().withStringFromValueFunction ([] (float v, int) { return timeText (v); }));
+        juce::AudioParameterFloatAttributes()
+            .withStringFromValueFunction ([] (float v, int) { return timeText (v); })
+            .withValueFromStringFunction (leadingNumber));
 }
 } // namespace zo::core

@@ -18,6 +18,9 @@ struct ParameterFactory
                                                               float maximum, float defaultValue, float centre);
 
     static juce::String percentText (float value);
+    // Typed text as JUCE reads it by default (the number it starts with, else 0),
+    // through a reader that cannot overflow on a long run of digits.
+    static float leadingNumber (const juce::String& text);
     static juce::String timeText (float value);
 };
 

@@ -1,6 +1,7 @@
 #include "gui/UserSettings.h"
 
 #include "core/DataFolders.h"
+#include "core/TextNumbers.h"
 
 namespace zo::gui::settings
 {
@@ -58,7 +59,7 @@ std::optional<float> readScale (const juce::File& file)
     const auto text = readSmallText (file).trim();
     if (text.isEmpty())
         return std::nullopt;
-    const float value = text.getFloatValue();
+    const float value = (float) core::readNumber (text).value_or (0.0);
     if (! (value >= 0.74f && value <= 2.01f)) // also rejects NaN
         return std::nullopt;
     return juce::jlimit (0.75f, 2.0f, value);

@@ -96,7 +96,9 @@ juce::AudioProcessorValueTreeState::ParameterLayout createLayout()
                                                               juce::StringArray { "L/R", "M/S" }, 0));
     layout.add (std::make_unique<juce::AudioParameterFloat> (
         juce::ParameterID { id::pan, 1 }, "Pan", juce::NormalisableRange<float> (-100.0f, 100.0f, 0.1f, 1.0f), 0.0f,
-        juce::AudioParameterFloatAttributes().withStringFromValueFunction ([] (float v, int) { return panText (v); })));
+        juce::AudioParameterFloatAttributes()
+            .withStringFromValueFunction ([] (float v, int) { return panText (v); })
+            .withValueFromStringFunction (ParameterFactory::leadingNumber)));
     layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id::scAudition, 1 }, "SC Audition",
                                                             false));
     layout.add (ParameterFactory::makePercent (id::smooth, 1, "Smooth", 30.0f));

@@ -135,6 +135,9 @@ TEST_F (ParameterTest, TypedTextParsers)
         { "levelRelease", "-4", 1.0f },     { "levelRelease", "900", 700.0f },
         { "amount", "42 %", 42.0f },        { "pan", "-30", -30.0f },
         { "attack", "25", 25.0f },          { "mode", "M/S", 1.0f },
+        // Found by fuzzing: long digit runs overflowed JUCE's own number reading.
+        { "attack", "7e0000777777777", 5.0f }, { "pan", "1e99999999999", 0.0f },
+        { "amount", "77777777777777777777777", 100.0f },
     };
     for (const auto& c : cases)
     {
