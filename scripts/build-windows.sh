@@ -35,16 +35,7 @@ packages=(
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
     wine wine64 xvfb xauth
 )
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "== installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update
-    apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+"$here/scripts/install-missing.sh" "${packages[@]}"
 
 # ---- static libpng and libjpeg-turbo for the target, built once -------------
 toolchain="$here/cmake/mingw-w64-x86_64.cmake"
