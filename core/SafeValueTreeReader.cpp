@@ -67,7 +67,7 @@ private:
             return false;
         length = (std::size_t) ((const std::uint8_t*) end - (data + pos));
         // JUCE's string functions trust their text to be UTF-8.
-        if (length > (std::size_t) std::numeric_limits<int>::max() || ! isUtf8 (data + pos, length))
+        if (! isUtf8 (data + pos, length))
             return false;
         pos += length + 1;
         return true;

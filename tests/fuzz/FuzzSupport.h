@@ -24,9 +24,7 @@ inline juce::File appDataFolder()
         const auto updateState = f.getChildFile ("zorvane/ZUV/update.txt");
         updateState.getParentDirectory().createDirectory();
         updateState.replaceWithText ("lastCheck=0\r\nlastSeen=\r\ndontAsk=1\r\n");
-        std::atexit ([] { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                              .getChildFile ("zuv-fuzz-appdata-" + juce::String ((int) getpid()))
-                              .deleteRecursively(); });
+        std::atexit ([] { appDataFolder().deleteRecursively(); });
         return f;
     }();
     return folder;
