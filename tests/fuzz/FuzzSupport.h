@@ -24,7 +24,10 @@ inline juce::File appDataFolder()
         const auto updateState = f.getChildFile ("zorvane/ZUV/update.txt");
         updateState.getParentDirectory().createDirectory();
         updateState.replaceWithText ("lastCheck=0\r\nlastSeen=\r\ndontAsk=1\r\n");
-        std::atexit ([] { appDataFolder().deleteRecursively(); });
+        // Named again here: the static File is already gone when this runs.
+        std::atexit ([] { juce::File::getSpecialLocation (juce::File::tempDirectory)
+                              .getChildFile ("zuv-fuzz-appdata-" + juce::String ((int) getpid()))
+                              .deleteRecursively(); });
         return f;
     }();
     return folder;
