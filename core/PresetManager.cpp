@@ -2,6 +2,7 @@
 
 #include "core/DataFolders.h"
 #include "core/StateTree.h"
+#include "core/TextBytes.h"
 #include "core/XmlCheck.h"
 
 namespace zo::core
@@ -125,7 +126,7 @@ bool PresetManager::loadPreset (const juce::String& name)
     juce::MemoryBlock bytes;
     if (! file.loadFileAsData (bytes) || ! isPlainXml (bytes.getData(), bytes.getSize()))
         return false;
-    auto xml = juce::parseXML (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()));
+    auto xml = juce::parseXML (textFromBytes (bytes.getData(), bytes.getSize()));
     if (xml == nullptr)
         return false;
     auto tree = juce::ValueTree::fromXml (*xml);

@@ -1,6 +1,7 @@
 #include "gui/UserSettings.h"
 
 #include "core/DataFolders.h"
+#include "core/TextBytes.h"
 #include "core/TextNumbers.h"
 
 namespace zo::gui::settings
@@ -32,7 +33,7 @@ juce::String readSmallText (const juce::File& file)
         return {};
     juce::MemoryBlock bytes;
     in.readIntoMemoryBlock (bytes, maxSettingsBytes);
-    return juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
+    return core::textFromBytes (bytes.getData(), bytes.getSize());
 }
 
 bool writeSmallText (const juce::File& file, const juce::String& text)

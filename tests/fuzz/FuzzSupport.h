@@ -6,6 +6,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include "core/TextBytes.h"
+
 // Shared by the fuzz targets: JUCE started once, every per-user file in a
 // private temporary application-data folder, and fuzz bytes turned into the
 // files and texts ZUV reads.
@@ -43,13 +45,11 @@ inline void startOnce()
     juce::ignoreUnused (juce);
 }
 
-// Bytes as text the way JUCE reads a text file (byte-order marks, UTF-16,
-// otherwise UTF-8). Copied first, as a file's bytes would be: JUCE reads
-// UTF-16 in whole 16-bit units from where the data starts.
+// Bytes as text the way ZUV reads a text file (byte-order marks, UTF-16,
+// otherwise UTF-8).
 inline juce::String textOf (const std::uint8_t* data, size_t size)
 {
-    const juce::MemoryBlock bytes (data, size);
-    return juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
+    return zo::core::textFromBytes (data, size);
 }
 
 // The bytes written to a file, replacing what was there.
