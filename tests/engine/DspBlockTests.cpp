@@ -1,5 +1,6 @@
 #include "plugins/zuv/engine/BellResponse.h"
 #include "plugins/zuv/engine/dsp/MidSide.h"
+#include "plugins/zuv/engine/dsp/CpuFeatures.h"
 #include "plugins/zuv/engine/dsp/SvfStep.h"
 #include "plugins/zuv/engine/dsp/TickClock.h"
 #include "plugins/zuv/engine/dsp/Units.h"
@@ -194,5 +195,64 @@ TEST (DspBlocks, BellCascadeRampsLandOnTheTickAndOpenBellsPass)
         cascade.retarget (targets);
         cascade.process (io, c.channels, 0, dsp::tickLength, c.midSide, true);
         EXPECT_TRUE (cascade.retarget (targets)) << "every bell open again";
+    }
+}
+
+// Open bells take a shortcut (side by side instead of one after another) and
+// the cascade has a wide AVX kernel beside the baseline one. Neither may
+// change a single sample: a track through open stretches, cuts that ramp in
+// and out, odd chunk lengths, in every channel layout, comes out bit for bit
+// the same all four ways.
+TEST (DspBlocks, BellCascadeShortcutAndWideKernelsChangeNoSample)
+{
+    struct Case { int channels; bool midSide; };
+    for (auto c : { Case { 1, false }, Case { 2, false }, Case { 2, true } })
+    {
+        auto render = [&] (bool shortcut, bool baselineOnly) {
+            dsp::useBaselineOnly (baselineOnly);
+            BellCascade cascade;
+            cascade.prepare (44100.0);
+            cascade.reset();
+            cascade.allowOpenShortcut (shortcut);
+            const int ticks = 40;
+            std::vector<float> left ((size_t) (ticks * dsp::tickLength)), right (left.size());
+            for (size_t t = 0; t < left.size(); ++t)
+            {
+                left[t] = 0.3f * (float) std::sin (0.05 * (double) t) + 0.2f * (float) std::sin (1.3 * (double) t);
+                right[t] = 0.4f * (float) std::cos (0.011 * (double) t) - 0.1f * (float) std::sin (2.1 * (double) t);
+            }
+            float targets[2 * numBands];
+            for (int tick = 0; tick < ticks; ++tick)
+            {
+                // Open for ten ticks, then cuts that grow and move, open again from tick 30.
+                for (int i = 0; i < 2 * numBands; ++i)
+                {
+                    const int band = i % numBands;
+                    const bool cutting = tick >= 10 && tick < 30 && std::abs (band - (tick % 24)) < 4;
+                    targets[i] = cutting ? (float) dsp::bellAmplitude (-3.0 * (tick - 9) - (i / numBands)) : 1.0f;
+                }
+                cascade.retarget (targets);
+                float* io[2] = { left.data() + tick * dsp::tickLength, right.data() + tick * dsp::tickLength };
+                // Uneven chunks within the tick, as parameter changes split them.
+                for (int offset = 0, n = 7; offset < dsp::tickLength; offset += n, n = std::min (25, dsp::tickLength - offset))
+                    cascade.process (io, c.channels, offset, n, c.midSide, true);
+            }
+            dsp::useBaselineOnly (false);
+            left.insert (left.end(), right.begin(), right.end());
+            return left;
+        };
+
+        const auto reference = render (false, true);
+        for (bool shortcut : { false, true })
+            for (bool baselineOnly : { false, true })
+            {
+                const auto output = render (shortcut, baselineOnly);
+                size_t first = 0;
+                while (first < output.size() && output[first] == reference[first])
+                    ++first;
+                EXPECT_EQ (first, output.size()) << c.channels << " channels, mid/side " << c.midSide << ", shortcut "
+                                                 << shortcut << ", baseline only " << baselineOnly
+                                                 << ": first differing sample";
+            }
     }
 }

@@ -3,6 +3,7 @@
 #include "plugins/zuv/engine/dsp/MidSide.h"
 #include "plugins/zuv/engine/dsp/SvfStep.h"
 #include "plugins/zuv/engine/dsp/TickClock.h"
+#include "plugins/zuv/engine/shape/OpenBells.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,7 @@ void BellCascade::reset() noexcept
     handed.fill (1.0f);
     rampCount = rampCounter = 0;
     ramping = false;
+    open = true;
 }
 
 void BellCascade::clearStates() noexcept
@@ -41,6 +43,12 @@ void BellCascade::clearStates() noexcept
             pair.s1[c] = pair.s2[c] = 0.0;
     rampCount = 0;
     ramping = false;
+    open = everyBellOpen();
+}
+
+bool BellCascade::everyBellOpen() const noexcept
+{
+    return std::all_of (bells.begin(), bells.end(), [] (const Bell& bell) { return bell.A == 1.0f && ! bell.inRamp; });
 }
 
 // The bell's coefficients for a linear gain A: k = 1/(Q A), m1 = (A^2 - 1) k, a1.
@@ -116,7 +124,8 @@ bool BellCascade::retarget (const float* targets) noexcept
 
     ramping = rampCount > 0;
     rampCounter = 0;
-    return everyTargetOpen && rampCount == 0;
+    open = everyTargetOpen && rampCount == 0;
+    return open;
 }
 
 BellCascade::RampStep BellCascade::nextRampStep() noexcept
@@ -214,10 +223,70 @@ void BellCascade::cascadeHalves (DoublePair& lower, DoublePair& upper) noexcept
 
 void BellCascade::process (float* const* channels, int numChannels, int offset, int n, bool midSide, bool write) noexcept
 {
-    if (numChannels < 2)
+    if (open && openShortcut)
+        processOpen (channels, numChannels, offset, n, midSide, write);
+    else if (numChannels < 2)
         processMono (channels[0] + offset, n, write);
     else
         processPair (channels[0] + offset, channels[1] + offset, n, midSide, write);
+}
+
+// Every bell open: each set's bells run side by side on the set's input, and
+// the channels come out as the cascade would leave them (mid/side only
+// changes them by the rounding of the round trip, which is kept).
+void BellCascade::processOpen (float* const* channels, int numChannels, int offset, int n, bool midSide, bool write) noexcept
+{
+    const int sets = numChannels < 2 ? 1 : 2;
+    OpenBellSet set[2];
+    for (int c = 0; c < sets; ++c)
+        for (int b = 0; b < numBands; ++b)
+        {
+            const auto& p = pairs[(size_t) b];
+            set[c].a1[b] = p.a1[c];
+            set[c].a2[b] = p.a2[c];
+            set[c].g[b] = p.g[c];
+            set[c].s1[b] = p.s1[c];
+            set[c].s2[b] = p.s2[c];
+        }
+
+    float* left = channels[0] + offset;
+    float* right = sets == 2 ? channels[1] + offset : nullptr;
+    alignas (32) double x[2][dsp::tickLength];
+    for (int start = 0; start < n; start += dsp::tickLength)
+    {
+        const int count = std::min (dsp::tickLength, n - start);
+        for (int t = 0; t < count; ++t)
+        {
+            const double l = left[start + t];
+            if (sets == 1)
+            {
+                x[0][t] = l;
+                continue;
+            }
+            const double r = right[start + t];
+            const DoublePair in = midSide ? dsp::toMidSide (l, r) : DoublePair (l, r);
+            x[0][t] = in.first();
+            x[1][t] = in.second();
+        }
+        for (int c = 0; c < sets; ++c)
+            runOpenBells (set[c], x[c], count);
+        if (write && midSide && sets == 2)
+            for (int t = 0; t < count; ++t)
+            {
+                double a, b;
+                dsp::fromMidSide (x[0][t], x[1][t], a, b);
+                left[start + t] = (float) a;
+                right[start + t] = (float) b;
+            }
+    }
+
+    for (int c = 0; c < sets; ++c)
+        for (int b = 0; b < numBands; ++b)
+        {
+            auto& p = pairs[(size_t) b];
+            p.s1[c] = set[c].s1[b];
+            p.s2[c] = set[c].s2[b];
+        }
 }
 
 void BellCascade::processMono (float* samples, int n, bool write) noexcept

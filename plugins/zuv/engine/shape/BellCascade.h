@@ -34,6 +34,10 @@ public:
     // When write is false the bells still run but the channels are left as they are.
     void process (float* const* channels, int numChannels, int offset, int n, bool midSide, bool write) noexcept;
 
+    // With false, open bells run through the full cascade like any other
+    // (the result is the same; tests and benchmarks compare the two ways).
+    void allowOpenShortcut (bool allowed) noexcept { openShortcut = allowed; }
+
     // Linear gain of one bell's current setting.
     float filterGain (int set, int band) const noexcept { return bells[(size_t) (set * numBands + band)].A; }
 
@@ -69,6 +73,8 @@ private:
     RampStep nextRampStep() noexcept;
     void landHalf (int half) noexcept;
 
+    bool everyBellOpen() const noexcept;
+    void processOpen (float* const* channels, int numChannels, int offset, int n, bool midSide, bool write) noexcept;
     void processMono (float* samples, int n, bool write) noexcept;
     void processPair (float* left, float* right, int n, bool midSide, bool write) noexcept;
 
@@ -89,5 +95,8 @@ private:
     std::array<std::uint8_t, 2 * numBands> rampList {};
     int rampCount = 0, rampCounter = 0;
     bool ramping = false;
+    // Every bell at gain 1 with no ramp running: the cascade passes the
+    // signal unchanged and only the filter states need to move.
+    bool open = true, openShortcut = true;
 };
 } // namespace zo::plugins::zuv

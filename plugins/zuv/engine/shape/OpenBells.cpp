@@ -1,0 +1,82 @@
+#include "plugins/zuv/engine/shape/OpenBells.h"
+
+#include "plugins/zuv/engine/dsp/CpuFeatures.h"
+
+namespace zo::plugins::zuv
+{
+namespace
+{
+// W doubles per vector; the compiler maps the vector type to two SSE2
+// registers or one AVX register, depending on the function it lands in.
+template <int W>
+struct Lanes
+{
+    typedef double type __attribute__ ((vector_size (W * sizeof (double))));
+};
+
+// Every band keeps its own state in the loop; the bands are independent, so
+// the step of one overlaps the steps of the others. Same formula and order as
+// dsp::svfStepShared; no fused multiply-add, so results match the cascade.
+template <int W>
+[[gnu::always_inline]] inline void runLanes (OpenBellSet& set, const double* x, int n) noexcept
+{
+    using V = typename Lanes<W>::type;
+    constexpr int groups = numBands / W;
+    V a1[groups], a2[groups], g[groups], s1[groups], s2[groups];
+    for (int k = 0; k < groups; ++k)
+        for (int i = 0; i < W; ++i)
+        {
+            a1[k][i] = set.a1[k * W + i];
+            a2[k][i] = set.a2[k * W + i];
+            g[k][i] = set.g[k * W + i];
+            s1[k][i] = set.s1[k * W + i];
+            s2[k][i] = set.s2[k * W + i];
+        }
+
+    for (int t = 0; t < n; ++t)
+    {
+        const V input = V {} + x[t];
+        for (int k = 0; k < groups; ++k)
+        {
+            const V w = a1[k] * s1[k] - a2[k] * s2[k];
+            const V bp = a2[k] * input + w;
+            const V lp = s2[k] + g[k] * bp;
+            s1[k] = bp + bp - s1[k];
+            s2[k] = lp + lp - s2[k];
+        }
+    }
+
+    for (int k = 0; k < groups; ++k)
+        for (int i = 0; i < W; ++i)
+        {
+            set.s1[k * W + i] = s1[k][i];
+            set.s2[k * W + i] = s2[k][i];
+        }
+}
+
+void runBaseline (OpenBellSet& set, const double* x, int n) noexcept
+{
+    runLanes<2> (set, x, n);
+}
+
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+[[gnu::target ("avx")]] void runAvx (OpenBellSet& set, const double* x, int n) noexcept
+{
+    runLanes<4> (set, x, n);
+}
+#else
+void runAvx (OpenBellSet& set, const double* x, int n) noexcept
+{
+    runLanes<2> (set, x, n);
+}
+#endif
+} // namespace
+
+void runOpenBells (OpenBellSet& set, const double* x, int n) noexcept
+{
+    if (dsp::hasAvx())
+        runAvx (set, x, n);
+    else
+        runBaseline (set, x, n);
+}
+} // namespace zo::plugins::zuv
