@@ -135,6 +135,18 @@ void CutEngine::filterDetector (const float* d0, const float* d1, int count) noe
     // A glide moves the frequencies once per tick across the block.
     const int subBlocks = glide ? (count + dsp::tickLength - 1) / dsp::tickLength : 1;
 
+    // Digital silence through settled filters stays silence: only the
+    // frequencies move, straight to where the glide would end.
+    const bool silentIn = dsp::isSilent (d0, count) && (d1 == nullptr || dsp::isSilent (d1, count));
+    if (silentIn && highPass.restIfSettled() && lowPass.restIfSettled())
+    {
+        setDetectorFrequencies (newLow, newHigh);
+        for (auto& out : detectorAudition)
+            std::fill (out.begin(), out.begin() + count, 0.0f);
+        detectorReady = true;
+        return;
+    }
+
     for (int m = 0; m < subBlocks; ++m)
     {
         const int start = glide ? m * dsp::tickLength : 0;

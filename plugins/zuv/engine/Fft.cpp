@@ -3,6 +3,7 @@
 #include "plugins/zuv/engine/dsp/Units.h"
 
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace zo::plugins::zuv
@@ -62,25 +63,44 @@ void Fft::forward (float* re, float* im) const noexcept
         firstHalf = 4;
     }
 
+    // Four butterflies at a time once the half-length is a multiple of four.
+    typedef float Four __attribute__ ((vector_size (16)));
+    auto load = [] (const float* p) { Four v; std::memcpy (&v, p, sizeof v); return v; };
+    auto store = [] (float* p, Four v) { std::memcpy (p, &v, sizeof v); };
     for (int half = firstHalf; half < n; half *= 2)
     {
-        const float* __restrict wr = twiddleRe.data() + half - 1;
-        const float* __restrict wi = twiddleIm.data() + half - 1;
+        const float* wr = twiddleRe.data() + half - 1;
+        const float* wi = twiddleIm.data() + half - 1;
         for (int start = 0; start < n; start += 2 * half)
         {
-            float* __restrict ar = re + start;
-            float* __restrict ai = im + start;
-            float* __restrict br = re + start + half;
-            float* __restrict bi = im + start + half;
-            for (int j = 0; j < half; ++j)
+            float* ar = re + start;
+            float* ai = im + start;
+            float* br = re + start + half;
+            float* bi = im + start + half;
+            if (half < 4) // only in transforms of fewer than 8 points
             {
-                const float vr = br[j] * wr[j] - bi[j] * wi[j];
-                const float vi = br[j] * wi[j] + bi[j] * wr[j];
-                const float ur = ar[j], ui = ai[j];
-                ar[j] = ur + vr;
-                ai[j] = ui + vi;
-                br[j] = ur - vr;
-                bi[j] = ui - vi;
+                for (int j = 0; j < half; ++j)
+                {
+                    const float vr = br[j] * wr[j] - bi[j] * wi[j];
+                    const float vi = br[j] * wi[j] + bi[j] * wr[j];
+                    const float ur = ar[j], ui = ai[j];
+                    ar[j] = ur + vr;
+                    ai[j] = ui + vi;
+                    br[j] = ur - vr;
+                    bi[j] = ui - vi;
+                }
+                continue;
+            }
+            for (int j = 0; j < half; j += 4)
+            {
+                const Four xr = load (br + j), xi = load (bi + j), cr = load (wr + j), ci = load (wi + j);
+                const Four vr = xr * cr - xi * ci;
+                const Four vi = xr * ci + xi * cr;
+                const Four ur = load (ar + j), ui = load (ai + j);
+                store (ar + j, ur + vr);
+                store (ai + j, ui + vi);
+                store (br + j, ur - vr);
+                store (bi + j, ui - vi);
             }
         }
     }

@@ -269,6 +269,17 @@ void LevelBank::runSubChunk (const float* d0, const float* d1, float* const* mai
 // of aliasing, so it runs several bands per instruction.
 void LevelBank::runDetectors (const float* d0, const float* d1, int offset, int n, float* peak) noexcept
 {
+    if (detectorsAtRest (d0, d1, offset, n))
+    {
+        // Nothing to detect and nothing held: every gain is zero.
+        depth.skip (n);
+        if (! gainsCleared)
+            for (auto& gainsAtT : gains)
+                std::fill (gainsAtT, gainsAtT + numBands, 0.0f);
+        gainsCleared = true;
+        return;
+    }
+
     alignas (16) float z1[numBands], z2[numBands], en[numBands], sm[numBands], held[numBands];
     alignas (16) float c1[numBands], c2[numBands], c3[numBands], on[numBands];
     std::copy (s1.begin(), s1.end(), z1);
@@ -281,6 +292,7 @@ void LevelBank::runDetectors (const float* d0, const float* d1, int offset, int 
     std::copy (a3f.begin(), a3f.end(), c3);
     std::copy (enabled.begin(), enabled.end(), on);
     const float att = attackCoeff, rel = releaseCoeff, smoothing = envSmoothCoeff, kDetector = kf;
+    gainsCleared = false;
 
     for (int t = 0; t < n; ++t)
     {
@@ -309,6 +321,23 @@ void LevelBank::runDetectors (const float* d0, const float* d1, int offset, int 
     std::copy (z2, z2 + numBands, s2.begin());
     std::copy (en, en + numBands, env.begin());
     std::copy (sm, sm + numBands, smoothedEnv.begin());
+}
+
+// True when the detector input is digital silence, no held cut is in play
+// and every detector has settled below dsp::restFloor (then set to rest), so
+// running them would give zero gains and leave them where they are.
+bool LevelBank::detectorsAtRest (const float* d0, const float* d1, int offset, int n) noexcept
+{
+    if (heldShare.isRamping() || heldShare.getCurrent() != 0.0f || ! dsp::isSilent (d0 + offset, n)
+        || (d1 != nullptr && ! dsp::isSilent (d1 + offset, n)))
+        return false;
+    for (int j = 0; j < numBands; ++j)
+        if (! (std::abs (s1[(size_t) j]) < dsp::restFloor && std::abs (s2[(size_t) j]) < dsp::restFloor
+               && env[(size_t) j] < dsp::restFloor && smoothedEnv[(size_t) j] < dsp::restFloor))
+            return false;
+    for (auto* states : { &s1, &s2, &env, &smoothedEnv })
+        states->fill (0.0f);
+    return true;
 }
 
 // The cut of a sub-chunk; once no gain arrives any more and the filters have

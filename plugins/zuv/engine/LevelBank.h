@@ -89,6 +89,7 @@ private:
     void startTick() noexcept;
     void runSubChunk (const float* d0, const float* d1, float* const* main, int numMain, int offset, int n,
                       bool midSide, bool apply) noexcept;
+    bool detectorsAtRest (const float* d0, const float* d1, int offset, int n) noexcept;
     void runDetectors (const float* d0, const float* d1, int offset, int n, float* peak) noexcept;
     void runCut (float* const* main, int channels, int offset, int n, bool useMidSide, bool apply,
                  const float* peak, bool any) noexcept;
@@ -121,6 +122,7 @@ private:
     float weightStep = 0.0f; // the most a pan weight moves in one tick
     // The cut gain of every band per sample of the current sub-chunk.
     float gains[dsp::tickLength][numBands] {};
+    bool gainsCleared = true; // every entry of gains is zero
     bool frozen = false, heldValid = false, silent = true;
 
     LevelCascade cascade;

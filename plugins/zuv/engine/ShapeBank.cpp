@@ -233,7 +233,12 @@ void ShapeBank::followTargets() noexcept
 void ShapeBank::spreadCut() noexcept
 {
     const float width = 4.0f * smooth;
-    if (width > 0.0f)
+    if (std::all_of (smoothed.begin(), smoothed.end(), [] (float cut) { return cut == 0.0f; }))
+    {
+        // Nothing to spread (the common case while the sidechain rests).
+        spread.fill (0.0f);
+    }
+    else if (width > 0.0f)
     {
         float weights[5] {};
         for (int d = 1; d <= 4; ++d)
@@ -265,6 +270,14 @@ void ShapeBank::spreadCut() noexcept
 bool ShapeBank::scaleAndRequest() noexcept
 {
     amount = dsp::stepToward (amount, amountTarget, amountStep);
+    auto isZero = [] (float cut) { return cut == 0.0f; };
+    if (std::all_of (spread.begin(), spread.end(), isZero) && std::all_of (requested.begin(), requested.end(), isZero)
+        && std::all_of (solverInput.begin(), solverInput.end(), isZero))
+    {
+        // No cut asked, none requested, none solved: nothing moves.
+        scaled.fill (0.0f);
+        return false;
+    }
     bool changed = false;
     for (int i = 0; i < numBands; ++i)
     {

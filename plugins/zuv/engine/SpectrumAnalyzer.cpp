@@ -78,6 +78,29 @@ bool SpectrumAnalyzer::feed (const float* ch0, const float* ch1, int n) noexcept
     bool frameDone = false;
     for (int i = 0; i < n; ++i)
     {
+        // Digital silence into a settled DC blocker writes zeros: whole runs
+        // up to the next frame or the end of the ring at once.
+        if (dcPrevIn[0] == 0.0f && dcPrevOut[0] == 0.0f && dcPrevIn[1] == 0.0f && dcPrevOut[1] == 0.0f)
+        {
+            const int span = std::min ({ n - i, hop - hopCounter, size - writeIndex });
+            if (dsp::isSilent (ch0 + i, span) && (ch1 == nullptr || dsp::isSilent (ch1 + i, span)))
+            {
+                for (int c = 0; c < (ch1 != nullptr ? 2 : 1); ++c)
+                    std::fill_n (rings[(size_t) c].begin() + writeIndex, span, 0.0f);
+                zeroRun = std::min (zeroRun + span, maxSize);
+                writeIndex = (writeIndex + span) & mask;
+                hopCounter += span;
+                i += span - 1;
+                if (hopCounter >= hop)
+                {
+                    hopCounter = 0;
+                    runFrame();
+                    frameDone = true;
+                }
+                continue;
+            }
+        }
+
         bool allZero = true;
         for (int c = 0; c < (ch1 != nullptr ? 2 : 1); ++c)
         {
@@ -96,7 +119,7 @@ bool SpectrumAnalyzer::feed (const float* ch0, const float* ch1, int n) noexcept
             rings[(size_t) c][(size_t) writeIndex] = y;
             allZero = allZero && y == 0.0f;
         }
-        zeroRun = allZero ? zeroRun + 1 : 0;
+        zeroRun = allZero ? std::min (zeroRun + 1, maxSize) : 0;
         writeIndex = (writeIndex + 1) & mask;
         if (++hopCounter >= hop)
         {

@@ -33,6 +33,13 @@ public:
         return current;
     }
 
+    // Advances n samples (at once when the glide has landed).
+    void skip (int n) noexcept
+    {
+        for (int t = 0; t < n && current != target; ++t)
+            next();
+    }
+
     float getCurrent() const noexcept { return current; }
 
 private:

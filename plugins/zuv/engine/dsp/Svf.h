@@ -42,6 +42,17 @@ public:
         s1[0] = s1[1] = s2[0] = s2[1] = 0.0f;
     }
 
+    // True when every state is below dsp::restFloor; they are then cleared,
+    // so silence in leaves silence out without running the filter.
+    bool restIfSettled() noexcept
+    {
+        for (int c = 0; c < 2; ++c)
+            if (! (std::abs (s1[c]) < restFloor && std::abs (s2[c]) < restFloor))
+                return false;
+        reset();
+        return true;
+    }
+
     float process (float x, int channel) noexcept
     {
         const auto y = svfStep (x, a1, a2, a3, s1[channel], s2[channel]);

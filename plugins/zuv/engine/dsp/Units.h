@@ -21,6 +21,20 @@ inline float sanitise (float x) noexcept
     return isUnusable (x) ? 0.0f : x;
 }
 
+// True when all n samples are exact zeros (digital silence).
+inline bool isSilent (const float* x, int n) noexcept
+{
+    bool any = false;
+    for (int t = 0; t < n; ++t)
+        any = any || x[t] != 0.0f;
+    return ! any;
+}
+
+// Filter states this small are indistinguishable from rest: a filter whose
+// input is digital silence and whose states are all below it can be set to
+// rest instead of run.
+inline constexpr float restFloor = 1.0e-20f;
+
 inline float gainToDecibels (float gain) noexcept
 {
     return 20.0f * std::log10 (gain);
