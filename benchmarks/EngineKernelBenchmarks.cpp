@@ -8,6 +8,7 @@
 #include "plugins/zuv/engine/LevelBank.h"
 #include "plugins/zuv/engine/ShapeBank.h"
 #include "plugins/zuv/engine/SpectrumAnalyzer.h"
+#include "plugins/zuv/engine/dsp/CpuFeatures.h"
 #include "plugins/zuv/engine/dsp/MidSide.h"
 #include "plugins/zuv/engine/dsp/Svf.h"
 #include "plugins/zuv/engine/dsp/SvfStep.h"
@@ -111,12 +112,15 @@ void MidSideRoundTrip (benchmark::State& state)
     countAudio (state, blockSize);
 }
 
-enum class Targets { steady, ramping };
+enum class Targets { steady, ramping, open };
+enum class Kernels { best, baseline };
 
-// The 2 x 32 bells on a stereo (or mono) block, cut by a fixed curve or by
-// one that changes every tick, so every bell ramps all the time.
-void runBellCascade (benchmark::State& state, int channels, Targets targets)
+// The 2 x 32 bells on a stereo (or mono) block, cut by a fixed curve, by one
+// that changes every tick (so every bell ramps all the time) or open (no cut,
+// only the states move); with the best kernels the CPU has, or the baseline ones.
+void runBellCascade (benchmark::State& state, int channels, Targets targets, Kernels kernels = Kernels::best)
 {
+    dsp::useBaselineOnly (kernels == Kernels::baseline);
     BellCascade cascade;
     cascade.prepare (sampleRate);
     cascade.reset();
@@ -128,6 +132,8 @@ void runBellCascade (benchmark::State& state, int channels, Targets targets)
         gains[0][(size_t) i] = dsp::bellAmplitudeFast (-12.0f - (float) (i % 7));
         gains[1][(size_t) i] = dsp::bellAmplitudeFast (-6.0f - (float) (i % 5));
     }
+    if (targets == Targets::open)
+        gains[0].fill (1.0f);
     dsp::TickClock clock;
     int tick = 0;
     cascade.retarget (gains[0].data());
@@ -146,11 +152,15 @@ void runBellCascade (benchmark::State& state, int channels, Targets targets)
         benchmark::DoNotOptimize (left.data());
     }
     countAudio (state, blockSize);
+    dsp::useBaselineOnly (false);
 }
 
 void BellCascadeStereo (benchmark::State& s) { runBellCascade (s, 2, Targets::steady); }
+void BellCascadeStereoBaseline (benchmark::State& s) { runBellCascade (s, 2, Targets::steady, Kernels::baseline); }
 void BellCascadeStereoRamping (benchmark::State& s) { runBellCascade (s, 2, Targets::ramping); }
 void BellCascadeMono (benchmark::State& s) { runBellCascade (s, 1, Targets::steady); }
+void BellCascadeOpen (benchmark::State& s) { runBellCascade (s, 2, Targets::open); }
+void BellCascadeOpenBaseline (benchmark::State& s) { runBellCascade (s, 2, Targets::open, Kernels::baseline); }
 
 // One solver sweep per tick, the most the shape bank runs.
 void BellSolverSweep (benchmark::State& state)
@@ -320,8 +330,11 @@ BENCHMARK (SvfStepDetectorBands)->Unit (benchmark::kMicrosecond);
 BENCHMARK (SvfDetectorFilters)->Unit (benchmark::kMicrosecond);
 BENCHMARK (MidSideRoundTrip)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BellCascadeStereo)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BellCascadeStereoBaseline)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BellCascadeStereoRamping)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BellCascadeMono)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BellCascadeOpen)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BellCascadeOpenBaseline)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BellSolverSweep)->Unit (benchmark::kMicrosecond);
 BENCHMARK (ShapeBankBlock)->Unit (benchmark::kMicrosecond);
 BENCHMARK (LevelCascadeBlock)->Unit (benchmark::kMicrosecond);

@@ -1,5 +1,6 @@
 #include "plugins/zuv/engine/shape/BellCascade.h"
 
+#include "plugins/zuv/engine/dsp/CpuFeatures.h"
 #include "plugins/zuv/engine/dsp/MidSide.h"
 #include "plugins/zuv/engine/dsp/SvfStep.h"
 #include "plugins/zuv/engine/dsp/TickClock.h"
@@ -7,6 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+
+#if ZUV_WIDE_KERNELS
+ #include <immintrin.h>
+#endif
 
 namespace zo::plugins::zuv
 {
@@ -24,9 +29,9 @@ void BellCascade::reset() noexcept
 {
     for (int idx = 0; idx < 2 * numBands; ++idx)
         setNow (idx, 1.0f);
-    for (auto& pair : pairs)
-        for (int c = 0; c < 2; ++c)
-            pair.s1[c] = pair.s2[c] = 0.0;
+    for (auto& quad : quads)
+        for (int lane = 0; lane < 4; ++lane)
+            quad.s1[lane] = quad.s2[lane] = 0.0;
     handed.fill (1.0f);
     rampCount = rampCounter = 0;
     ramping = false;
@@ -38,9 +43,9 @@ void BellCascade::clearStates() noexcept
     for (int idx = 0; idx < 2 * numBands; ++idx)
         if (bells[(size_t) idx].inRamp)
             setNow (idx, bells[(size_t) idx].targetA);
-    for (auto& pair : pairs)
-        for (int c = 0; c < 2; ++c)
-            pair.s1[c] = pair.s2[c] = 0.0;
+    for (auto& quad : quads)
+        for (int lane = 0; lane < 4; ++lane)
+            quad.s1[lane] = quad.s2[lane] = 0.0;
     rampCount = 0;
     ramping = false;
     open = everyBellOpen();
@@ -70,8 +75,8 @@ void BellCascade::setNow (int index, float A) noexcept
 void BellCascade::land (int index) noexcept
 {
     auto& bell = bells[(size_t) index];
-    auto& p = pairs[(size_t) (index % numBands)];
-    const int c = index / numBands;
+    auto& p = quadOf (index % numBands);
+    const int c = laneOf (index / numBands, index % numBands);
     bell.A = bell.targetA;
     bell.inRamp = false;
     p.g[c] = bell.g;
@@ -95,8 +100,8 @@ bool BellCascade::retarget (const float* targets) noexcept
         if (std::abs (A - handed[(size_t) idx]) >= 0.0001f && ! (bell.A == A && ! bell.inRamp))
         {
             // Ramp m1 and a1 linearly so the change lands exactly at the end of this tick.
-            auto& p = pairs[(size_t) (idx % numBands)];
-            const int c = idx / numBands;
+            auto& p = quadOf (idx % numBands);
+            const int c = laneOf (idx / numBands, idx % numBands);
             setTarget (bell, A);
             p.dm1[c] = (bell.tm1 - p.m1[c]) / dsp::tickLength;
             p.da1[c] = (bell.ta1 - p.a1[c]) / dsp::tickLength;
@@ -153,27 +158,27 @@ void BellCascade::landHalf (int half) noexcept
 
 // One bell of both sets: the running pair x goes in and comes out.
 template <bool ramp>
-void BellCascade::bellPair (BandPair& p, DoublePair& x) noexcept
+void BellCascade::bellPair (BandQuad& q, int lane, DoublePair& x) noexcept
 {
-    DoublePair a1 = DoublePair::load (p.a1), a2 = DoublePair::load (p.a2);
-    DoublePair m1 = DoublePair::load (p.m1), c0 = DoublePair::load (p.c0);
-    const DoublePair g = DoublePair::load (p.g);
+    DoublePair a1 = DoublePair::load (q.a1 + lane), a2 = DoublePair::load (q.a2 + lane);
+    DoublePair m1 = DoublePair::load (q.m1 + lane), c0 = DoublePair::load (q.c0 + lane);
+    const DoublePair g = DoublePair::load (q.g + lane);
     if constexpr (ramp)
     {
         // Bells outside the ramp have zero increments.
-        m1 = m1 + DoublePair::load (p.dm1);
-        a1 = a1 + DoublePair::load (p.da1);
+        m1 = m1 + DoublePair::load (q.dm1 + lane);
+        a1 = a1 + DoublePair::load (q.da1 + lane);
         a2 = g * a1;
         c0 = DoublePair::splat (1.0) + m1 * a2;
-        m1.store (p.m1);
-        a1.store (p.a1);
-        a2.store (p.a2);
-        c0.store (p.c0);
+        m1.store (q.m1 + lane);
+        a1.store (q.a1 + lane);
+        a2.store (q.a2 + lane);
+        c0.store (q.c0 + lane);
     }
-    DoublePair s1 = DoublePair::load (p.s1), s2 = DoublePair::load (p.s2);
+    DoublePair s1 = DoublePair::load (q.s1 + lane), s2 = DoublePair::load (q.s2 + lane);
     const DoublePair w = dsp::svfStepShared (x, a1, a2, g, s1, s2);
-    s1.store (p.s1);
-    s2.store (p.s2);
+    s1.store (q.s1 + lane);
+    s2.store (q.s2 + lane);
     x = c0 * x + m1 * w;
 }
 
@@ -181,17 +186,19 @@ void BellCascade::bellPair (BandPair& p, DoublePair& x) noexcept
 template <bool ramp>
 double BellCascade::cascadeMono (double x) noexcept
 {
-    for (auto& p : pairs)
+    for (int b = 0; b < numBands; ++b)
     {
+        auto& p = quadOf (b);
+        const int c = laneOf (0, b);
         if constexpr (ramp)
         {
-            p.m1[0] += p.dm1[0];
-            p.a1[0] += p.da1[0];
-            p.a2[0] = p.g[0] * p.a1[0];
-            p.c0[0] = 1.0 + p.m1[0] * p.a2[0];
+            p.m1[c] += p.dm1[c];
+            p.a1[c] += p.da1[c];
+            p.a2[c] = p.g[c] * p.a1[c];
+            p.c0[c] = 1.0 + p.m1[c] * p.a2[c];
         }
-        const double w = dsp::svfStepShared (x, p.a1[0], p.a2[0], p.g[0], p.s1[0], p.s2[0]);
-        x = p.c0[0] * x + p.m1[0] * w;
+        const double w = dsp::svfStepShared (x, p.a1[c], p.a2[c], p.g[c], p.s1[c], p.s2[c]);
+        x = p.c0[c] * x + p.m1[c] * w;
     }
     return x;
 }
@@ -201,7 +208,7 @@ void BellCascade::cascadeHalf (int half, DoublePair& x) noexcept
 {
     DoublePair v = x;
     for (int k = 0; k < halfBands; ++k)
-        bellPair<ramp> (pairs[(size_t) (half * halfBands + k)], v);
+        bellPair<ramp> (quads[(size_t) k], 2 * half, v);
     x = v;
 }
 
@@ -214,12 +221,69 @@ void BellCascade::cascadeHalves (DoublePair& lower, DoublePair& upper) noexcept
     DoublePair a = lower, b = upper;
     for (int k = 0; k < halfBands; ++k)
     {
-        bellPair<rampLower> (pairs[(size_t) k], a);
-        bellPair<rampUpper> (pairs[(size_t) (halfBands + k)], b);
+        bellPair<rampLower> (quads[(size_t) k], 0, a);
+        bellPair<rampUpper> (quads[(size_t) k], 2, b);
     }
     lower = a;
     upper = b;
 }
+
+#if ZUV_WIDE_KERNELS
+// Both halves of the cascade on both sets in one AVX register: lanes 0-1 the
+// lower half on sample t, lanes 2-3 the upper half on sample t - 1. The same
+// operations in the same order as bellPair, so the result is bit for bit the
+// same; a half outside its ramp gets zero increments.
+ZUV_WIDE_TARGET void BellCascade::stepQuads (DoublePair& lower, DoublePair& upper, bool rampLower, bool rampUpper) noexcept
+{
+    __m256d x = _mm256_set_m128d (upper.v, lower.v);
+    const bool ramp = rampLower || rampUpper;
+    const __m256d keepLower = _mm256_castsi256_pd (_mm256_set_epi64x (0, 0, rampLower ? -1 : 0, rampLower ? -1 : 0));
+    const __m256d keepUpper = _mm256_castsi256_pd (_mm256_set_epi64x (rampUpper ? -1 : 0, rampUpper ? -1 : 0, 0, 0));
+    const __m256d rampMask = _mm256_or_pd (keepLower, keepUpper);
+    const __m256d one = _mm256_set1_pd (1.0);
+    for (auto& q : quads)
+    {
+        __m256d a1 = _mm256_load_pd (q.a1), a2 = _mm256_load_pd (q.a2);
+        __m256d m1 = _mm256_load_pd (q.m1), c0 = _mm256_load_pd (q.c0);
+        const __m256d g = _mm256_load_pd (q.g);
+        if (ramp)
+        {
+            m1 = _mm256_add_pd (m1, _mm256_and_pd (_mm256_load_pd (q.dm1), rampMask));
+            a1 = _mm256_add_pd (a1, _mm256_and_pd (_mm256_load_pd (q.da1), rampMask));
+            a2 = _mm256_mul_pd (g, a1);
+            c0 = _mm256_add_pd (one, _mm256_mul_pd (m1, a2));
+            _mm256_store_pd (q.m1, m1);
+            _mm256_store_pd (q.a1, a1);
+            _mm256_store_pd (q.a2, a2);
+            _mm256_store_pd (q.c0, c0);
+        }
+        __m256d s1 = _mm256_load_pd (q.s1), s2 = _mm256_load_pd (q.s2);
+        // dsp::svfStepShared, written out.
+        const __m256d w = _mm256_sub_pd (_mm256_mul_pd (a1, s1), _mm256_mul_pd (a2, s2));
+        const __m256d bp = _mm256_add_pd (_mm256_mul_pd (a2, x), w);
+        const __m256d lp = _mm256_add_pd (s2, _mm256_mul_pd (g, bp));
+        s1 = _mm256_sub_pd (_mm256_add_pd (bp, bp), s1);
+        s2 = _mm256_sub_pd (_mm256_add_pd (lp, lp), s2);
+        _mm256_store_pd (q.s1, s1);
+        _mm256_store_pd (q.s2, s2);
+        x = _mm256_add_pd (_mm256_mul_pd (c0, x), _mm256_mul_pd (m1, w));
+    }
+    lower = DoublePair (_mm256_castpd256_pd128 (x));
+    upper = DoublePair (_mm256_extractf128_pd (x, 1));
+}
+#else
+void BellCascade::stepQuads (DoublePair& lower, DoublePair& upper, bool rampLower, bool rampUpper) noexcept
+{
+    if (rampLower && rampUpper)
+        cascadeHalves<true, true> (lower, upper);
+    else if (rampLower)
+        cascadeHalves<true, false> (lower, upper);
+    else if (rampUpper)
+        cascadeHalves<false, true> (lower, upper);
+    else
+        cascadeHalves<false, false> (lower, upper);
+}
+#endif
 
 void BellCascade::process (float* const* channels, int numChannels, int offset, int n, bool midSide, bool write) noexcept
 {
@@ -241,12 +305,13 @@ void BellCascade::processOpen (float* const* channels, int numChannels, int offs
     for (int c = 0; c < sets; ++c)
         for (int b = 0; b < numBands; ++b)
         {
-            const auto& p = pairs[(size_t) b];
-            set[c].a1[b] = p.a1[c];
-            set[c].a2[b] = p.a2[c];
-            set[c].g[b] = p.g[c];
-            set[c].s1[b] = p.s1[c];
-            set[c].s2[b] = p.s2[c];
+            const auto& p = quadOf (b);
+            const int lane = laneOf (c, b);
+            set[c].a1[b] = p.a1[lane];
+            set[c].a2[b] = p.a2[lane];
+            set[c].g[b] = p.g[lane];
+            set[c].s1[b] = p.s1[lane];
+            set[c].s2[b] = p.s2[lane];
         }
 
     float* left = channels[0] + offset;
@@ -283,9 +348,9 @@ void BellCascade::processOpen (float* const* channels, int numChannels, int offs
     for (int c = 0; c < sets; ++c)
         for (int b = 0; b < numBands; ++b)
         {
-            auto& p = pairs[(size_t) b];
-            p.s1[c] = set[c].s1[b];
-            p.s2[c] = set[c].s2[b];
+            auto& p = quadOf (b);
+            p.s1[laneOf (c, b)] = set[c].s1[b];
+            p.s2[laneOf (c, b)] = set[c].s2[b];
         }
 }
 
@@ -322,6 +387,7 @@ void BellCascade::processPair (float* left, float* right, int n, bool midSide, b
     };
 
     // Sample t enters the lower half while sample t - 1 passes the upper half.
+    const bool wide = dsp::hasAvx();
     DoublePair upper;
     RampStep upperStep = RampStep::none;
     for (int t = 0; t < n; ++t)
@@ -344,7 +410,9 @@ void BellCascade::processPair (float* left, float* right, int n, bool midSide, b
         else
         {
             const bool rampUpper = upperStep == RampStep::step;
-            if (rampLower && rampUpper)
+            if (wide)
+                stepQuads (lower, upper, rampLower, rampUpper);
+            else if (rampLower && rampUpper)
                 cascadeHalves<true, true> (lower, upper);
             else if (rampLower)
                 cascadeHalves<true, false> (lower, upper);

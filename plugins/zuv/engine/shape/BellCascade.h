@@ -52,19 +52,24 @@ private:
         bool inRamp = false;
     };
 
-    // The coefficients and states the per-sample cascade reads, both sets of
-    // a band side by side so the two channels run as one pair. c0 = 1 + m1 a2
-    // lets the output be formed as c0 x + m1 (a1 s1 - a2 s2), keeping the chain
-    // from one bell to the next to one multiply and one add. dm1/da1 are the
-    // per-sample ramp increments (0 outside a ramp).
-    struct BandPair
-    {
-        double c0[2] { 1, 1 }, m1[2] {}, a1[2] {}, a2[2] {};
-        double s1[2] {}, s2[2] {};
-        double g[2] {}, dm1[2] {}, da1[2] {};
-    };
-
     static constexpr int halfBands = numBands / 2;
+
+    // The coefficients and states the per-sample cascade reads. Band b of the
+    // lower half and band b + 16 of the upper half share a quad: lanes 0 and 1
+    // hold the lower band's two sets, lanes 2 and 3 the upper band's, so the
+    // two halves of both channels run as one AVX register (or two SSE2 pairs).
+    // c0 = 1 + m1 a2 lets the output be formed as c0 x + m1 (a1 s1 - a2 s2),
+    // keeping the chain from one bell to the next to one multiply and one
+    // add. dm1/da1 are the per-sample ramp increments (0 outside a ramp).
+    struct alignas (32) BandQuad
+    {
+        double c0[4] { 1, 1, 1, 1 }, m1[4] {}, a1[4] {}, a2[4] {};
+        double s1[4] {}, s2[4] {};
+        double g[4] {}, dm1[4] {}, da1[4] {};
+    };
+    static constexpr int laneOf (int set, int band) noexcept { return (band / halfBands) * 2 + set; }
+    BandQuad& quadOf (int band) noexcept { return quads[(size_t) (band % halfBands)]; }
+
     enum class RampStep { none, step, land };
 
     static void setTarget (Bell& bell, float A) noexcept;
@@ -77,11 +82,12 @@ private:
     void processOpen (float* const* channels, int numChannels, int offset, int n, bool midSide, bool write) noexcept;
     void processMono (float* samples, int n, bool write) noexcept;
     void processPair (float* left, float* right, int n, bool midSide, bool write) noexcept;
+    void stepQuads (dsp::DoublePair& lower, dsp::DoublePair& upper, bool rampLower, bool rampUpper) noexcept;
 
     // The kernels: one bell of both sets, a whole mono cascade, one half of the
     // bands, and both halves on two samples at once.
     template <bool ramp>
-    static void bellPair (BandPair& p, dsp::DoublePair& x) noexcept;
+    static void bellPair (BandQuad& q, int lane, dsp::DoublePair& x) noexcept;
     template <bool ramp>
     double cascadeMono (double x) noexcept;
     template <bool ramp>
@@ -90,7 +96,7 @@ private:
     void cascadeHalves (dsp::DoublePair& lower, dsp::DoublePair& upper) noexcept;
 
     std::array<Bell, 2 * numBands> bells {};
-    std::array<BandPair, numBands> pairs {};
+    std::array<BandQuad, halfBands> quads {};
     std::array<float, 2 * numBands> handed {}; // the targets last handed over
     std::array<std::uint8_t, 2 * numBands> rampList {};
     int rampCount = 0, rampCounter = 0;

@@ -35,7 +35,9 @@ template <int W>
 
     for (int t = 0; t < n; ++t)
     {
-        const V input = V {} + x[t];
+        V input;
+        for (int i = 0; i < W; ++i)
+            input[i] = x[t];
         for (int k = 0; k < groups; ++k)
         {
             const V w = a1[k] * s1[k] - a2[k] * s2[k];
@@ -59,8 +61,8 @@ void runBaseline (OpenBellSet& set, const double* x, int n) noexcept
     runLanes<2> (set, x, n);
 }
 
-#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
-[[gnu::target ("avx")]] void runAvx (OpenBellSet& set, const double* x, int n) noexcept
+#if ZUV_WIDE_KERNELS
+ZUV_WIDE_TARGET void runAvx (OpenBellSet& set, const double* x, int n) noexcept
 {
     runLanes<4> (set, x, n);
 }
