@@ -5,22 +5,24 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "core/ProcessorBase.h"
+#include "support/CoreTestProcessor.h"
 #include "gui/GenericEditor.h"
 #include "support/TestAppData.h"
 #include "support/PlainParameters.h"
 
 namespace kittest
 {
-// A small product for the kit: a percent, a bipolar pan, a choice, a switch,
-// and optionally "delta". Undo tracking on, as in a real product.
-class TestProcessor : public zo::core::ProcessorBase
+// A small product for the kit: the core's test product (a percent, a
+// bipolar pan, a choice, a switch) and optionally "delta", with undo
+// tracking on as in a real product, and the generic editor.
+class TestProcessor : public zuvtest::CoreTestProcessor
 {
 public:
     static constexpr const char* company = "zorvane-kit";
     static constexpr const char* product = "KitTest";
 
     explicit TestProcessor (bool withDelta = false, std::vector<zo::core::FactoryPreset> presets = defaultPresets())
-        : ProcessorBase (config(), layout (withDelta), std::move (presets), {})
+        : CoreTestProcessor (config(), layout (withDelta), std::move (presets))
     {
     }
 
@@ -36,33 +38,17 @@ public:
         return c;
     }
 
-    static std::vector<zo::core::FactoryPreset> defaultPresets()
-    {
-        return { { "Default", { { "amount", 50.0f } } }, { "Loud", { { "amount", 90.0f }, { "pan", 20.0f } } } };
-    }
-
     static juce::AudioProcessorValueTreeState::ParameterLayout layout (bool withDelta)
     {
-        juce::AudioProcessorValueTreeState::ParameterLayout l;
-        l.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "amount", 1 }, "Amount",
-                                                            juce::NormalisableRange<float> (0.0f, 100.0f, 0.1f), 50.0f));
-        l.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "pan", 1 }, "Pan",
-                                                            juce::NormalisableRange<float> (-100.0f, 100.0f, 0.1f), 0.0f));
-        l.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "mode", 1 }, "Mode",
-                                                             juce::StringArray { "L/R", "M/S" }, 0));
-        l.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "freeze", 1 }, "Freeze", false));
+        auto l = CoreTestProcessor::layout (false);
         if (withDelta)
             l.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "delta", 1 }, "Delta", false));
         return l;
     }
 
-    using ProcessorBase::processDsp;
-    void prepareDsp (double, int) override {}
-    void processDsp (juce::AudioBuffer<float>&) override {}
+    bool hasEditor() const override { return true; }
     juce::AudioProcessorEditor* createEditor() override { return new zo::gui::GenericEditor (*this); }
 
-    float plain (const juce::String& id) { return zuvtest::plainValue (getStateManager(), id); }
-    void setPlain (const juce::String& id, float value) { zuvtest::setPlainValue (getStateManager(), id, value); }
     // Parameters reach the tree (and so the undo history) when flushed.
     bool undo()
     {

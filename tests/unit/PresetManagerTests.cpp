@@ -1,10 +1,9 @@
-#include "plugins/zuv/Processor.h"
+// The core's presets on a product made of the core alone: factory and user
+// presets, damaged files, names from the user, stepping and undo.
+#include "support/CoreTestProcessor.h"
 #include "support/TestAppData.h"
 
 #include <gtest/gtest.h>
-#include "support/PlainParameters.h"
-
-using zo::plugins::zuv::Processor;
 
 namespace
 {
@@ -27,7 +26,7 @@ protected:
         return file;
     }
 
-    Processor processor;
+    zuvtest::CoreTestProcessor processor;
 };
 } // namespace
 
@@ -35,22 +34,17 @@ TEST_F (PresetTest, FactoryPresetResetsWhatItDoesNotSetAndNeverTouchesBypass)
 {
     setPlain ("bypass", 1);
     setPlain ("freeze", 1);
-    setPlain ("smooth", 80);
-    ASSERT_TRUE (presets().loadPreset ("Level - Wide Sides"));
-    EXPECT_EQ (plain ("engine"), 1.0f);
-    EXPECT_NEAR (plain ("levelAttack"), 10, 1e-3);
-    EXPECT_NEAR (plain ("levelRelease"), 120, 1e-3);
-    EXPECT_NEAR (plain ("attack"), 10, 1e-3);
-    EXPECT_NEAR (plain ("release"), 150, 1e-3);
-    EXPECT_EQ (plain ("mode"), 1.0f);
-    EXPECT_NEAR (plain ("pan"), 100, 1e-3);
-    EXPECT_NEAR (plain ("smooth"), 30, 1e-3);
-    EXPECT_EQ (plain ("freeze"), 0.0f) << "factory presets turn freeze off";
+    setPlain ("mode", 1);
+    ASSERT_TRUE (presets().loadPreset ("Loud"));
+    EXPECT_NEAR (plain ("amount"), 90, 1e-3);
+    EXPECT_NEAR (plain ("pan"), 20, 1e-3);
+    EXPECT_EQ (plain ("mode"), 0.0f) << "what the preset leaves out goes back to its default";
+    EXPECT_EQ (plain ("freeze"), 0.0f);
     EXPECT_EQ (plain ("bypass"), 1.0f) << "bypass is never part of a preset";
-    EXPECT_EQ (presets().getCurrentPresetName(), "Level - Wide Sides");
+    EXPECT_EQ (presets().getCurrentPresetName(), "Loud");
     EXPECT_EQ (presets().getLoadCount(), 1);
     EXPECT_FALSE (presets().isModified());
-    setPlain ("amount", 90);
+    setPlain ("amount", 10);
     EXPECT_TRUE (presets().isModified());
 }
 
@@ -59,14 +53,14 @@ TEST_F (PresetTest, UserPresetsSaveLoadOverwriteAndDelete)
     setPlain ("amount", 42);
     setPlain ("bypass", 1);
     processor.getStateManager().getValueTreeState().state.appendChild (
-        juce::ValueTree ("ZUVFREEZE", { { "curve", "-2.00,-4.00" } }), nullptr);
+        juce::ValueTree (zuvtest::CoreTestProcessor::extraChild, { { "data", "carried" } }), nullptr);
     ASSERT_TRUE (presets().savePreset ("Mine"));
     const auto file = presets().presetsFolder().getChildFile ("Mine.zopreset");
     ASSERT_TRUE (file.existsAsFile());
     const auto text = file.loadFileAsString();
     EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
     EXPECT_FALSE (text.contains ("\"bypass\"")) << "bypass is never written";
-    EXPECT_TRUE (text.contains ("ZUVFREEZE"));
+    EXPECT_TRUE (text.contains (zuvtest::CoreTestProcessor::extraChild)) << "the product's extra child goes along";
     EXPECT_EQ (presets().getLoadCount(), 0) << "saving is not loading";
     EXPECT_EQ (presets().getCurrentPresetName(), "Mine");
 
@@ -115,11 +109,12 @@ TEST_F (PresetTest, UnknownIdsAndChildrenWithoutValueAreSkipped)
 {
     writePresetFile ("Odd", "<?xml version=\"1.0\"?><PARAMS>"
                             "<PARAM id=\"amount\" value=\"64\"/><PARAM id=\"turbo\" value=\"9\"/>"
-                            "<PARAM id=\"smooth\"/><PARAM id=\"engine\" value=\"1\"/><PARAM value=\"3\"/></PARAMS>");
-    setPlain ("smooth", 90);
+                            "<PARAM id=\"pan\"/><PARAM id=\"mode\" value=\"1\"/><PARAM value=\"3\"/></PARAMS>");
+    setPlain ("pan", 90);
     ASSERT_TRUE (presets().loadPreset ("Odd"));
     EXPECT_NEAR (plain ("amount"), 64, 1e-3);
-    EXPECT_NEAR (plain ("smooth"), 30, 1e-3) << "no value: the default from the reset stays";
+    EXPECT_EQ (plain ("mode"), 1.0f);
+    EXPECT_NEAR (plain ("pan"), 0, 1e-3) << "no value: the default from the reset stays";
 }
 
 TEST_F (PresetTest, NamesFromTheUserStayInsideThePresetsFolder)
@@ -145,25 +140,30 @@ TEST_F (PresetTest, NamesFromTheUserStayInsideThePresetsFolder)
 
     const auto names = presets().userPresetNames();
     EXPECT_TRUE (names.contains ("AB"));
-    // Only files directly inside the folder count.
+    // No file of these names landed anywhere else (other tests in the same
+    // process keep presets of their own elsewhere).
     for (const auto& f : zuvtest::appDataFolder().findChildFiles (juce::File::findFiles, true, "*.zopreset"))
-        EXPECT_EQ (f.getParentDirectory(), presets().presetsFolder()) << f.getFullPathName();
+    {
+        const auto name = f.getFileNameWithoutExtension();
+        if (name.contains ("escape") || name.contains ("slash") || name.containsOnly (".") || name == "AB" || name == "B")
+            EXPECT_EQ (f.getParentDirectory(), presets().presetsFolder()) << f.getFullPathName();
+    }
 }
 
 TEST_F (PresetTest, SteppingWrapsThroughFactoryAndUserPresetsInNaturalOrder)
 {
     presets().stepPreset (-1);
     EXPECT_EQ (presets().getCurrentPresetName(), "Default") << "no current preset: the first one";
-    ASSERT_TRUE (presets().loadPreset ("Level - Wide Sides"));
+    ASSERT_TRUE (presets().loadPreset ("Loud"));
     presets().stepPreset (+1);
     EXPECT_EQ (presets().getCurrentPresetName(), "Default") << "wraps without user presets";
     presets().stepPreset (-1);
-    EXPECT_EQ (presets().getCurrentPresetName(), "Level - Wide Sides");
+    EXPECT_EQ (presets().getCurrentPresetName(), "Loud");
 
     for (const char* name : { "preset 10", "Preset 2", "apple" })
         ASSERT_TRUE (presets().savePreset (name));
     EXPECT_EQ (presets().userPresetNames(), juce::StringArray ({ "apple", "Preset 2", "preset 10" }));
-    ASSERT_TRUE (presets().loadPreset ("Level - Wide Sides"));
+    ASSERT_TRUE (presets().loadPreset ("Loud"));
     presets().stepPreset (+1);
     EXPECT_EQ (presets().getCurrentPresetName(), "apple");
     ASSERT_TRUE (presets().loadPreset ("preset 10"));
@@ -173,22 +173,21 @@ TEST_F (PresetTest, SteppingWrapsThroughFactoryAndUserPresetsInNaturalOrder)
 
 TEST_F (PresetTest, SavingUnderAFactoryNameStillLoadsTheFactoryPreset)
 {
-    setPlain ("amount", 99);
-    ASSERT_TRUE (presets().savePreset ("Soft Glue"));
-    ASSERT_TRUE (presets().loadPreset ("Soft Glue"));
-    EXPECT_NEAR (plain ("amount"), 30, 1e-3);
+    setPlain ("amount", 12);
+    ASSERT_TRUE (presets().savePreset ("Loud"));
+    ASSERT_TRUE (presets().loadPreset ("Loud"));
+    EXPECT_NEAR (plain ("amount"), 90, 1e-3);
 }
 
 TEST_F (PresetTest, OneUndoAfterALoadRestoresEveryValue)
 {
-    const std::pair<const char*, float> before[] = { { "amount", 61 }, { "lowCut", 90 }, { "mode", 1 },
-                                                     { "engine", 0 }, { "smooth", 12 }, { "pan", 33 } };
+    const std::pair<const char*, float> before[] = { { "amount", 61 }, { "mode", 1 }, { "freeze", 1 }, { "pan", 33 } };
     for (auto [id, v] : before)
         setPlain (id, v);
     processor.getStateManager().syncParameters();
 
-    ASSERT_TRUE (presets().loadPreset ("Kick - Bass Space"));
-    EXPECT_NEAR (plain ("amount"), 70, 1e-3);
+    ASSERT_TRUE (presets().loadPreset ("Loud"));
+    EXPECT_NEAR (plain ("amount"), 90, 1e-3);
     processor.getStateManager().syncParameters();
     ASSERT_TRUE (processor.getStateManager().getUndoManager().undo());
     for (auto [id, v] : before)

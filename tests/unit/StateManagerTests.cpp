@@ -1,25 +1,17 @@
-#include "support/ZuvRig.h"
-#include "plugins/zuv/Processor.h"
-
+// The core's state handling on a product made of the core alone: saving and
+// restoring, damaged host data, the editor scale, undo, A/B slots and the
+// parameter look-up.
+#include "support/CoreTestProcessor.h"
 #include "support/TestAppData.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <string_view>
 
-using zo::plugins::zuv::Processor;
+using zuvtest::CoreTestProcessor;
 
 namespace
 {
-float plain (Processor& p, const char* id)
-{
-    return zuvtest::plainValue (p.getStateManager(), id);
-}
-
-void setPlain (Processor& p, const char* id, float value)
-{
-    zuvtest::setPlainValue (p.getStateManager(), id, value);
-}
-
 juce::MemoryBlock treeBytes (const juce::ValueTree& tree)
 {
     juce::MemoryBlock block;
@@ -28,28 +20,19 @@ juce::MemoryBlock treeBytes (const juce::ValueTree& tree)
     return block;
 }
 
-juce::ValueTree param (const char* id, double value)
-{
-    return juce::ValueTree ("PARAM", { { "id", id }, { "value", value } });
-}
-
-const char* const allIds[] = { "amount", "lowCut", "highCut", "freeze", "attack", "release", "mode",
-                               "pan", "scAudition", "smooth", "bypass", "engine", "levelAttack", "levelRelease" };
 } // namespace
 
 TEST (StateManager, SaveAndLoadIntoANewInstanceRestoresEverything)
 {
-    Processor a;
+    CoreTestProcessor a;
     const std::pair<const char*, float> values[] = {
-        { "amount", 70 }, { "lowCut", 120 }, { "highCut", 9000 }, { "freeze", 1 }, { "attack", 33 },
-        { "release", 420 }, { "mode", 1 }, { "pan", -40 }, { "scAudition", 1 }, { "smooth", 55 },
-        { "bypass", 1 }, { "engine", 0 }, { "levelAttack", 0.5f }, { "levelRelease", 250 },
+        { "amount", 70 }, { "pan", -40 }, { "mode", 1 }, { "freeze", 1 }, { "listen", 1 }, { "bypass", 1 },
     };
     for (auto [id, v] : values)
-        setPlain (a, id, v);
+        a.setPlain (id, v);
     a.getStateManager().setEditorScale (1.25f);
     a.getStateManager().getValueTreeState().state.appendChild (
-        juce::ValueTree ("ZUVFREEZE", { { "curve", "-1.00,-2.50" } }), nullptr);
+        juce::ValueTree (CoreTestProcessor::extraChild, { { "data", "kept" } }), nullptr);
 
     juce::MemoryBlock saved;
     a.getStateInformation (saved);
@@ -61,38 +44,36 @@ TEST (StateManager, SaveAndLoadIntoANewInstanceRestoresEverything)
     EXPECT_DOUBLE_EQ ((double) tree.getProperty ("editorScale"), 1.25);
     EXPECT_FALSE (a.getStateManager().getValueTreeState().state.hasProperty ("stateVersion"));
 
-    Processor b;
+    CoreTestProcessor b;
     b.setStateInformation (saved.getData(), (int) saved.getSize());
     for (auto [id, v] : values)
-    {
-        if (juce::String (id) != "scAudition")
-            EXPECT_NEAR (plain (b, id), v, 1e-3) << id;
-    }
-    zuvtest::pumpMessages (80); // the host hears of it after its state call
-    EXPECT_EQ (plain (b, "scAudition"), 0.0f) << "a restored project never starts by playing the sidechain";
+        EXPECT_NEAR (b.plain (id), v, 1e-3) << id;
     EXPECT_FLOAT_EQ (b.getStateManager().getEditorScale(), 1.25f);
-    EXPECT_EQ (b.getStateManager().getValueTreeState().state.getChildWithName ("ZUVFREEZE").getProperty ("curve").toString(),
-               "-1.00,-2.50");
+    EXPECT_EQ (b.getStateManager().getValueTreeState().state.getChildWithName (CoreTestProcessor::extraChild)
+                   .getProperty ("data").toString(), "kept");
     EXPECT_FALSE (b.getStateManager().getValueTreeState().state.hasProperty ("editorScale"));
     EXPECT_FALSE (b.getStateManager().getUndoManager().canUndo());
 }
 
-TEST (StateManager, FirstReleaseStateLoadsAsVersionOneAndIsMigrated)
+TEST (StateManager, OlderStatesPassThroughTheProductsMigration)
 {
-    juce::ValueTree old ("PARAMS");
-    old.appendChild (param ("amount", 40), nullptr);
-    old.appendChild (param ("attack", 20), nullptr);
-    old.appendChild (param ("release", 900), nullptr);
-    const auto bytes = treeBytes (old);
+    // The product's migration sees the state as stored; here an older release
+    // called the amount "depth".
+    auto config = CoreTestProcessor::config();
+    config.migration = [] (juce::ValueTree& tree) {
+        for (auto child : tree)
+            if (child.getProperty ("id") == "depth")
+                child.setProperty ("id", "amount", nullptr);
+    };
+    CoreTestProcessor p (config, CoreTestProcessor::layout(), CoreTestProcessor::defaultPresets());
 
-    Processor p;
+    juce::ValueTree old ("PARAMS"); // no stateVersion: the first release
+    old.appendChild (juce::ValueTree ("PARAM", { { "id", "depth" }, { "value", 40.0 } }), nullptr);
+    old.appendChild (juce::ValueTree ("PARAM", { { "id", "pan" }, { "value", 25.0 } }), nullptr);
+    const auto bytes = treeBytes (old);
     p.setStateInformation (bytes.getData(), (int) bytes.getSize());
-    EXPECT_NEAR (plain (p, "amount"), 40, 1e-3);
-    EXPECT_EQ (plain (p, "engine"), 0.0f) << "first-release states keep the Shape engine";
-    EXPECT_NEAR (plain (p, "attack"), 20, 1e-3);
-    EXPECT_NEAR (plain (p, "release"), 900, 1e-3);
-    EXPECT_NEAR (plain (p, "levelAttack"), 5, 1e-3);
-    EXPECT_NEAR (plain (p, "levelRelease"), 30, 1e-3);
+    EXPECT_NEAR (p.plain ("amount"), 40, 1e-3);
+    EXPECT_NEAR (p.plain ("pan"), 25, 1e-3);
     EXPECT_FLOAT_EQ (p.getStateManager().getEditorScale(), 1.0f);
 }
 
@@ -100,16 +81,16 @@ TEST (StateManager, BadStateDataChangesNothing)
 {
     juce::ValueTree wrongRoot ("SETTINGS");
     wrongRoot.setProperty ("editorScale", 2.0, nullptr);
-    wrongRoot.appendChild (param ("amount", 99), nullptr);
+    wrongRoot.appendChild (juce::ValueTree ("PARAM", { { "id", "amount" }, { "value", 99.0 } }), nullptr);
     const auto wrongRootBytes = treeBytes (wrongRoot);
 
     // A well-formed header that claims two billion children.
     const unsigned char hugeCount[] = { 'P', 'A', 'R', 'A', 'M', 'S', 0, 0, 4, 0xff, 0xff, 0xff, 0x7f };
     const unsigned char garbage[] = { 0xde, 0xad, 0xbe, 0xef, 0x00, 0x13, 0x37 };
 
-    Processor a;
+    CoreTestProcessor a;
     juce::MemoryBlock good;
-    setPlain (a, "amount", 61);
+    a.setPlain ("amount", 61);
     a.getStateManager().setEditorScale (1.5f);
     a.getStateInformation (good);
     const auto truncated = juce::MemoryBlock (good.getData(), good.getSize() / 2);
@@ -132,11 +113,11 @@ TEST (StateManager, BadStateDataChangesNothing)
     };
     for (const auto& c : cases)
     {
-        Processor p;
-        setPlain (p, "amount", 33);
+        CoreTestProcessor p;
+        p.setPlain ("amount", 33);
         p.getStateManager().setEditorScale (0.75f);
         p.setStateInformation (c.data, c.size);
-        EXPECT_NEAR (plain (p, "amount"), 33, 1e-3) << c.what;
+        EXPECT_NEAR (p.plain ("amount"), 33, 1e-3) << c.what;
         EXPECT_FLOAT_EQ (p.getStateManager().getEditorScale(), 0.75f) << c.what;
     }
 }
@@ -148,74 +129,74 @@ TEST (StateManager, AnEditorScaleThatIsNotAPositiveNumberCountsAsMissing)
         juce::ValueTree t ("PARAMS");
         t.setProperty ("stateVersion", 2, nullptr);
         t.setProperty ("editorScale", bad, nullptr);
-        t.appendChild (param ("amount", 50), nullptr);
+        t.appendChild (juce::ValueTree ("PARAM", { { "id", "amount" }, { "value", 80.0 } }), nullptr);
         const auto bytes = treeBytes (t);
-        Processor p;
+        CoreTestProcessor p;
         p.getStateManager().setEditorScale (1.5f);
         p.setStateInformation (bytes.getData(), (int) bytes.getSize());
         EXPECT_FLOAT_EQ (p.getStateManager().getEditorScale(), 1.0f) << bad;
-        EXPECT_NEAR (plain (p, "amount"), 50, 1e-3);
+        EXPECT_NEAR (p.plain ("amount"), 80, 1e-3);
     }
 }
 
 TEST (StateManager, UndoOfADragAndOfAClick)
 {
-    Processor p;
+    CoreTestProcessor p;
     auto& sm = p.getStateManager();
 
     // A knob drag: one transaction at drag start, many values, one undo step.
     sm.startNewTransaction();
     for (float v : { 20.0f, 30.0f, 45.0f, 60.0f })
     {
-        setPlain (p, "amount", v);
+        p.setPlain ("amount", v);
         sm.syncParameters();
     }
     // A click: one step of its own.
     sm.beginUndoStep();
-    setPlain (p, "freeze", 1);
+    p.setPlain ("freeze", 1);
     sm.syncParameters();
 
-    EXPECT_EQ (plain (p, "freeze"), 1.0f);
+    EXPECT_EQ (p.plain ("freeze"), 1.0f);
     ASSERT_TRUE (sm.getUndoManager().undo());
-    EXPECT_EQ (plain (p, "freeze"), 0.0f);
-    EXPECT_NEAR (plain (p, "amount"), 60, 1e-3);
+    EXPECT_EQ (p.plain ("freeze"), 0.0f);
+    EXPECT_NEAR (p.plain ("amount"), 60, 1e-3);
     ASSERT_TRUE (sm.getUndoManager().undo());
-    EXPECT_NEAR (plain (p, "amount"), 15, 1e-3) << "the whole drag is one step";
+    EXPECT_NEAR (p.plain ("amount"), 50, 1e-3) << "the whole drag is one step";
     ASSERT_TRUE (sm.getUndoManager().redo());
-    EXPECT_NEAR (plain (p, "amount"), 60, 1e-3);
+    EXPECT_NEAR (p.plain ("amount"), 60, 1e-3);
 }
 
-TEST (StateManager, ABSlotsSwapSoundButKeepBypassAndAudition)
+TEST (StateManager, ABSlotsSwapSoundButKeepWhatTheProductNames)
 {
-    Processor p;
+    CoreTestProcessor p;
     auto& sm = p.getStateManager();
-    setPlain (p, "amount", 20);
+    p.setPlain ("amount", 20);
 
     // B empty: pressing B keeps the sound and makes B active.
     EXPECT_EQ (sm.toggleSlot(), 1);
-    EXPECT_NEAR (plain (p, "amount"), 20, 1e-3);
-    setPlain (p, "amount", 80);
-    setPlain (p, "bypass", 1);
-    setPlain (p, "scAudition", 1);
+    EXPECT_NEAR (p.plain ("amount"), 20, 1e-3);
+    p.setPlain ("amount", 80);
+    p.setPlain ("bypass", 1);
+    p.setPlain ("listen", 1);
 
     EXPECT_EQ (sm.toggleSlot(), 0); // back to A
-    EXPECT_NEAR (plain (p, "amount"), 20, 1e-3);
-    EXPECT_EQ (plain (p, "bypass"), 1.0f) << "bypass stays as it is across a switch";
-    EXPECT_EQ (plain (p, "scAudition"), 1.0f);
+    EXPECT_NEAR (p.plain ("amount"), 20, 1e-3);
+    EXPECT_EQ (p.plain ("bypass"), 1.0f) << "bypass stays as it is across a switch";
+    EXPECT_EQ (p.plain ("listen"), 1.0f);
     EXPECT_FALSE (sm.getUndoManager().canUndo());
 
-    setPlain (p, "bypass", 0);
+    p.setPlain ("bypass", 0);
     EXPECT_EQ (sm.toggleSlot(), 1);
-    EXPECT_NEAR (plain (p, "amount"), 80, 1e-3);
-    EXPECT_EQ (plain (p, "bypass"), 0.0f);
+    EXPECT_NEAR (p.plain ("amount"), 80, 1e-3);
+    EXPECT_EQ (p.plain ("bypass"), 0.0f);
     EXPECT_EQ (sm.getActiveSlot(), 1);
 }
 
 TEST (StateManager, StoreSlotClampsItsIndex)
 {
-    Processor p;
+    CoreTestProcessor p;
     auto& sm = p.getStateManager();
-    setPlain (p, "amount", 44);
+    p.setPlain ("amount", 44);
     sm.storeSlot (5);
     EXPECT_TRUE (sm.getSlot (1).isValid());
     EXPECT_FALSE (sm.getSlot (0).isValid());
@@ -226,7 +207,7 @@ TEST (StateManager, StoreSlotClampsItsIndex)
 
 TEST (StateManager, UnknownParametersGetOneSharedSentinel)
 {
-    Processor p;
+    CoreTestProcessor p;
     auto& sm = p.getStateManager();
     auto& first = sm.getParameter ("doesNotExist");
     auto& second = sm.getParameter ("alsoMissing");
@@ -234,7 +215,7 @@ TEST (StateManager, UnknownParametersGetOneSharedSentinel)
     EXPECT_EQ (first.paramID, "__missing__");
     EXPECT_EQ (first.getValue(), 0.0f);
     EXPECT_FALSE (sm.hasParameter ("doesNotExist"));
-    for (auto* id : allIds)
+    for (auto* id : { "amount", "pan", "mode", "freeze", "listen", "bypass" })
         EXPECT_TRUE (sm.hasParameter (id)) << id;
-    EXPECT_EQ (p.getParameters().size(), 14) << "the sentinel is not a processor parameter";
+    EXPECT_EQ (p.getParameters().size(), 6) << "the sentinel is not a processor parameter";
 }
