@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #if ZUV_WIDE_KERNELS
  #include <immintrin.h>
@@ -186,21 +187,24 @@ void BellCascade::bellPair (BandQuad& q, int lane, DoublePair& x) noexcept
 template <bool ramp>
 double BellCascade::cascadeMono (double x) noexcept
 {
-    for (int b = 0; b < numBands; ++b)
-    {
-        auto& p = quadOf (b);
-        const int c = laneOf (0, b);
-        if constexpr (ramp)
+    // Set 0 of the lower half (lane 0), then of the upper half (lane 2).
+    auto half = [this] (double y, auto laneConstant) {
+        constexpr int lane = decltype (laneConstant)::value;
+        for (auto& p : quads)
         {
-            p.m1[c] += p.dm1[c];
-            p.a1[c] += p.da1[c];
-            p.a2[c] = p.g[c] * p.a1[c];
-            p.c0[c] = 1.0 + p.m1[c] * p.a2[c];
+            if constexpr (ramp)
+            {
+                p.m1[lane] += p.dm1[lane];
+                p.a1[lane] += p.da1[lane];
+                p.a2[lane] = p.g[lane] * p.a1[lane];
+                p.c0[lane] = 1.0 + p.m1[lane] * p.a2[lane];
+            }
+            const double w = dsp::svfStepShared (y, p.a1[lane], p.a2[lane], p.g[lane], p.s1[lane], p.s2[lane]);
+            y = p.c0[lane] * y + p.m1[lane] * w;
         }
-        const double w = dsp::svfStepShared (x, p.a1[c], p.a2[c], p.g[c], p.s1[c], p.s2[c]);
-        x = p.c0[c] * x + p.m1[c] * w;
-    }
-    return x;
+        return y;
+    };
+    return half (half (x, std::integral_constant<int, laneOf (0, 0)> {}), std::integral_constant<int, laneOf (0, halfBands)> {});
 }
 
 template <bool ramp>

@@ -18,7 +18,8 @@ inline constexpr int tableSize = numBands * neighbourSlots * gainSteps;
 
 // Fills table[(band * neighbourSlots + slot) * gainSteps + step] with the
 // response in dB at band's centre of a bell of quality q at band - reach + slot
-// cutting by step dB (the analogue prototype, prewarped for the rate).
+// cutting by step dB (the analogue prototype, prewarped for the rate); 0 for
+// the band's own bell and for slots beyond the ends.
 void buildInteractionTable (double sampleRate, double q, float* table) noexcept;
 
 // One sweep over the bands, updating solved (dB, <= 0) in place from the
