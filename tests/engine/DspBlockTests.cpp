@@ -4,6 +4,7 @@
 #include "plugins/zuv/engine/dsp/SvfStep.h"
 #include "plugins/zuv/engine/dsp/TickClock.h"
 #include "plugins/zuv/engine/dsp/Units.h"
+#include "plugins/zuv/engine/level/LevelCascade.h"
 #include "plugins/zuv/engine/shape/BellCascade.h"
 #include "plugins/zuv/engine/shape/BellSolver.h"
 
@@ -254,5 +255,74 @@ TEST (DspBlocks, BellCascadeShortcutAndWideKernelsChangeNoSample)
                                                  << shortcut << ", baseline only " << baselineOnly
                                                  << ": first differing sample";
             }
+    }
+}
+
+// The level cut's wide kernel (every band running) against the baseline one:
+// gains that swell and fade per band and sample, pan weights on the move,
+// odd sub-chunks, stereo, mid/side and mono, bit for bit the same.
+TEST (DspBlocks, LevelCascadeWideKernelChangesNoSample)
+{
+    struct Case { int channels; bool midSide; };
+    for (auto c : { Case { 1, false }, Case { 2, false }, Case { 2, true } })
+    {
+        auto render = [&] (bool baselineOnly) {
+            dsp::useBaselineOnly (baselineOnly);
+            LevelCascade cascade;
+            const double rate = 48000.0, k = 1.0 / 3.0;
+            cascade.setDamping (k);
+            for (int j = 0; j < numBands; ++j)
+            {
+                const double g = dsp::svfWarp (bandCentre (j), rate);
+                const auto co = dsp::SvfCoefficients::make (g, k);
+                cascade.tune (j, co.a1, co.a2, g, k);
+            }
+            cascade.switchMode (c.midSide);
+            const int ticks = 24;
+            std::vector<float> left ((size_t) (ticks * dsp::tickLength)), right (left.size());
+            for (size_t t = 0; t < left.size(); ++t)
+            {
+                left[t] = 0.5f * (float) std::sin (0.031 * (double) t) + 0.2f * (float) std::sin (0.9 * (double) t);
+                right[t] = 0.3f * (float) std::cos (0.007 * (double) t) - 0.2f * (float) std::sin (1.7 * (double) t);
+            }
+            float gains[dsp::tickLength][numBands];
+            float peak[numBands];
+            int bands[numBands];
+            for (int tick = 0; tick < ticks; ++tick)
+            {
+                const float from[2] = { 1.0f - 0.03f * (float) tick, 0.5f + 0.04f * (float) tick };
+                const float to[2] = { 1.0f - 0.03f * (float) (tick + 1), 0.5f + 0.04f * (float) (tick + 1) };
+                for (int offset = 0, n = 5; offset < dsp::tickLength; offset += n, n = std::min (27, dsp::tickLength - offset))
+                {
+                    for (int t = 0; t < n; ++t)
+                        for (int j = 0; j < numBands; ++j)
+                        {
+                            const double phase = 0.002 * (double) ((tick * dsp::tickLength + offset + t) * (j + 3));
+                            // Some bands rest now and then, so both kernels take turns.
+                            gains[t][j] = (tick % 5 == 4 && j % 7 == 0) ? 0.0f : (float) (0.6 + 0.5 * std::sin (phase));
+                        }
+                    for (int j = 0; j < numBands; ++j)
+                    {
+                        peak[j] = 0.0f;
+                        for (int t = 0; t < n; ++t)
+                            peak[j] = std::max (peak[j], gains[t][j]);
+                    }
+                    const int numActive = cascade.listActiveBands (peak, c.channels, bands);
+                    cascade.setGains (gains, from, to, offset, n, c.channels);
+                    float* io[2] = { left.data() + tick * dsp::tickLength, right.data() + tick * dsp::tickLength };
+                    cascade.run (io, c.channels, offset, n, true, bands, numActive);
+                }
+            }
+            dsp::useBaselineOnly (false);
+            left.insert (left.end(), right.begin(), right.end());
+            return left;
+        };
+
+        const auto baseline = render (true), wide = render (false);
+        size_t first = 0;
+        while (first < wide.size() && wide[first] == baseline[first])
+            ++first;
+        EXPECT_EQ (first, wide.size()) << c.channels << " channels, mid/side " << c.midSide << ": first differing sample";
+        EXPECT_GT (std::abs (baseline[100] - std::sin (0.031 * 100) * 0.5), 1.0e-3) << "the cut is at work";
     }
 }

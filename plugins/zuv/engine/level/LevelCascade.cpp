@@ -1,5 +1,6 @@
 #include "plugins/zuv/engine/level/LevelCascade.h"
 
+#include "plugins/zuv/engine/dsp/CpuFeatures.h"
 #include "plugins/zuv/engine/dsp/DoublePair.h"
 #include "plugins/zuv/engine/dsp/MidSide.h"
 #include "plugins/zuv/engine/dsp/SvfStep.h"
@@ -7,14 +8,19 @@
 #include <algorithm>
 #include <cmath>
 
+#if ZUV_WIDE_KERNELS
+ #include <immintrin.h>
+#endif
+
 namespace zo::plugins::zuv
 {
 using dsp::DoublePair;
 
 void LevelCascade::clear() noexcept
 {
-    for (int j = 0; j < numBands; ++j)
-        s1[j][0] = s1[j][1] = s2[j][0] = s2[j][1] = 0.0;
+    for (int q = 0; q < halfBands; ++q)
+        for (int lane = 0; lane < 4; ++lane)
+            s1[q][lane] = s2[q][lane] = 0.0;
 }
 
 void LevelCascade::switchMode (bool useMidSide) noexcept
@@ -22,7 +28,7 @@ void LevelCascade::switchMode (bool useMidSide) noexcept
     if (useMidSide == midSide)
         return;
     for (int j = 0; j < numBands; ++j)
-        for (auto* s : { s1[j], s2[j] })
+        for (auto* s : { pairOf (s1[j % halfBands], j), pairOf (s2[j % halfBands], j) })
         {
             if (useMidSide)
                 dsp::toMidSide (s[0], s[1]).store (s);
@@ -39,7 +45,7 @@ int LevelCascade::listActiveBands (const float* peak, int channels, int* bands) 
     {
         bool needed = peak[j] > 0.0f;
         for (int c = 0; c < channels && ! needed; ++c)
-            needed = s1[j][c] != 0.0 || s2[j][c] != 0.0;
+            needed = pairOf (s1[j % halfBands], j)[c] != 0.0 || pairOf (s2[j % halfBands], j)[c] != 0.0;
         if (needed)
             bands[numActive++] = j;
     }
@@ -68,8 +74,9 @@ void LevelCascade::setGains (const float (*gains)[numBands], const float* weight
             }
         for (int j = 0; j < numBands; ++j)
         {
-            pairGains[t][j][0] = clipped[0][j];
-            pairGains[t][j][1] = clipped[1][j];
+            double* pair = pairOf (pairGains[t][j % halfBands], j);
+            pair[0] = clipped[0][j];
+            pair[1] = clipped[1][j];
         }
     }
 }
@@ -85,14 +92,18 @@ void LevelCascade::run (float* const* main, int channels, int offset, int n, boo
     const bool ms = midSide;
     const DoublePair one = DoublePair::splat (1.0), kk = DoublePair::splat (k);
     auto band = [&] (int j, int t, DoublePair& y) {
-        const DoublePair G = DoublePair::load (pairGains[t][j]);
-        const auto& c = coeffs[j];
-        DoublePair state1 = DoublePair::load (s1[j]), state2 = DoublePair::load (s2[j]);
-        const DoublePair w = dsp::svfStepShared (G * y, DoublePair::load (c[coeffA1]), DoublePair::load (c[coeffA2]),
-                                                 DoublePair::load (c[coeffG]), state1, state2);
-        state1.store (s1[j]);
-        state2.store (s2[j]);
-        y = (one - DoublePair::load (c[coeffKA2]) * G) * y - kk * w;
+        const int q = j % halfBands;
+        const DoublePair G = DoublePair::load (pairOf (pairGains[t][q], j));
+        const auto& c = coeffs[q];
+        double* state1At = pairOf (s1[q], j);
+        double* state2At = pairOf (s2[q], j);
+        DoublePair state1 = DoublePair::load (state1At), state2 = DoublePair::load (state2At);
+        const DoublePair w = dsp::svfStepShared (G * y, DoublePair::load (pairOf (c[coeffA1], j)),
+                                                 DoublePair::load (pairOf (c[coeffA2], j)),
+                                                 DoublePair::load (pairOf (c[coeffG], j)), state1, state2);
+        state1.store (state1At);
+        state2.store (state2At);
+        y = (one - DoublePair::load (pairOf (c[coeffKA2], j)) * G) * y - kk * w;
     };
     auto input = [&] (int t) {
         const double l = main[0][offset + t], r = channels > 1 ? (double) main[1][offset + t] : 0.0;
@@ -110,10 +121,19 @@ void LevelCascade::run (float* const* main, int channels, int offset, int n, boo
     };
 
     const int split = numActive / 2;
+    // With every band running, the halves pair up as the quads hold them.
+    const bool wide = ZUV_WIDE_KERNELS && numActive == numBands && dsp::hasAvx();
     DoublePair upper;
     for (int t = 0; t <= n; ++t)
     {
         DoublePair lower = t < n ? input (t) : DoublePair();
+        if (wide && t > 0 && t < n)
+        {
+            stepQuads (lower, upper, t);
+            output (t - 1, upper);
+            upper = lower;
+            continue;
+        }
         const int lowerCount = t < n ? split : 0;
         const int upperCount = t > 0 ? numActive - split : 0;
         const int paired = std::min (lowerCount, upperCount);
@@ -135,9 +155,42 @@ void LevelCascade::run (float* const* main, int channels, int offset, int n, boo
 bool LevelCascade::hasRungOut() const noexcept
 {
     double largest = 0.0;
-    for (int j = 0; j < numBands; ++j)
-        for (int c = 0; c < 2; ++c)
-            largest = std::max (largest, std::max (std::abs (s1[j][c]), std::abs (s2[j][c])));
+    for (int q = 0; q < halfBands; ++q)
+        for (int lane = 0; lane < 4; ++lane)
+            largest = std::max (largest, std::max (std::abs (s1[q][lane]), std::abs (s2[q][lane])));
     return largest < 1.0e-20;
 }
+
+#if ZUV_WIDE_KERNELS
+// Every band at once, the lower half on sample t (lanes 0-1) and the upper
+// half on sample t - 1 (lanes 2-3): the band step of run() on four lanes, in
+// the same order, so the result is bit for bit the same.
+ZUV_WIDE_TARGET void LevelCascade::stepQuads (DoublePair& lower, DoublePair& upper, int t) noexcept
+{
+    __m256d y = _mm256_set_m128d (upper.v, lower.v);
+    const __m256d one = _mm256_set1_pd (1.0), kk = _mm256_set1_pd (k);
+    for (int q = 0; q < halfBands; ++q)
+    {
+        const __m256d G = _mm256_blend_pd (_mm256_load_pd (pairGains[t][q]), _mm256_load_pd (pairGains[t - 1][q]), 0b1100);
+        const auto& c = coeffs[q];
+        const __m256d a1 = _mm256_load_pd (c[coeffA1]), a2 = _mm256_load_pd (c[coeffA2]);
+        const __m256d g = _mm256_load_pd (c[coeffG]), kA2 = _mm256_load_pd (c[coeffKA2]);
+        __m256d state1 = _mm256_load_pd (s1[q]), state2 = _mm256_load_pd (s2[q]);
+        const __m256d x = _mm256_mul_pd (G, y);
+        // dsp::svfStepShared, written out.
+        const __m256d w = _mm256_sub_pd (_mm256_mul_pd (a1, state1), _mm256_mul_pd (a2, state2));
+        const __m256d bp = _mm256_add_pd (_mm256_mul_pd (a2, x), w);
+        const __m256d lp = _mm256_add_pd (state2, _mm256_mul_pd (g, bp));
+        state1 = _mm256_sub_pd (_mm256_add_pd (bp, bp), state1);
+        state2 = _mm256_sub_pd (_mm256_add_pd (lp, lp), state2);
+        _mm256_store_pd (s1[q], state1);
+        _mm256_store_pd (s2[q], state2);
+        y = _mm256_sub_pd (_mm256_mul_pd (_mm256_sub_pd (one, _mm256_mul_pd (kA2, G)), y), _mm256_mul_pd (kk, w));
+    }
+    lower = DoublePair (_mm256_castpd256_pd128 (y));
+    upper = DoublePair (_mm256_extractf128_pd (y, 1));
+}
+#else
+void LevelCascade::stepQuads (DoublePair&, DoublePair&, int) noexcept {}
+#endif
 } // namespace zo::plugins::zuv

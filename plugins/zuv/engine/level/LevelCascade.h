@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugins/zuv/engine/BandLayout.h"
+#include "plugins/zuv/engine/dsp/DoublePair.h"
 #include "plugins/zuv/engine/dsp/TickClock.h"
 
 namespace zo::plugins::zuv
@@ -23,7 +24,7 @@ public:
     {
         const double perBand[numCoeffs] = { a1, a2, g, bandK * a2 };
         for (int n = 0; n < numCoeffs; ++n)
-            coeffs[band][n][0] = coeffs[band][n][1] = perBand[n];
+            pairOf (coeffs[band % halfBands][n], band)[0] = pairOf (coeffs[band % halfBands][n], band)[1] = perBand[n];
     }
 
     // Converts the filter states between left/right and mid/side, so the cut
@@ -52,13 +53,23 @@ public:
 
 private:
     enum { coeffA1, coeffA2, coeffG, coeffKA2, numCoeffs };
-    // Per band, each twice for the channel pair: a1, a2, g and k * a2.
-    alignas (16) double coeffs[numBands][numCoeffs][2] {};
+    static constexpr int halfBands = numBands / 2;
+    // Band b of the lower half and band b + 16 of the upper half share a
+    // quad: lanes 0-1 hold the lower band's two channels, lanes 2-3 the upper
+    // band's, so with every band running the two halves of both channels
+    // fill one AVX register. pairOf gives a band's two lanes.
+    static double* pairOf (double (&quad)[4], int band) noexcept { return quad + (band / halfBands) * 2; }
+    static const double* pairOf (const double (&quad)[4], int band) noexcept { return quad + (band / halfBands) * 2; }
+
+    void stepQuads (dsp::DoublePair& lower, dsp::DoublePair& upper, int t) noexcept;
+
+    // Per band a1, a2, g and k * a2, each for the two channels.
+    alignas (32) double coeffs[halfBands][numCoeffs][4] {};
     double k = 0.0;
     // Filter states per band, the two channels side by side.
-    alignas (16) double s1[numBands][2] {}, s2[numBands][2] {};
+    alignas (32) double s1[halfBands][4] {}, s2[halfBands][4] {};
     // The clipped gains of a sub-chunk per sample, band and channel.
-    alignas (16) double pairGains[dsp::tickLength][numBands][2] {};
+    alignas (32) double pairGains[dsp::tickLength][halfBands][4] {};
     bool midSide = false;
 };
 } // namespace zo::plugins::zuv
