@@ -7,6 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+
+#if ZUV_HAS_SSE2
+ #include <xmmintrin.h>
+#endif
 
 #if ZUV_WIDE_KERNELS
  #include <immintrin.h>
@@ -63,21 +68,41 @@ void LevelCascade::setGains (const float (*gains)[numBands], const float* weight
             weights[c][t] = weightFrom[c] + (float) (phase + t + 1) * wStep;
     }
 
+    // A mono track leaves the second lane silent.
+    const float secondLane = channels > 1 ? 1.0f : 0.0f;
     for (int t = 0; t < n; ++t)
     {
-        alignas (16) float clipped[2][numBands] {};
-        for (int c = 0; c < channels; ++c)
-            for (int j = 0; j < numBands; ++j)
+        const float w0 = weights[0][t], w1 = weights[1][t] * secondLane;
+        const float* g = gains[t];
+#if ZUV_HAS_SSE2
+        // Four quads at a time: the clipped gains of the lower and upper
+        // bands for both channels, transposed into quad order and widened.
+        const __m128 one = _mm_set1_ps (1.0f), tiny = _mm_set1_ps (1.0e-6f);
+        const __m128 v0 = _mm_set1_ps (w0), v1 = _mm_set1_ps (w1);
+        auto clip = [&] (__m128 weight, __m128 gain) {
+            const __m128 G = _mm_min_ps (one, _mm_mul_ps (weight, gain)); // std::min (w g, 1), NaN kept
+            return _mm_and_ps (G, _mm_cmpgt_ps (G, tiny));
+        };
+        for (int q = 0; q < halfBands; q += 4)
+        {
+            const __m128 lower = _mm_loadu_ps (g + q), upper = _mm_loadu_ps (g + halfBands + q);
+            __m128 r0 = clip (v0, lower), r1 = clip (v1, lower), r2 = clip (v0, upper), r3 = clip (v1, upper);
+            _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
+            for (const auto [row, quad] : { std::pair { r0, q }, std::pair { r1, q + 1 }, std::pair { r2, q + 2 }, std::pair { r3, q + 3 } })
             {
-                const float G = std::min (weights[c][t] * gains[t][j], 1.0f);
-                clipped[c][j] = G > 1.0e-6f ? G : 0.0f;
+                _mm_store_pd (pairGains[t][quad], _mm_cvtps_pd (row));
+                _mm_store_pd (pairGains[t][quad] + 2, _mm_cvtps_pd (_mm_movehl_ps (row, row)));
             }
+        }
+#else
         for (int j = 0; j < numBands; ++j)
         {
+            const float G[2] = { std::min (w0 * g[j], 1.0f), std::min (w1 * g[j], 1.0f) };
             double* pair = pairOf (pairGains[t][j % halfBands], j);
-            pair[0] = clipped[0][j];
-            pair[1] = clipped[1][j];
+            for (int c = 0; c < 2; ++c)
+                pair[c] = G[c] > 1.0e-6f ? G[c] : 0.0f;
         }
+#endif
     }
 }
 
