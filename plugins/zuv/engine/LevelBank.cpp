@@ -1,5 +1,7 @@
 #include "plugins/zuv/engine/LevelBank.h"
 
+#include "plugins/zuv/engine/dsp/CpuFeatures.h"
+
 #include "plugins/zuv/engine/dsp/SvfStep.h"
 #include "plugins/zuv/engine/dsp/Units.h"
 
@@ -279,7 +281,20 @@ void LevelBank::runDetectors (const float* d0, const float* d1, int offset, int 
         gainsCleared = true;
         return;
     }
+    if (dsp::hasAvx())
+        runDetectorsWide (d0, d1, offset, n, peak);
+    else
+        runDetectorBands (d0, d1, offset, n, peak);
+}
 
+// The same loop compiled for AVX: eight bands per instruction instead of four.
+ZUV_WIDE_TARGET void LevelBank::runDetectorsWide (const float* d0, const float* d1, int offset, int n, float* peak) noexcept
+{
+    runDetectorBands (d0, d1, offset, n, peak);
+}
+
+void LevelBank::runDetectorBands (const float* d0, const float* d1, int offset, int n, float* peak) noexcept
+{
     alignas (16) float z1[numBands], z2[numBands], en[numBands], sm[numBands], held[numBands];
     alignas (16) float c1[numBands], c2[numBands], c3[numBands], on[numBands];
     std::copy (s1.begin(), s1.end(), z1);

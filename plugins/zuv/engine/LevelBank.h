@@ -91,6 +91,8 @@ private:
                       bool midSide, bool apply) noexcept;
     bool detectorsAtRest (const float* d0, const float* d1, int offset, int n) noexcept;
     void runDetectors (const float* d0, const float* d1, int offset, int n, float* peak) noexcept;
+    void runDetectorsWide (const float* d0, const float* d1, int offset, int n, float* peak) noexcept;
+    [[gnu::always_inline]] inline void runDetectorBands (const float* d0, const float* d1, int offset, int n, float* peak) noexcept;
     void runCut (float* const* main, int channels, int offset, int n, bool useMidSide, bool apply,
                  const float* peak, bool any) noexcept;
     void updateDisplay (int n, bool any) noexcept;
