@@ -4,7 +4,6 @@
 #include "plugins/zuv/engine/dsp/MidSide.h"
 #include "plugins/zuv/engine/dsp/SvfStep.h"
 #include "plugins/zuv/engine/dsp/TickClock.h"
-#include "plugins/zuv/engine/shape/OpenBells.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +19,7 @@ using dsp::DoublePair;
 
 void BellCascade::prepare (double sampleRate) noexcept
 {
+    settleOpenStates();
     const double nyquistLimit = 0.49 * sampleRate;
     for (int set = 0; set < 2; ++set)
         for (int b = 0; b < numBands; ++b)
@@ -28,6 +28,7 @@ void BellCascade::prepare (double sampleRate) noexcept
 
 void BellCascade::reset() noexcept
 {
+    settleOpenStates();
     for (int idx = 0; idx < 2 * numBands; ++idx)
         setNow (idx, 1.0f);
     for (auto& quad : quads)
@@ -41,6 +42,7 @@ void BellCascade::reset() noexcept
 
 void BellCascade::clearStates() noexcept
 {
+    settleOpenStates();
     for (int idx = 0; idx < 2 * numBands; ++idx)
         if (bells[(size_t) idx].inRamp)
             setNow (idx, bells[(size_t) idx].targetA);
@@ -90,6 +92,8 @@ void BellCascade::land (int index) noexcept
 
 bool BellCascade::retarget (const float* targets) noexcept
 {
+    if (openSetsHold && ! std::all_of (targets, targets + 2 * numBands, [] (float A) { return A == 1.0f; }))
+        settleOpenStates();
     bool everyTargetOpen = true;
     for (int idx = 0; idx < 2 * numBands; ++idx)
     {
@@ -304,20 +308,23 @@ void BellCascade::process (float* const* channels, int numChannels, int offset, 
 // changes them by the rounding of the round trip, which is kept).
 void BellCascade::processOpen (float* const* channels, int numChannels, int offset, int n, bool midSide, bool write) noexcept
 {
-    const int sets = numChannels < 2 ? 1 : 2;
-    OpenBellSet set[2];
-    for (int c = 0; c < sets; ++c)
-        for (int b = 0; b < numBands; ++b)
-        {
-            const auto& p = quadOf (b);
-            const int lane = laneOf (c, b);
-            set[c].a1[b] = p.a1[lane];
-            set[c].a2[b] = p.a2[lane];
-            set[c].g[b] = p.g[lane];
-            set[c].s1[b] = p.s1[lane];
-            set[c].s2[b] = p.s2[lane];
-        }
+    if (! openSetsHold)
+    {
+        for (int c = 0; c < 2; ++c)
+            for (int b = 0; b < numBands; ++b)
+            {
+                const auto& p = quadOf (b);
+                const int lane = laneOf (c, b);
+                openSets[c].a1[b] = p.a1[lane];
+                openSets[c].a2[b] = p.a2[lane];
+                openSets[c].g[b] = p.g[lane];
+                openSets[c].s1[b] = p.s1[lane];
+                openSets[c].s2[b] = p.s2[lane];
+            }
+        openSetsHold = true;
+    }
 
+    const int sets = numChannels < 2 ? 1 : 2;
     float* left = channels[0] + offset;
     float* right = sets == 2 ? channels[1] + offset : nullptr;
     alignas (32) double x[2][dsp::tickLength];
@@ -338,7 +345,7 @@ void BellCascade::processOpen (float* const* channels, int numChannels, int offs
             x[1][t] = in.second();
         }
         for (int c = 0; c < sets; ++c)
-            runOpenBells (set[c], x[c], count);
+            runOpenBells (openSets[c], x[c], count);
         if (write && midSide && sets == 2)
             for (int t = 0; t < count; ++t)
             {
@@ -348,14 +355,21 @@ void BellCascade::processOpen (float* const* channels, int numChannels, int offs
                 right[start + t] = (float) b;
             }
     }
+}
 
-    for (int c = 0; c < sets; ++c)
+// Hands the states of open bells back to the quads.
+void BellCascade::settleOpenStates() noexcept
+{
+    if (! openSetsHold)
+        return;
+    for (int c = 0; c < 2; ++c)
         for (int b = 0; b < numBands; ++b)
         {
             auto& p = quadOf (b);
-            p.s1[laneOf (c, b)] = set[c].s1[b];
-            p.s2[laneOf (c, b)] = set[c].s2[b];
+            p.s1[laneOf (c, b)] = openSets[c].s1[b];
+            p.s2[laneOf (c, b)] = openSets[c].s2[b];
         }
+    openSetsHold = false;
 }
 
 void BellCascade::processMono (float* samples, int n, bool write) noexcept

@@ -5,6 +5,7 @@
 
 #include "plugins/zuv/engine/BandLayout.h"
 #include "plugins/zuv/engine/dsp/DoublePair.h"
+#include "plugins/zuv/engine/shape/OpenBells.h"
 
 namespace zo::plugins::zuv
 {
@@ -36,7 +37,11 @@ public:
 
     // With false, open bells run through the full cascade like any other
     // (the result is the same; tests and benchmarks compare the two ways).
-    void allowOpenShortcut (bool allowed) noexcept { openShortcut = allowed; }
+    void allowOpenShortcut (bool allowed) noexcept
+    {
+        settleOpenStates();
+        openShortcut = allowed;
+    }
 
     // Linear gain of one bell's current setting.
     float filterGain (int set, int band) const noexcept { return bells[(size_t) (set * numBands + band)].A; }
@@ -79,6 +84,7 @@ private:
     void landHalf (int half) noexcept;
 
     bool everyBellOpen() const noexcept;
+    void settleOpenStates() noexcept;
     void processOpen (float* const* channels, int numChannels, int offset, int n, bool midSide, bool write) noexcept;
     void processMono (float* samples, int n, bool write) noexcept;
     void processPair (float* left, float* right, int n, bool midSide, bool write) noexcept;
@@ -104,5 +110,9 @@ private:
     // Every bell at gain 1 with no ramp running: the cascade passes the
     // signal unchanged and only the filter states need to move.
     bool open = true, openShortcut = true;
+    // While the bells stay open their coefficients and states live here, one
+    // set per channel, and go back to the quads when a bell closes.
+    OpenBellSet openSets[2];
+    bool openSetsHold = false;
 };
 } // namespace zo::plugins::zuv
