@@ -196,11 +196,11 @@ ZUV_WIDE_TARGET void LevelCascade::stepQuads (DoublePair& lower, DoublePair& upp
     const __m256d one = _mm256_set1_pd (1.0), kk = _mm256_set1_pd (k);
     for (int q = 0; q < halfBands; ++q)
     {
-        const __m256d G = _mm256_blend_pd (_mm256_load_pd (pairGains[t][q]), _mm256_load_pd (pairGains[t - 1][q]), 0b1100);
+        const __m256d G = _mm256_blend_pd (_mm256_loadu_pd (pairGains[t][q]), _mm256_loadu_pd (pairGains[t - 1][q]), 0b1100);
         const auto& c = coeffs[q];
-        const __m256d a1 = _mm256_load_pd (c[coeffA1]), a2 = _mm256_load_pd (c[coeffA2]);
-        const __m256d g = _mm256_load_pd (c[coeffG]), kA2 = _mm256_load_pd (c[coeffKA2]);
-        __m256d state1 = _mm256_load_pd (s1[q]), state2 = _mm256_load_pd (s2[q]);
+        const __m256d a1 = _mm256_loadu_pd (c[coeffA1]), a2 = _mm256_loadu_pd (c[coeffA2]);
+        const __m256d g = _mm256_loadu_pd (c[coeffG]), kA2 = _mm256_loadu_pd (c[coeffKA2]);
+        __m256d state1 = _mm256_loadu_pd (s1[q]), state2 = _mm256_loadu_pd (s2[q]);
         const __m256d x = _mm256_mul_pd (G, y);
         // dsp::svfStepShared, written out.
         const __m256d w = _mm256_sub_pd (_mm256_mul_pd (a1, state1), _mm256_mul_pd (a2, state2));
@@ -208,8 +208,8 @@ ZUV_WIDE_TARGET void LevelCascade::stepQuads (DoublePair& lower, DoublePair& upp
         const __m256d lp = _mm256_add_pd (state2, _mm256_mul_pd (g, bp));
         state1 = _mm256_sub_pd (_mm256_add_pd (bp, bp), state1);
         state2 = _mm256_sub_pd (_mm256_add_pd (lp, lp), state2);
-        _mm256_store_pd (s1[q], state1);
-        _mm256_store_pd (s2[q], state2);
+        _mm256_storeu_pd (s1[q], state1);
+        _mm256_storeu_pd (s2[q], state2);
         y = _mm256_sub_pd (_mm256_mul_pd (_mm256_sub_pd (one, _mm256_mul_pd (kA2, G)), y), _mm256_mul_pd (kk, w));
     }
     lower = DoublePair (_mm256_castpd256_pd128 (y));

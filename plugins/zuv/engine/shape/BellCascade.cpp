@@ -251,29 +251,29 @@ ZUV_WIDE_TARGET void BellCascade::stepQuads (DoublePair& lower, DoublePair& uppe
     const __m256d one = _mm256_set1_pd (1.0);
     for (auto& q : quads)
     {
-        __m256d a1 = _mm256_load_pd (q.a1), a2 = _mm256_load_pd (q.a2);
-        __m256d m1 = _mm256_load_pd (q.m1), c0 = _mm256_load_pd (q.c0);
-        const __m256d g = _mm256_load_pd (q.g);
+        __m256d a1 = _mm256_loadu_pd (q.a1), a2 = _mm256_loadu_pd (q.a2);
+        __m256d m1 = _mm256_loadu_pd (q.m1), c0 = _mm256_loadu_pd (q.c0);
+        const __m256d g = _mm256_loadu_pd (q.g);
         if (ramp)
         {
-            m1 = _mm256_add_pd (m1, _mm256_and_pd (_mm256_load_pd (q.dm1), rampMask));
-            a1 = _mm256_add_pd (a1, _mm256_and_pd (_mm256_load_pd (q.da1), rampMask));
+            m1 = _mm256_add_pd (m1, _mm256_and_pd (_mm256_loadu_pd (q.dm1), rampMask));
+            a1 = _mm256_add_pd (a1, _mm256_and_pd (_mm256_loadu_pd (q.da1), rampMask));
             a2 = _mm256_mul_pd (g, a1);
             c0 = _mm256_add_pd (one, _mm256_mul_pd (m1, a2));
-            _mm256_store_pd (q.m1, m1);
-            _mm256_store_pd (q.a1, a1);
-            _mm256_store_pd (q.a2, a2);
-            _mm256_store_pd (q.c0, c0);
+            _mm256_storeu_pd (q.m1, m1);
+            _mm256_storeu_pd (q.a1, a1);
+            _mm256_storeu_pd (q.a2, a2);
+            _mm256_storeu_pd (q.c0, c0);
         }
-        __m256d s1 = _mm256_load_pd (q.s1), s2 = _mm256_load_pd (q.s2);
+        __m256d s1 = _mm256_loadu_pd (q.s1), s2 = _mm256_loadu_pd (q.s2);
         // dsp::svfStepShared, written out.
         const __m256d w = _mm256_sub_pd (_mm256_mul_pd (a1, s1), _mm256_mul_pd (a2, s2));
         const __m256d bp = _mm256_add_pd (_mm256_mul_pd (a2, x), w);
         const __m256d lp = _mm256_add_pd (s2, _mm256_mul_pd (g, bp));
         s1 = _mm256_sub_pd (_mm256_add_pd (bp, bp), s1);
         s2 = _mm256_sub_pd (_mm256_add_pd (lp, lp), s2);
-        _mm256_store_pd (q.s1, s1);
-        _mm256_store_pd (q.s2, s2);
+        _mm256_storeu_pd (q.s1, s1);
+        _mm256_storeu_pd (q.s2, s2);
         x = _mm256_add_pd (_mm256_mul_pd (c0, x), _mm256_mul_pd (m1, w));
     }
     lower = DoublePair (_mm256_castpd256_pd128 (x));
