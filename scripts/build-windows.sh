@@ -21,7 +21,8 @@ for arg in "$@"; do
         *) build="$arg" ;;
     esac
 done
-build="${build:-$here/build-win}"
+# Absolute: apt and the dependency builds run from other folders.
+build="$(realpath -m "${build:-$here/build-win}")"
 deps="$build/deps"
 mingw=x86_64-w64-mingw32
 
