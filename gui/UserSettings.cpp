@@ -42,6 +42,10 @@ bool writeSmallText (const juce::File& file, const juce::String& text)
         return false;
     if (! file.getParentDirectory().createDirectory())
         return false;
+    // A folder in the file's place stays: Windows refuses to replace it, but
+    // Wine (where Linux users run Windows plug-ins) moves it aside.
+    if (file.isDirectory())
+        return false;
     return file.replaceWithText (text, false, false, "\r\n");
 }
 

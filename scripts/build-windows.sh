@@ -21,7 +21,8 @@ for arg in "$@"; do
         *) build="$arg" ;;
     esac
 done
-build="${build:-$here/build-win}"
+# Absolute: apt and the dependency builds run from other folders.
+build="$(realpath -m "${build:-$here/build-win}")"
 deps="$build/deps"
 mingw=x86_64-w64-mingw32
 
@@ -83,12 +84,13 @@ fi
 # ---- the cross build ---------------------------------------------------------
 juce_dir="$(dirname "$(find /usr/lib /usr/share -name JUCEConfig.cmake -path '*JUCE-7*' 2>/dev/null | head -n 1)")"
 # -O1 by default: the test pass compiles JUCE's modules twice (plug-in and
-# host) on small CI machines; ZUV_WIN_OPT=-O2 for a release.
+# host) on small CI machines; ZUV_WIN_OPT=-O3 for a release.
 opt="${ZUV_WIN_OPT:--O1}"
 echo "== configuring $build"
 "${nice_cmd[@]}" cmake -S "$here" -B "$build" \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DJUCE_DIR="$juce_dir" -DZUV_WIN_DEPS="$prefix" \
     -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=$opt -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=$opt -DNDEBUG" \
+    "-DZUV_OPT_LEVEL=$opt" \
     -DZUV_BUILD_BENCHMARKS=OFF
 targets=(ZUV_VST3 zuv-host zuv_unit_tests)
 [ "$standalone" = 1 ] && targets+=(ZUV_Standalone)

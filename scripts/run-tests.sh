@@ -33,8 +33,8 @@ fi
 
 # The Windows cross build (mingw-w64) and its tests under Wine: the VST3 in
 # zuv-host.exe and the unit tests. Only on request (ZUV_WINDOWS=1) for now:
-# it takes longer than the rest of the run, and JUCE's timers do not fire in
-# the unit tests under Wine yet.
+# it takes longer than the rest of the run, and three unit tests fail under
+# Wine for Wine's reasons (README, Windows build).
 if [ "${ZUV_WINDOWS:-0}" = "1" ]; then
     echo "== Windows cross build and its tests under Wine"
     "$here/scripts/build-windows.sh" "$here/build-win"
