@@ -104,7 +104,9 @@ private:
         switch (marker)
         {
             case 1: return skip (4);               // int
-            case 2: case 3: case 9: return true;   // bools, undefined
+            case 2: case 3: return true;           // bools
+            // An undefined value falls to JUCE's default case, which skips
+            // the rest of its bytes; so must this walk, or the two part ways.
             case 4: case 6: return skip (8);       // double, int64
             case 7:                                // array
             {
@@ -120,7 +122,7 @@ private:
                 if ((std::size_t) (numBytes - 1) > remaining() || ! isUtf8 (data + pos, (std::size_t) (numBytes - 1)))
                     return false;
                 return skip ((std::size_t) (numBytes - 1));
-            default: return skip ((std::size_t) (numBytes - 1)); // binary, unknown
+            default: return skip ((std::size_t) (numBytes - 1)); // binary, undefined, unknown
         }
     }
 

@@ -219,3 +219,29 @@ TEST (StateManager, UnknownParametersGetOneSharedSentinel)
         EXPECT_TRUE (sm.hasParameter (id)) << id;
     EXPECT_EQ (p.getParameters().size(), 6) << "the sentinel is not a processor parameter";
 }
+
+// Found by fuzzing: JUCE skips the bytes an undefined value claims, and the
+// state check before it did not, so the two read different trees (one of
+// them with two billion children). Both must read a state the way JUCE does.
+TEST (StateManager, AnUndefinedValueIsReadWithTheBytesItClaims)
+{
+    juce::MemoryOutputStream out;
+    out.writeString ("PARAMS");
+    out.writeCompressedInt (1);          // one property ...
+    out.writeString ("note");
+    out.writeCompressedInt (6);          // ... an undefined value of six bytes:
+    out.writeByte (9);                   // the marker and five more,
+    out.writeCompressedInt (0x7fffffff); // which, read as a count, claim two billion children
+    out.writeCompressedInt (1);          // one child
+    out.writeString ("PARAM");
+    out.writeCompressedInt (2);
+    out.writeString ("id");
+    juce::var ("amount").writeToStream (out);
+    out.writeString ("value");
+    juce::var (80.0).writeToStream (out);
+    out.writeCompressedInt (0);
+
+    CoreTestProcessor p;
+    p.setStateInformation (out.getData(), (int) out.getDataSize());
+    EXPECT_NEAR (p.plain ("amount"), 80, 1e-3);
+}
