@@ -282,6 +282,13 @@ ZUV_WIDE_TARGET void BellCascade::stepQuads (DoublePair& lower, DoublePair& uppe
 #else
 void BellCascade::stepQuads (DoublePair& lower, DoublePair& upper, bool rampLower, bool rampUpper) noexcept
 {
+    stepHalves (lower, upper, rampLower, rampUpper);
+}
+#endif
+
+// The same step on the baseline: the two halves as two SSE2 pairs.
+void BellCascade::stepHalves (DoublePair& lower, DoublePair& upper, bool rampLower, bool rampUpper) noexcept
+{
     if (rampLower && rampUpper)
         cascadeHalves<true, true> (lower, upper);
     else if (rampLower)
@@ -291,7 +298,6 @@ void BellCascade::stepQuads (DoublePair& lower, DoublePair& upper, bool rampLowe
     else
         cascadeHalves<false, false> (lower, upper);
 }
-#endif
 
 void BellCascade::process (float* const* channels, int numChannels, int offset, int n, bool midSide, bool write) noexcept
 {
@@ -430,14 +436,8 @@ void BellCascade::processPair (float* left, float* right, int n, bool midSide, b
             const bool rampUpper = upperStep == RampStep::step;
             if (wide)
                 stepQuads (lower, upper, rampLower, rampUpper);
-            else if (rampLower && rampUpper)
-                cascadeHalves<true, true> (lower, upper);
-            else if (rampLower)
-                cascadeHalves<true, false> (lower, upper);
-            else if (rampUpper)
-                cascadeHalves<false, true> (lower, upper);
             else
-                cascadeHalves<false, false> (lower, upper);
+                stepHalves (lower, upper, rampLower, rampUpper);
             output (t - 1, upper);
         }
         upper = lower;

@@ -89,6 +89,7 @@ private:
     void processMono (float* samples, int n, bool write) noexcept;
     void processPair (float* left, float* right, int n, bool midSide, bool write) noexcept;
     void stepQuads (dsp::DoublePair& lower, dsp::DoublePair& upper, bool rampLower, bool rampUpper) noexcept;
+    void stepHalves (dsp::DoublePair& lower, dsp::DoublePair& upper, bool rampLower, bool rampUpper) noexcept;
 
     // The kernels: one bell of both sets, a whole mono cascade, one half of the
     // bands, and both halves on two samples at once.
