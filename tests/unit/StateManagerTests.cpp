@@ -2,6 +2,7 @@
 // restoring, damaged host data, the editor scale, undo, A/B slots and the
 // parameter look-up.
 #include "support/CoreTestProcessor.h"
+#include "support/SavedState.h"
 #include "support/TestAppData.h"
 
 #include <gtest/gtest.h>
@@ -9,18 +10,6 @@
 #include <string_view>
 
 using zuvtest::CoreTestProcessor;
-
-namespace
-{
-juce::MemoryBlock treeBytes (const juce::ValueTree& tree)
-{
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out (block, false);
-    tree.writeToStream (out);
-    return block;
-}
-
-} // namespace
 
 TEST (StateManager, SaveAndLoadIntoANewInstanceRestoresEverything)
 {
@@ -34,15 +23,7 @@ TEST (StateManager, SaveAndLoadIntoANewInstanceRestoresEverything)
     a.getStateManager().getValueTreeState().state.appendChild (
         juce::ValueTree (CoreTestProcessor::extraChild, { { "data", "kept" } }), nullptr);
 
-    juce::MemoryBlock saved;
-    a.getStateInformation (saved);
-
-    // The saved form is the binary tree with its two extra properties.
-    const auto tree = juce::ValueTree::readFromData (saved.getData(), saved.getSize());
-    EXPECT_EQ (tree.getType().toString(), "PARAMS");
-    EXPECT_EQ ((int) tree.getProperty ("stateVersion"), 2);
-    EXPECT_DOUBLE_EQ ((double) tree.getProperty ("editorScale"), 1.25);
-    EXPECT_FALSE (a.getStateManager().getValueTreeState().state.hasProperty ("stateVersion"));
+    const auto saved = zuvtest::savedState (a, a.getStateManager(), 2, 1.25);
 
     CoreTestProcessor b;
     b.setStateInformation (saved.getData(), (int) saved.getSize());
@@ -70,7 +51,7 @@ TEST (StateManager, OlderStatesPassThroughTheProductsMigration)
     juce::ValueTree old ("PARAMS"); // no stateVersion: the first release
     old.appendChild (juce::ValueTree ("PARAM", { { "id", "depth" }, { "value", 40.0 } }), nullptr);
     old.appendChild (juce::ValueTree ("PARAM", { { "id", "pan" }, { "value", 25.0 } }), nullptr);
-    const auto bytes = treeBytes (old);
+    const auto bytes = zuvtest::treeBytes (old);
     p.setStateInformation (bytes.getData(), (int) bytes.getSize());
     EXPECT_NEAR (p.plain ("amount"), 40, 1e-3);
     EXPECT_NEAR (p.plain ("pan"), 25, 1e-3);
@@ -82,7 +63,7 @@ TEST (StateManager, BadStateDataChangesNothing)
     juce::ValueTree wrongRoot ("SETTINGS");
     wrongRoot.setProperty ("editorScale", 2.0, nullptr);
     wrongRoot.appendChild (juce::ValueTree ("PARAM", { { "id", "amount" }, { "value", 99.0 } }), nullptr);
-    const auto wrongRootBytes = treeBytes (wrongRoot);
+    const auto wrongRootBytes = zuvtest::treeBytes (wrongRoot);
 
     // A well-formed header that claims two billion children.
     const unsigned char hugeCount[] = { 'P', 'A', 'R', 'A', 'M', 'S', 0, 0, 4, 0xff, 0xff, 0xff, 0x7f };
@@ -130,7 +111,7 @@ TEST (StateManager, AnEditorScaleThatIsNotAPositiveNumberCountsAsMissing)
         t.setProperty ("stateVersion", 2, nullptr);
         t.setProperty ("editorScale", bad, nullptr);
         t.appendChild (juce::ValueTree ("PARAM", { { "id", "amount" }, { "value", 80.0 } }), nullptr);
-        const auto bytes = treeBytes (t);
+        const auto bytes = zuvtest::treeBytes (t);
         CoreTestProcessor p;
         p.getStateManager().setEditorScale (1.5f);
         p.setStateInformation (bytes.getData(), (int) bytes.getSize());

@@ -2,6 +2,7 @@
 // that never restarts with a project, and the upgrade of first-release states.
 #include "support/ZuvRig.h"
 #include "plugins/zuv/Processor.h"
+#include "support/SavedState.h"
 
 #include "support/TestAppData.h"
 
@@ -19,14 +20,6 @@ float plain (Processor& p, const char* id)
 void setPlain (Processor& p, const char* id, float value)
 {
     zuvtest::setPlainValue (p.getStateManager(), id, value);
-}
-
-juce::MemoryBlock treeBytes (const juce::ValueTree& tree)
-{
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out (block, false);
-    tree.writeToStream (out);
-    return block;
 }
 
 juce::ValueTree param (const char* id, double value)
@@ -50,15 +43,7 @@ TEST (ZuvState, EveryParameterFreezeCurveAndScaleSurviveANewInstanceButAuditionS
     a.getStateManager().getValueTreeState().state.appendChild (
         juce::ValueTree ("ZUVFREEZE", { { "curve", "-1.00,-2.50" } }), nullptr);
 
-    juce::MemoryBlock saved;
-    a.getStateInformation (saved);
-
-    // The saved form is the binary tree with its two extra properties.
-    const auto tree = juce::ValueTree::readFromData (saved.getData(), saved.getSize());
-    EXPECT_EQ (tree.getType().toString(), "PARAMS");
-    EXPECT_EQ ((int) tree.getProperty ("stateVersion"), 2);
-    EXPECT_DOUBLE_EQ ((double) tree.getProperty ("editorScale"), 1.25);
-    EXPECT_FALSE (a.getStateManager().getValueTreeState().state.hasProperty ("stateVersion"));
+    const auto saved = zuvtest::savedState (a, a.getStateManager(), 2, 1.25);
 
     Processor b;
     b.setStateInformation (saved.getData(), (int) saved.getSize());
@@ -82,7 +67,7 @@ TEST (ZuvState, FirstReleaseStateLoadsAsVersionOneAndIsMigrated)
     old.appendChild (param ("amount", 40), nullptr);
     old.appendChild (param ("attack", 20), nullptr);
     old.appendChild (param ("release", 900), nullptr);
-    const auto bytes = treeBytes (old);
+    const auto bytes = zuvtest::treeBytes (old);
 
     Processor p;
     p.setStateInformation (bytes.getData(), (int) bytes.getSize());
