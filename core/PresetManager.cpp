@@ -3,6 +3,7 @@
 #include "core/DataFolders.h"
 #include "core/StateTree.h"
 #include "core/TextBytes.h"
+#include "core/TextNumbers.h"
 #include "core/XmlCheck.h"
 
 namespace zo::core
@@ -142,8 +143,10 @@ bool PresetManager::loadPreset (const juce::String& name)
         const auto id = child.getProperty (idProperty).toString();
         if (id.isEmpty() || id == bypassId || ! child.hasProperty (valueProperty))
             continue;
+        // A value that is no number leaves the parameter at its default.
         if (auto* p = state.getParameter (id))
-            applyValue (*p, (float) (double) child.getProperty (valueProperty));
+            if (const auto value = storedFloat (child.getProperty (valueProperty)))
+                applyValue (*p, *value);
     }
 
     if (extraChildName.isValid())

@@ -2,6 +2,7 @@
 
 #include "core/SafeValueTreeReader.h"
 #include "core/StateTree.h"
+#include "core/TextNumbers.h"
 
 #include <cmath>
 
@@ -13,6 +14,23 @@ using stateTree::idProperty;
 using stateTree::valueProperty;
 const juce::Identifier stateVersionProperty ("stateVersion");
 const juce::Identifier editorScaleProperty ("editorScale");
+
+// Every parameter value becomes a float the value-tree state can take as it
+// is: a value that is no number (or not finite) counts as missing, so the
+// parameter takes its default; a huge one is clamped (JUCE converts values
+// with a plain cast, undefined for a double beyond the float range).
+void keepOnlyNumericValues (juce::ValueTree& tree)
+{
+    for (auto child : tree)
+    {
+        if (! child.hasType (stateTree::parameterType) || ! child.hasProperty (valueProperty))
+            continue;
+        if (const auto value = storedFloat (child.getProperty (valueProperty)))
+            child.setProperty (valueProperty, (double) *value, nullptr);
+        else
+            child.removeProperty (valueProperty, nullptr);
+    }
+}
 
 } // namespace
 
@@ -94,16 +112,18 @@ void StateManager::loadState (const void* data, int sizeInBytes)
     if (! tree.isValid() || tree.getType() != state.state.getType())
         return;
 
-    const int stored = tree.hasProperty (stateVersionProperty) ? (int) tree.getProperty (stateVersionProperty) : 1;
+    // A version that is not a number counts as missing (the first one).
+    const int stored = storedInt (tree.getProperty (stateVersionProperty)).value_or (1);
     if (stored < stateVersion)
         upgradeState (tree, stored);
 
     if (migration)
         migration (tree);
+    keepOnlyNumericValues (tree);
 
-    // A scale that is not a positive finite number (corrupt data) counts as missing.
-    const float scale = tree.hasProperty (editorScaleProperty) ? (float) tree.getProperty (editorScaleProperty) : 1.0f;
-    editorScale.store (std::isfinite (scale) && scale > 0.0f ? scale : 1.0f);
+    // A scale that is not a positive number (corrupt data) counts as missing.
+    const float scale = storedFloat (tree.getProperty (editorScaleProperty)).value_or (1.0f);
+    editorScale.store (scale > 0.0f ? scale : 1.0f);
 
     // The live tree never carries the two saved-only properties.
     tree.removeProperty (stateVersionProperty, nullptr);

@@ -1,8 +1,10 @@
 #include "core/TextNumbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace zo::core
 {
@@ -22,5 +24,35 @@ std::optional<double> readNumber (const juce::String& text, bool wholeText)
     if (error != std::errc() || ! std::isfinite (value) || (wholeText && stop != end))
         return std::nullopt;
     return value;
+}
+
+std::optional<double> storedNumber (const juce::var& value)
+{
+    if (value.isString())
+        return readNumber (value.toString());
+    if (! (value.isInt() || value.isInt64() || value.isDouble() || value.isBool()))
+        return std::nullopt;
+    const double number = value;
+    if (! std::isfinite (number))
+        return std::nullopt;
+    return number;
+}
+
+std::optional<float> storedFloat (const juce::var& value)
+{
+    const auto number = storedNumber (value);
+    if (! number)
+        return std::nullopt;
+    constexpr double largest = std::numeric_limits<float>::max();
+    return (float) std::clamp (*number, -largest, largest);
+}
+
+std::optional<int> storedInt (const juce::var& value)
+{
+    const auto number = storedNumber (value);
+    if (! number)
+        return std::nullopt;
+    return (int) std::clamp (std::trunc (*number), (double) std::numeric_limits<int>::min(),
+                             (double) std::numeric_limits<int>::max());
 }
 } // namespace zo::core

@@ -64,10 +64,11 @@ std::optional<float> readScale (const juce::File& file)
     const auto text = readSmallText (file).trim();
     if (text.isEmpty())
         return std::nullopt;
-    const float value = (float) core::readNumber (text).value_or (0.0);
-    if (! (value >= 0.74f && value <= 2.01f)) // also rejects NaN
+    // Compared as a double: a huge number must not be narrowed to float first.
+    const double value = core::readNumber (text).value_or (0.0);
+    if (! (value >= 0.74 && value <= 2.01))
         return std::nullopt;
-    return juce::jlimit (0.75f, 2.0f, value);
+    return juce::jlimit (0.75f, 2.0f, (float) value);
 }
 
 bool writeScale (const juce::File& file, float scale)

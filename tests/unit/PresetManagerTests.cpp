@@ -117,6 +117,23 @@ TEST_F (PresetTest, UnknownIdsAndChildrenWithoutValueAreSkipped)
     EXPECT_NEAR (plain ("pan"), 0, 1e-3) << "no value: the default from the reset stays";
 }
 
+TEST_F (PresetTest, ValuesThatAreNoUsableNumberLeaveTheDefault)
+{
+    // Found by fuzzing: "1e300" was narrowed to a float with a plain cast.
+    struct Case { const char* value; float amount; };
+    const Case cases[] = {
+        { "1e300", 100.0f }, { "-1e300", 0.0f }, { "nan", 50.0f }, { "inf", 50.0f },
+        { "abc", 50.0f },    { "", 50.0f },      { "70", 70.0f },
+    };
+    for (const auto& c : cases)
+    {
+        writePresetFile ("Odd", juce::String ("<PARAMS><PARAM id=\"amount\" value=\"") + c.value + "\"/></PARAMS>");
+        setPlain ("amount", 33);
+        ASSERT_TRUE (presets().loadPreset ("Odd")) << c.value;
+        EXPECT_NEAR (plain ("amount"), c.amount, 1e-3) << c.value;
+    }
+}
+
 TEST_F (PresetTest, NamesFromTheUserStayInsideThePresetsFolder)
 {
     struct Case { const char* name; const char* fileName; };
@@ -146,7 +163,9 @@ TEST_F (PresetTest, NamesFromTheUserStayInsideThePresetsFolder)
     {
         const auto name = f.getFileNameWithoutExtension();
         if (name.contains ("escape") || name.contains ("slash") || name.containsOnly (".") || name == "AB" || name == "B")
+        {
             EXPECT_EQ (f.getParentDirectory(), presets().presetsFolder()) << f.getFullPathName();
+        }
     }
 }
 

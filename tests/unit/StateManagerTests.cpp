@@ -120,6 +120,35 @@ TEST (StateManager, AnEditorScaleThatIsNotAPositiveNumberCountsAsMissing)
     }
 }
 
+TEST (StateManager, StoredNumbersOutsideWhatTheParametersTakeAreClampedOrMissing)
+{
+    // Found by fuzzing: a state version of -3e231 reached JUCE's int cast.
+    struct Case { juce::var version; juce::var amount; float expected; const char* what; };
+    const Case cases[] = {
+        { -3.1e231, 80.0, 80.0f, "absurd version" },
+        { "two", 80.0, 80.0f, "version that is no number" },
+        { 2, 1.0e300, 100.0f, "huge value" },
+        { 2, -1.0e300, 0.0f, "huge negative value" },
+        { 2, "1e300", 100.0f, "huge value as text" },
+        { 2, std::numeric_limits<double>::quiet_NaN(), 50.0f, "NaN value: the default" },
+        { 2, "abc", 50.0f, "text value: the default" },
+        { 2, juce::var (juce::Array<juce::var> { 1, 2 }), 50.0f, "array value: the default" },
+    };
+    for (const auto& c : cases)
+    {
+        juce::ValueTree t ("PARAMS");
+        t.setProperty ("stateVersion", c.version, nullptr);
+        t.setProperty ("editorScale", 1.0e300, nullptr);
+        t.appendChild (juce::ValueTree ("PARAM", { { "id", "amount" }, { "value", c.amount } }), nullptr);
+        const auto bytes = zuvtest::treeBytes (t);
+        CoreTestProcessor p;
+        p.setPlain ("amount", 33);
+        p.setStateInformation (bytes.getData(), (int) bytes.getSize());
+        EXPECT_NEAR (p.plain ("amount"), c.expected, 1e-3) << c.what;
+        EXPECT_TRUE (std::isfinite (p.getStateManager().getEditorScale())) << c.what;
+    }
+}
+
 TEST (StateManager, UndoOfADragAndOfAClick)
 {
     CoreTestProcessor p;
