@@ -75,6 +75,33 @@ target_link_libraries(ZUV
 
 set_source_files_properties(${ZUV_PRODUCT_SOURCES} PROPERTIES COMPILE_OPTIONS "${ZUV_WARNINGS}")
 
+# JUCE's headers parsed once per kind of target instead of once per source:
+# the libraries (position-independent, hidden symbols, like the shared code)
+# take the shared code's parsed header; test programs name the program whose
+# header they take (REUSE_FROM, same flags). JUCE's own module sources build
+# their headers with settings of their own and never take one.
+option(ZUV_PRECOMPILED_HEADERS "Parse JUCE's headers once per kind of target" ON)
+if(ZUV_PRECOMPILED_HEADERS)
+    target_precompile_headers(ZUV PRIVATE ${CMAKE_SOURCE_DIR}/cmake/PrecompiledJuce.h)
+    get_target_property(zuv_shared_sources ZUV SOURCES)
+    list(FILTER zuv_shared_sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/")
+    file(GLOB juce_module_sources ${JUCE_MODULES_DIR}/*/*.cpp ${JUCE_MODULES_DIR}/*/*.mm)
+    set_source_files_properties(${zuv_shared_sources} ${juce_module_sources}
+        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endif()
+
+function(zuv_precompile_juce target)
+    if(NOT ZUV_PRECOMPILED_HEADERS)
+        return()
+    endif()
+    cmake_parse_arguments(PCH "" "REUSE_FROM" "" ${ARGN})
+    if(PCH_REUSE_FROM)
+        target_precompile_headers(${target} REUSE_FROM ${PCH_REUSE_FROM})
+    else()
+        target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/PrecompiledJuce.h)
+    endif()
+endfunction()
+
 # Link the shared-code library into a tool, test or benchmark: the same
 # compile definitions and include paths as the plug-in formats.
 function(zuv_link_shared_code target)

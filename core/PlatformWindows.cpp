@@ -2,9 +2,12 @@
 
 #include "core/Platform.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
+#include <vector>
 
 #include <windows.h>
 #include <shlobj.h>
@@ -85,6 +88,67 @@ std::string frameLine (const char* module, const char* symbol, unsigned long lon
     return line;
 }
 
+// What the walk needs of a thread, taken while it was suspended: its registers
+// and a copy of the top of its stack. The walk reads the copy, so it sees the
+// stack as it was even when the thread has run on since (or the first walk is
+// slow, loading symbols).
+struct ThreadSnapshot
+{
+    DWORD threadId = 0;
+    HANDLE thread = nullptr;
+    CONTEXT context {};
+    DWORD64 stackLow = 0;
+    std::vector<unsigned char> stack; // sized before the thread is suspended
+    std::size_t stackBytes = 0;
+};
+
+constexpr std::size_t stackCopyBytes = 64 * 1024;
+
+// The snapshot the walk is reading (set under symbolLock).
+const ThreadSnapshot* walking = nullptr;
+
+// Addresses inside the copied stack come from the copy, everything else
+// (code, unwind tables, older frames) from the process itself.
+BOOL CALLBACK readMemory (HANDLE process, DWORD64 base, PVOID buffer, DWORD size, LPDWORD read)
+{
+    if (walking != nullptr && base >= walking->stackLow && base + size <= walking->stackLow + walking->stackBytes)
+    {
+        std::memcpy (buffer, walking->stack.data() + (base - walking->stackLow), size);
+        *read = size;
+        return TRUE;
+    }
+    SIZE_T done = 0;
+    const BOOL ok = ReadProcessMemory (process, reinterpret_cast<LPCVOID> (static_cast<std::uintptr_t> (base)), buffer, size, &done);
+    *read = (DWORD) done;
+    return ok;
+}
+
+// Called while the thread is suspended: no allocation (it may hold the heap
+// lock), only a query of the stack's memory region and a copy into the
+// buffer sized beforehand.
+void copyStackTop (ThreadSnapshot& snapshot, DWORD64 stackPointer)
+{
+    MEMORY_BASIC_INFORMATION region {};
+    const auto* top = reinterpret_cast<const unsigned char*> (static_cast<std::uintptr_t> (stackPointer));
+    if (VirtualQuery (top, &region, sizeof (region)) == 0 || region.State != MEM_COMMIT)
+        return;
+    const auto* end = static_cast<const unsigned char*> (region.BaseAddress) + region.RegionSize;
+    snapshot.stackBytes = std::min<std::size_t> ((std::size_t) (end - top), snapshot.stack.size());
+    std::memcpy (snapshot.stack.data(), top, snapshot.stackBytes);
+    snapshot.stackLow = stackPointer;
+}
+
+DWORD64 stackPointerOf (const CONTEXT& context)
+{
+   #if defined(_M_X64) || defined(__x86_64__)
+    return context.Rsp;
+   #elif defined(_M_ARM64) || defined(__aarch64__)
+    return context.Sp;
+   #else
+    return context.Esp;
+   #endif
+}
+
 // Caller holds symbolLock. The context is the thread's, read while it was suspended.
 std::vector<std::string> walkStack (HANDLE process, HANDLE thread, CONTEXT& context, int maxFrames)
 {
@@ -112,7 +176,7 @@ std::vector<std::string> walkStack (HANDLE process, HANDLE thread, CONTEXT& cont
     std::vector<std::string> lines;
     for (int i = 0; i < maxFrames; ++i)
     {
-        if (! StackWalk64 (machine, process, thread, &frame, &context, nullptr,
+        if (! StackWalk64 (machine, process, thread, &frame, &context, readMemory,
                            SymFunctionTableAccess64, SymGetModuleBase64, nullptr))
             break;
         const DWORD64 pc = frame.AddrPC.Offset;
@@ -154,6 +218,46 @@ std::vector<ThreadStack> captureOtherThreadStacks (int maxFrames)
     std::vector<ThreadStack> stacks;
     std::lock_guard<std::mutex> guard (symbolLock);
     const HANDLE process = GetCurrentProcess();
+
+    // Every thread's registers and stack top first, all of it before the
+    // debug-help library loads its symbols (which can take seconds).
+    std::vector<ThreadSnapshot> snapshots;
+    if (const HANDLE list = CreateToolhelp32Snapshot (TH32CS_SNAPTHREAD, 0); list != INVALID_HANDLE_VALUE)
+    {
+        const DWORD processId = GetCurrentProcessId();
+        const DWORD self = GetCurrentThreadId();
+        THREADENTRY32 entry {};
+        entry.dwSize = sizeof (entry);
+        for (BOOL more = Thread32First (list, &entry); more; more = Thread32Next (list, &entry))
+        {
+            if (entry.th32OwnerProcessID != processId || entry.th32ThreadID == self)
+                continue;
+
+            ThreadSnapshot snapshot;
+            snapshot.threadId = entry.th32ThreadID;
+            snapshot.thread = OpenThread (THREAD_QUERY_INFORMATION | THREAD_GET_CONTEXT | THREAD_SUSPEND_RESUME,
+                                          FALSE, entry.th32ThreadID);
+            if (snapshot.thread == nullptr)
+                continue;
+            snapshot.stack.resize (stackCopyBytes);
+            snapshot.context.ContextFlags = CONTEXT_FULL;
+
+            bool haveContext = false;
+            if (SuspendThread (snapshot.thread) != (DWORD) -1)
+            {
+                haveContext = GetThreadContext (snapshot.thread, &snapshot.context) != FALSE;
+                if (haveContext)
+                    copyStackTop (snapshot, stackPointerOf (snapshot.context));
+                ResumeThread (snapshot.thread);
+            }
+            if (haveContext)
+                snapshots.push_back (std::move (snapshot));
+            else
+                CloseHandle (snapshot.thread);
+        }
+        CloseHandle (list);
+    }
+
     if (! symbolsReady)
     {
         // Undecorated names, deferred loading, line numbers.
@@ -162,45 +266,16 @@ std::vector<ThreadStack> captureOtherThreadStacks (int maxFrames)
         symbolsReady = true;
     }
 
-    const HANDLE snapshot = CreateToolhelp32Snapshot (TH32CS_SNAPTHREAD, 0);
-    if (snapshot == INVALID_HANDLE_VALUE)
-        return stacks;
-
-    const DWORD processId = GetCurrentProcessId();
-    const DWORD self = GetCurrentThreadId();
-    THREADENTRY32 entry {};
-    entry.dwSize = sizeof (entry);
-    for (BOOL more = Thread32First (snapshot, &entry); more; more = Thread32Next (snapshot, &entry))
+    for (auto& snapshot : snapshots)
     {
-        if (entry.th32OwnerProcessID != processId || entry.th32ThreadID == self)
-            continue;
-
-        const HANDLE thread = OpenThread (THREAD_QUERY_INFORMATION | THREAD_GET_CONTEXT | THREAD_SUSPEND_RESUME,
-                                          FALSE, entry.th32ThreadID);
-        if (thread == nullptr)
-            continue;
-
-        // Suspended only for reading its registers; nothing here may allocate,
-        // the thread could hold the heap lock.
-        CONTEXT context {};
-        context.ContextFlags = CONTEXT_FULL;
-        bool haveContext = false;
-        if (SuspendThread (thread) != (DWORD) -1)
-        {
-            haveContext = GetThreadContext (thread, &context) != FALSE;
-            ResumeThread (thread);
-        }
-
-        if (haveContext)
-        {
-            ThreadStack stack;
-            stack.threadId = (unsigned long) entry.th32ThreadID;
-            stack.frames = walkStack (process, thread, context, maxFrames);
-            stacks.push_back (std::move (stack));
-        }
-        CloseHandle (thread);
+        walking = &snapshot;
+        ThreadStack stack;
+        stack.threadId = (unsigned long) snapshot.threadId;
+        stack.frames = walkStack (process, snapshot.thread, snapshot.context, maxFrames);
+        walking = nullptr;
+        stacks.push_back (std::move (stack));
+        CloseHandle (snapshot.thread);
     }
-    CloseHandle (snapshot);
     return stacks;
 }
 

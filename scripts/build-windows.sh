@@ -86,10 +86,14 @@ juce_dir="$(dirname "$(find /usr/lib /usr/share -name JUCEConfig.cmake -path '*J
 # -O1 by default: the test pass compiles JUCE's modules twice (plug-in and
 # host) on small CI machines; ZUV_WIN_OPT=-O3 for a release.
 opt="${ZUV_WIN_OPT:--O1}"
+# Function names for the freeze report's stack frames under Wine, whose
+# debug-help library reads DWARF 4 (not GCC 12's default DWARF 5) and not the
+# program's symbol table. Line tables and function names only: cheap.
+debug_info="${ZUV_WIN_DEBUG_INFO:--g1 -gdwarf-4}"
 echo "== configuring $build"
 "${nice_cmd[@]}" cmake -S "$here" -B "$build" \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DJUCE_DIR="$juce_dir" -DZUV_WIN_DEPS="$prefix" \
-    -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=$opt -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=$opt -DNDEBUG" \
+    -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=$opt $debug_info -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=$opt -DNDEBUG" \
     "-DZUV_OPT_LEVEL=$opt" \
     -DZUV_BUILD_BENCHMARKS=OFF
 targets=(ZUV_VST3 zuv-host zuv_unit_tests)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <csignal>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -24,6 +25,11 @@ public:
 
     explicit LocalHttpServer (Answer a) : juce::Thread ("local http"), answer (std::move (a))
     {
+       #if ! defined(_WIN32)
+        // A client that gives up mid-answer must fail the write, not end the
+        // test program (JUCE's socket writes do not ask for MSG_NOSIGNAL).
+        std::signal (SIGPIPE, SIG_IGN);
+       #endif
         if (listener.createListener (0, "127.0.0.1"))
             startThread();
     }

@@ -13,6 +13,7 @@
 #include "support/LocalHttpServer.h"
 #include "support/Environment.h"
 #include "support/TestAppData.h"
+#include "support/Wine.h"
 
 using namespace zo::plugins::zuv::upd;
 
@@ -378,13 +379,22 @@ TEST_F (UpdateCheck, NoServerFailsWithoutTouchingTheState)
     EXPECT_FALSE (folder.getChildFile ("update.txt").exists());
 }
 
+// Wine's WinINet keeps waiting on a server that accepts and never answers
+// (no answer within 60 s, whatever receive time-out the session has), and
+// closing the request handle does not end the blocked call at once.
+constexpr const char* wineWaitsOnSilentServers = "Wine's WinINet ignores the receive time-out and a closed request";
+
 TEST_F (UpdateCheck, SlowServerIsGivenUp)
 {
+    if (zuvtest::runningUnderWine())
+        GTEST_SKIP() << wineWaitsOnSilentServers;
     EXPECT_EQ (runAgainst ({ 200, "", true }), Outcome::failed);
 }
 
 TEST_F (UpdateCheck, DestroyingDuringASlowRequestReturnsAndDeliversNothing)
 {
+    if (zuvtest::runningUnderWine())
+        GTEST_SKIP() << wineWaitsOnSilentServers;
     zuvtest::LocalHttpServer server ({ 200, "", true });
     auto results = std::make_shared<std::atomic<int>> (0);
     auto check = makeCheck (server.url());
