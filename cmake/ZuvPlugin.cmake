@@ -4,13 +4,16 @@
 if(ZUV_BUILD_PLUGIN AND WIN32)
     # LV2 stays a Linux format (its helper runs on the build machine, which a
     # cross build cannot do).
-    set(ZUV_FORMATS VST3 Standalone)
+    set(ZUV_FORMATS VST3)
 elseif(ZUV_BUILD_PLUGIN)
-    set(ZUV_FORMATS VST3 LV2 Standalone)
+    set(ZUV_FORMATS VST3 LV2)
 else()
     # JUCE wants at least one format; without the plug-in it is left out of
     # the default build (sanitizer builds only need the shared code).
     set(ZUV_FORMATS VST3)
+endif()
+if(ZUV_BUILD_PLUGIN AND ZUV_BUILD_STANDALONE)
+    list(APPEND ZUV_FORMATS Standalone)
 endif()
 
 juce_add_plugin(ZUV
@@ -65,10 +68,16 @@ target_compile_definitions(ZUV
         # not defined, which is no valid LV2 URI: define it for every unit.
         JucePlugin_LV2URI="https://zorvane.com/plugins/zuv")
 
+# The Standalone app's wrapper needs JUCE's audio devices and utilities;
+# builds without it (sanitizers, the Windows test pass) leave both out.
+# zuv-render reads and writes audio files.
+if("Standalone" IN_LIST ZUV_FORMATS)
+    target_link_libraries(ZUV PRIVATE juce::juce_audio_utils)
+endif()
 target_link_libraries(ZUV
     PRIVATE
-        juce::juce_audio_utils
-        juce::juce_dsp
+        juce::juce_audio_processors
+        juce::juce_audio_formats
     PUBLIC
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)

@@ -95,7 +95,7 @@ echo "== configuring $build"
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DJUCE_DIR="$juce_dir" -DZUV_WIN_DEPS="$prefix" \
     -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=$opt $debug_info -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=$opt -DNDEBUG" \
     "-DZUV_OPT_LEVEL=$opt" \
-    -DZUV_BUILD_BENCHMARKS=OFF
+    -DZUV_BUILD_BENCHMARKS=OFF -DZUV_BUILD_STANDALONE=$([ "$standalone" = 1 ] && echo ON || echo OFF)
 targets=(ZUV_VST3 zuv-host zuv_unit_tests)
 [ "$standalone" = 1 ] && targets+=(ZUV_Standalone)
 echo "== building ${targets[*]} with $jobs jobs"

@@ -353,7 +353,9 @@ struct SpectrumViewTest : ::testing::Test
     void prepare (bool sidechainBus)
     {
         if (sidechainBus)
+        {
             ASSERT_TRUE (zuvtest::connectSidechain (processor));
+        }
         processor.prepareToPlay (48000.0, 512);
     }
 

@@ -64,7 +64,9 @@ TEST_F (ParameterTest, HostSeesFourteenParametersInOrderWithRangesDefaultsAndVer
         EXPECT_FLOAT_EQ (p->getNormalisableRange().end, row.end) << row.id;
         EXPECT_NEAR (p->convertFrom0to1 (p->getDefaultValue()), row.defaultValue, 1e-4) << row.id;
         if (row.defaultText != nullptr)
+        {
             EXPECT_EQ (p->getText (p->getDefaultValue(), 64), row.defaultText) << row.id;
+        }
     }
     EXPECT_EQ (processor.getBypassParameter(), all[10]);
 }

@@ -81,7 +81,9 @@ TEST (SlicingFrame, BlocksAreCutIntoViewsOfAtMostTheMaximumSize)
     {
         RecordingProcessor p (c.sidechain);
         if (c.sidechain)
+        {
             ASSERT_TRUE (enableSidechain (p, juce::AudioChannelSet::stereo()));
+        }
         p.prepareToPlay (48000.0, 256);
 
         juce::AudioBuffer<float> buffer (c.sidechain ? 4 : 2, c.blockSize);

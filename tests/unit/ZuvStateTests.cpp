@@ -50,7 +50,9 @@ TEST (ZuvState, EveryParameterFreezeCurveAndScaleSurviveANewInstanceButAuditionS
     for (auto [id, v] : values)
     {
         if (juce::String (id) != "scAudition")
+        {
             EXPECT_NEAR (plain (b, id), v, 1e-3) << id;
+        }
     }
     zuvtest::pumpMessages (80); // the host hears of it after its state call
     EXPECT_EQ (plain (b, "scAudition"), 0.0f) << "a restored project never starts by playing the sidechain";

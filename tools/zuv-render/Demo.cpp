@@ -5,11 +5,11 @@
 #include <cmath>
 #include <vector>
 
-#include <juce_dsp/juce_dsp.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "RenderJob.h"
 #include "plugins/zuv/engine/BandLayout.h"
+#include "plugins/zuv/engine/Fft.h"
 #include "tools/demo/DemoAudio.h"
 
 namespace zuvrender
@@ -59,21 +59,21 @@ bool readMono (const juce::File& file, Signal& out)
 std::vector<std::vector<float>> spectrogram (const Signal& x, int order = fftOrder, int step = hop)
 {
     const int fftSize = 1 << order;
-    juce::dsp::FFT fft (order);
+    const zo::plugins::zuv::Fft fft (order);
     std::vector<float> window ((size_t) fftSize);
     for (int n = 0; n < fftSize; ++n)
         window[(size_t) n] = 0.5f - 0.5f * std::cos (juce::MathConstants<float>::twoPi * (float) n / (float) fftSize);
     std::vector<std::vector<float>> frames;
-    std::vector<float> work ((size_t) fftSize * 2);
+    std::vector<float> re ((size_t) fftSize), im ((size_t) fftSize);
     for (size_t start = 0; start + (size_t) fftSize <= x.size(); start += (size_t) step)
     {
-        std::fill (work.begin(), work.end(), 0.0f);
         for (int n = 0; n < fftSize; ++n)
-            work[(size_t) n] = x[start + (size_t) n] * window[(size_t) n];
-        fft.performFrequencyOnlyForwardTransform (work.data(), true);
+            re[(size_t) n] = x[start + (size_t) n] * window[(size_t) n];
+        std::fill (im.begin(), im.end(), 0.0f);
+        fft.forward (re.data(), im.data());
         std::vector<float> db ((size_t) fftSize / 2);
         for (size_t k = 0; k < db.size(); ++k)
-            db[k] = 20.0f * std::log10 (std::max (work[k] * 4.0f / (float) fftSize, 1.0e-7f));
+            db[k] = 20.0f * std::log10 (std::max (std::hypot (re[k], im[k]) * 4.0f / (float) fftSize, 1.0e-7f));
         frames.push_back (std::move (db));
     }
     return frames;
