@@ -2,6 +2,7 @@
 
 #include "plugins/zuv/Params.h"
 #include "core/StateTree.h"
+#include "core/TextNumbers.h"
 
 namespace zo::plugins::zuv::params
 {
@@ -29,7 +30,9 @@ void upgradeTree (juce::ValueTree& tree)
         appendParam (tree, id::engine, 0.0);
 
     const auto engine = findParameter (tree, id::engine);
-    if (! engine.isValid() || (double) engine.getProperty (valueProperty, 0.0) < 0.5)
+    // Stored values are read with our own number reader: JUCE's overflows an
+    // int on a long exponent (found by fuzzing a preset file).
+    if (! engine.isValid() || core::storedNumber (engine.getProperty (valueProperty)).value_or (0.0) < 0.5)
         return;
 
     struct Carry { const char* source; const char* target; double lowest, highest; };
@@ -41,8 +44,8 @@ void upgradeTree (juce::ValueTree& tree)
         const auto source = findParameter (tree, c.source);
         if (! source.isValid())
             continue;
-        const double value = (double) source.getProperty (valueProperty, c.lowest);
-        appendParam (tree, c.target, juce::jlimit (c.lowest, c.highest, std::isfinite (value) ? value : c.lowest));
+        const double value = core::storedNumber (source.getProperty (valueProperty)).value_or (c.lowest);
+        appendParam (tree, c.target, juce::jlimit (c.lowest, c.highest, value));
     }
 }
 

@@ -58,6 +58,18 @@ TEST (Migration, UpgradesOlderTreesAndLeavesCurrentOnesAlone)
     EXPECT_FALSE (invalid.isValid());
 }
 
+TEST (Migration, ValuesStoredAsTextAreReadWithoutOverflow)
+{
+    // A preset file stores every value as text. Found by fuzzing: JUCE's
+    // number reader overflowed an int on this exponent.
+    juce::ValueTree t ("PARAMS");
+    for (auto [id, v] : { std::pair { "engine", "1.0" }, { "attack", "1e2764608240" }, { "release", "55.0" } })
+        t.appendChild (juce::ValueTree ("PARAM", { { "id", id }, { "value", v } }), nullptr);
+    params::upgradeTree (t);
+    EXPECT_NEAR (valueOf (t, "levelAttack"), 0.01, 1e-9) << "no number: the lowest";
+    EXPECT_NEAR (valueOf (t, "levelRelease"), 55, 1e-9);
+}
+
 TEST (Migration, AppliesToUserPresetFiles)
 {
     zo::plugins::zuv::Processor p;
