@@ -92,11 +92,8 @@ set_source_files_properties(${ZUV_PRODUCT_SOURCES} PROPERTIES COMPILE_OPTIONS "$
 option(ZUV_PRECOMPILED_HEADERS "Parse JUCE's headers once per kind of target" ON)
 if(ZUV_PRECOMPILED_HEADERS)
     target_precompile_headers(ZUV PRIVATE ${CMAKE_SOURCE_DIR}/cmake/PrecompiledJuce.h)
-    get_target_property(zuv_shared_sources ZUV SOURCES)
-    list(FILTER zuv_shared_sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/")
     file(GLOB juce_module_sources ${JUCE_MODULES_DIR}/*/*.cpp ${JUCE_MODULES_DIR}/*/*.mm)
-    set_source_files_properties(${zuv_shared_sources} ${juce_module_sources}
-        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    set_source_files_properties(${juce_module_sources} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endif()
 
 function(zuv_precompile_juce target)

@@ -4,8 +4,6 @@
 #include "core/StateTree.h"
 #include "core/TextNumbers.h"
 
-#include <cmath>
-
 namespace zo::core
 {
 namespace
