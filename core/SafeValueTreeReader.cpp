@@ -2,7 +2,8 @@
 
 #include <cstdint>
 #include <cstring>
-#include <limits>
+
+#include "core/TextBytes.h"
 
 namespace zo::core
 {
@@ -45,12 +46,8 @@ private:
 
     std::size_t remaining() const { return size - pos; }
 
-    // Valid UTF-8 up to the first NUL or the end.
-    static bool isUtf8 (const std::uint8_t* text, std::size_t length)
-    {
-        return length <= (std::size_t) std::numeric_limits<int>::max()
-               && juce::CharPointer_UTF8::isValidString ((const char*) text, (int) length);
-    }
+    // Strictly valid: JUCE's own test lets over-long forms through.
+    static bool isUtf8 (const std::uint8_t* text, std::size_t length) { return isStrictUtf8 (text, length); }
 
     bool skip (std::size_t n)
     {

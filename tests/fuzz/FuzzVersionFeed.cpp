@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     using namespace zo::plugins::zuv::upd;
     if (size >= (size_t) Check::maxBodyBytes)
         return 0; // the check never reads more
-    const auto body = textFromBytes (data, size);
+    const auto body = zuvfuzz::textOf (data, size);
     const auto release = parseRelease (body, Check::feedMember);
     if (! release.isEmpty())
     {

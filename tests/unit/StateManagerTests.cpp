@@ -81,6 +81,11 @@ TEST (StateManager, BadStateDataChangesNothing)
     const auto at = std::string_view ((const char*) good.getData(), good.getSize()).find ("amount");
     ASSERT_NE (at, std::string_view::npos);
     notUtf8[(int) at + 1] = (char) 0xc3;
+    // JUCE takes an over-long form (here "a" in two bytes) as UTF-8, and its
+    // later copies of the text overrun their buffers.
+    auto overLong = good;
+    overLong[(int) at] = (char) 0xc1;
+    overLong[(int) at + 1] = (char) 0xa1;
 
     struct Case { const void* data; int size; const char* what; };
     const Case cases[] = {
@@ -91,6 +96,7 @@ TEST (StateManager, BadStateDataChangesNothing)
         { garbage, (int) sizeof (garbage), "garbage" },
         { truncated.getData(), (int) truncated.getSize(), "truncated" },
         { notUtf8.getData(), (int) notUtf8.getSize(), "a text that is not UTF-8" },
+        { overLong.getData(), (int) overLong.getSize(), "an over-long UTF-8 form" },
     };
     for (const auto& c : cases)
     {

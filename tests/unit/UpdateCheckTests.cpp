@@ -1,5 +1,6 @@
 // The update check: version rules, the feed, the state file, the daily
 // schedule, and whole checks against a local HTTP server.
+#include "core/TextBytes.h"
 #include "plugins/zuv/update/Check.h"
 
 #include <gtest/gtest.h>
@@ -149,13 +150,13 @@ TEST (UpdateFeed, ParsesOnlyAWellFormedReleaseOnTheMakersSite)
     };
     for (const auto& c : empty)
     {
-        const auto text = textFromBytes (c.body.data(), c.body.size());
+        const auto text = zo::core::textFromBytes (c.body.data(), c.body.size());
         const auto release = parseRelease (text, "zuv");
         EXPECT_TRUE (release.isEmpty()) << c.what;
         EXPECT_EQ (outcomeFor (release, "1.2.1"), Outcome::failed) << c.what;
     }
 
-    const auto text = textFromBytes (invalidUtf8.data(), invalidUtf8.size());
+    const auto text = zo::core::textFromBytes (invalidUtf8.data(), invalidUtf8.size());
     const auto broken = parseRelease (text, "zuv");
     EXPECT_EQ (broken.version, "1.4.0") << "broken bytes are replaced, the rest still reads";
     EXPECT_TRUE (broken.page.isEmpty());
@@ -177,9 +178,11 @@ TEST (UpdateState, ReadsAnyOrderAndSurvivesHostileFiles)
         { "negative time", "lastCheck=-5", { -5, "", false } },
         { "key without value", "lastCheck=\nlastSeen=\ndontAsk=", {} },
         { "binary", std::string (1, '\0') + "\xff\xfe\n" "lastCheck=12\n\x80\x81=\x01\n" + std::string (3, '\0'), { 12, "", false } },
+        { "over-long UTF-8 around the keys", "\xc0\x93lastCheck=9\nlastSeen=\xe0\x80\x80" "1\n\xc0\x93=\xc0\x93", { 0, "", false } },
+        { "over-long UTF-8 after a valid line", "lastCheck=9\ndontAsk=\xc1\xbf", { 9, "", false } },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (parseState (textFromBytes (c.text.data(), c.text.size())), c.expected) << c.what;
+        EXPECT_EQ (parseState (zo::core::textFromBytes (c.text.data(), c.text.size())), c.expected) << c.what;
 }
 
 TEST (UpdateState, FileIsWrittenWithCrLfThroughATemporaryFileAndReadBack)

@@ -1,5 +1,6 @@
 #include "plugins/zuv/update/Check.h"
 
+#include "core/TextBytes.h"
 #include "plugins/zuv/ui/ProductSettings.h"
 
 namespace zo::plugins::zuv::upd
@@ -175,7 +176,7 @@ juce::String Check::fetchBody (bool& answered)
         }
     }
     unregister();
-    return textFromBytes (body.getData(), body.getSize());
+    return core::textFromBytes (body.getData(), body.getSize());
 }
 
 void Check::run()

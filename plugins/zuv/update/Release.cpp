@@ -1,6 +1,5 @@
 #include "plugins/zuv/update/Release.h"
 
-#include <cstring>
 
 #include "plugins/zuv/ui/ProductSettings.h"
 
@@ -60,26 +59,6 @@ bool isOnMakerSite (const juce::String& address)
             return false;
     const juce::String domain (product::domain);
     return address.startsWith ("https://" + domain + "/") || address.startsWith ("https://www." + domain + "/");
-}
-
-juce::String textFromBytes (const void* data, size_t size)
-{
-    const auto* bytes = static_cast<const char*> (data);
-    if (size == 0)
-        return {};
-    // The validity test stops at a NUL, which would cut the text short.
-    if (std::memchr (bytes, 0, size) == nullptr && juce::CharPointer_UTF8::isValidString (bytes, (int) size))
-        return juce::String::fromUTF8 (bytes, (int) size);
-
-    // Keep the ASCII; each NUL and each byte of anything else becomes U+FFFD.
-    juce::String text;
-    text.preallocateBytes (size * 3);
-    for (size_t i = 0; i < size; ++i)
-    {
-        const auto c = (unsigned char) bytes[i];
-        text += (c != 0 && c < 0x80) ? (juce::juce_wchar) c : (juce::juce_wchar) 0xfffd;
-    }
-    return text;
 }
 
 Release parseRelease (const juce::String& body, const juce::String& member)

@@ -43,10 +43,6 @@ bool isNewer (const juce::String& a, const juce::String& b);
 // control character.
 bool isOnMakerSite (const juce::String& address);
 
-// Feed bytes as text: UTF-8, with any byte of a broken sequence replaced, so
-// hostile input never reaches the parser as invalid UTF-8.
-juce::String textFromBytes (const void* data, size_t size);
-
 // The release announced in a feed's member for this product; empty when the
 // body is too deeply bracketed, is not a JSON object, lacks the member, has
 // an invalid version or an installer off the maker's site.

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "core/TextBytes.h"
 #include "gui/UserSettings.h"
 #include "plugins/zuv/update/Release.h"
 
@@ -73,7 +74,7 @@ UpdateState readState (const juce::File& folder)
         return {};
     juce::MemoryBlock bytes;
     in.readIntoMemoryBlock (bytes, (::ssize_t) maxStateBytes);
-    return parseState (textFromBytes (bytes.getData(), bytes.getSize()));
+    return parseState (core::textFromBytes (bytes.getData(), bytes.getSize()));
 }
 
 bool writeState (const juce::File& folder, const UpdateState& state)
