@@ -18,6 +18,7 @@ void buildInteractionTable (double sampleRate, double q, float* table) noexcept
         for (int slot = 0; slot < neighbourSlots; ++slot)
         {
             const int j = i - reach + slot;
+            float* row = table + 2 * (i * neighbourSlots + slot) * gainSteps;
             for (int l = 0; l < gainSteps; ++l)
             {
                 float value = 0.0f;
@@ -28,48 +29,66 @@ void buildInteractionTable (double sampleRate, double q, float* table) noexcept
                     const double omega = dsp::svfWarp (fb, sampleRate) / te;
                     value = (float) BellPrototype (-l, q).responseDb (omega);
                 }
-                table[(i * neighbourSlots + slot) * gainSteps + l] = value;
+                row[2 * l] = value;
             }
+            for (int l = 0; l < gainSteps; ++l)
+                row[2 * l + 1] = row[2 * std::min (l + 1, maxCut)] - row[2 * l];
         }
     }
 }
 
+namespace
+{
+// A gain as the table reads it: its whole-dB step and the fraction beyond.
+struct TablePosition
+{
+    int step = 0;
+    float fraction = 0.0f;
+};
+
+TablePosition positionOf (float gain) noexcept
+{
+    const float l = std::clamp (-gain, 0.0f, (float) maxCut);
+    const int l0 = (int) l;
+    return { l0, l - (float) l0 };
+}
+} // namespace
+
 bool solve (const float* table, const float* requested, float* solved) noexcept
 {
-    // The gains with `reach` zeros either side, so every band reads all its
-    // neighbour slots without a bounds check: a slot beyond the ends, the
-    // band's own and an open bell (0 dB) all add exactly 0 from the table.
-    float padded[numBands + 2 * reach] {};
-    std::copy (solved, solved + numBands, padded + reach);
+    // The gains' table positions with `reach` open bells either side, so every
+    // band reads all its neighbour slots without a bounds check: a slot beyond
+    // the ends, the band's own and an open bell (0 dB) all add exactly 0 from
+    // the table. Each position is worked out once, not once per neighbour.
+    TablePosition padded[numBands + 2 * reach] {};
+    for (int i = 0; i < numBands; ++i)
+        padded[reach + i] = positionOf (solved[i]);
 
     bool moved = false;
     for (int i = 0; i < numBands; ++i)
     {
-        const float before = padded[reach + i];
+        const float before = solved[i];
         float after = 0.0f;
         const float c = requested[i];
         if (c != 0.0f)
         {
             // What the neighbouring bells already do at this band's centre,
             // interpolated between whole-dB steps of their gains.
-            const float* rows = table + i * neighbourSlots * gainSteps;
-            const float* gains = padded + i; // gains[slot] is band i - reach + slot
+            const float* rows = table + 2 * i * neighbourSlots * gainSteps;
+            const TablePosition* gains = padded + i; // gains[slot] is band i - reach + slot
             float sum = 0.0f;
             for (int slot = 0; slot < neighbourSlots; ++slot)
             {
-                const float* row = rows + slot * gainSteps;
-                const float l = std::clamp (-gains[slot], 0.0f, (float) maxCut);
-                const int l0 = (int) l;
-                const int l1 = std::min (l0 + 1, maxCut);
-                sum += row[l0] + (row[l1] - row[l0]) * (l - (float) l0);
+                const float* entry = rows + 2 * (slot * gainSteps + gains[slot].step);
+                sum += entry[0] + entry[1] * gains[slot].fraction;
             }
             after = std::clamp (c - sum, (float) -maxCut, 0.0f);
         }
-        padded[reach + i] = after;
+        solved[i] = after;
+        padded[reach + i] = positionOf (after);
         if (std::abs (after - before) > 0.01f || (after == 0.0f && before != 0.0f))
             moved = true;
     }
-    std::copy (padded + reach, padded + reach + numBands, solved);
     return moved;
 }
 } // namespace zo::plugins::zuv::bellSolver

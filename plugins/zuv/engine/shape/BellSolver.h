@@ -14,12 +14,14 @@ inline constexpr int reach = 4;
 inline constexpr int neighbourSlots = 2 * reach + 1;
 inline constexpr int gainSteps = 31;
 inline constexpr int maxCut = gainSteps - 1;
-inline constexpr int tableSize = numBands * neighbourSlots * gainSteps;
+// Each entry is a pair: the response and its rise to the next step.
+inline constexpr int tableSize = numBands * neighbourSlots * gainSteps * 2;
 
-// Fills table[(band * neighbourSlots + slot) * gainSteps + step] with the
-// response in dB at band's centre of a bell of quality q at band - reach + slot
-// cutting by step dB (the analogue prototype, prewarped for the rate); 0 for
-// the band's own bell and for slots beyond the ends.
+// Fills table[2 * ((band * neighbourSlots + slot) * gainSteps + step)] with
+// the response in dB at band's centre of a bell of quality q at
+// band - reach + slot cutting by step dB (the analogue prototype, prewarped
+// for the rate), and the entry after it with the rise to step + 1 (0 at the
+// last step); 0 for the band's own bell and for slots beyond the ends.
 void buildInteractionTable (double sampleRate, double q, float* table) noexcept;
 
 // One sweep over the bands, updating solved (dB, <= 0) in place from the
