@@ -149,6 +149,7 @@ void Processor::processDsp (juce::AudioBuffer<float>& main, juce::AudioBuffer<fl
     const int previousEngine = engine.currentParams().levelEngine;
     freezeBeforeParameters (p, previousEngine);
     engine.setParameters (p);
+    engine.setSpectrumWatched (spectrumWatchers.load (std::memory_order_relaxed) > 0);
     freezeAfterParameters (p);
 
     bypass.takeDry (main.getArrayOfReadPointers(), channels, numSamples);

@@ -35,6 +35,9 @@ public:
 
     // Newest display frame, without blocking (one reader: the editor's timer).
     void readDisplayFrame (DisplayFrame& destination) noexcept { engine.readDisplayFrame (destination); }
+    // A view that shows the sidechain spectrum says so while it exists; with
+    // none, the engine skips the analysis that only the display would read.
+    void watchSpectrum (bool watching) noexcept { spectrumWatchers.fetch_add (watching ? 1 : -1); }
     const CutEngine& getEngine() const noexcept { return engine; }
 
     // Runs the message-thread update now if one was requested (the timer does
@@ -77,6 +80,7 @@ private:
 
     std::array<std::atomic<float>*, numParams> values {};
     std::atomic<float>* bypassValue = nullptr;
+    std::atomic<int> spectrumWatchers { 0 };
 
     CutEngine engine;
     BypassMixer bypass;

@@ -1,7 +1,12 @@
 #include "plugins/zuv/engine/SpectrumAnalyzer.h"
+#include "plugins/zuv/engine/DisplayFrame.h"
+#include "support/EngineDriver.h"
 #include "support/Signals.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
 
 using zo::plugins::zuv::SpectrumAnalyzer;
 using zo::plugins::zuv::numBands;
@@ -90,5 +95,101 @@ TEST (SpectrumAnalysis, ANonFiniteSidechainSampleDoesNotDisturbLaterFrames)
     {
         ASSERT_TRUE (std::isfinite (hit.levels()[b]));
         EXPECT_NEAR (hit.levels()[b], clean.levels()[b], 0.5f) << b;
+    }
+}
+
+// The analysis is worked out only for a running bank that reads it and for a
+// view that shows it. Watched or not, every engine and every switch between
+// them must sound exactly the same, in any block size; the display shows the
+// sidechain while watched and the floor while nobody looks and nothing reads it.
+TEST (SpectrumAnalysis, FramesNobodyReadsAreSkippedWithoutChangingTheSound)
+{
+    const double rate = 48000.0;
+    const int seconds = 2, total = (int) rate * seconds;
+    const auto tone = zuvtest::sine (1000.0, rate, total, 0.5f);
+    const std::vector<std::vector<float>> side { tone, zuvtest::noise (total, 0.1f, 3) };
+    // The sine on one of two channels reads 3 dB under its own level.
+    const double sineLevel = zuvtest::db (0.5 / std::sqrt (2.0));
+
+    // The engine in use per quarter second: level, shape, level, then a switch
+    // back within one fade, shape, level, level, shape.
+    const int schedule[] = { 1, 0, 1, 1, 0, 1, 1, 0 };
+    for (const int block : { 64, 333, 4096 })
+    {
+        zuvtest::EngineDriver watched (rate, block), unwatched (rate, block);
+        watched.engine.setSpectrumWatched (true);
+        std::vector<std::vector<float>> outWatched { zuvtest::noise (total, 0.3f, 1), zuvtest::noise (total, 0.3f, 2) };
+        auto outUnwatched = outWatched;
+
+        const int quarter = total / 8;
+        for (int part = 0; part < 8; ++part)
+        {
+            const int start = part * quarter;
+            for (auto* d : { &watched, &unwatched })
+            {
+                auto& out = d == &watched ? outWatched : outUnwatched;
+                std::vector<std::vector<float>> main { { out[0].begin() + start, out[0].begin() + start + quarter },
+                                                       { out[1].begin() + start, out[1].begin() + start + quarter } };
+                const std::vector<std::vector<float>> sc { { side[0].begin() + start, side[0].begin() + start + quarter },
+                                                           { side[1].begin() + start, side[1].begin() + start + quarter } };
+                d->params.levelEngine = schedule[part];
+                if (part == 3) // a switch to shape and straight back, inside the fade
+                {
+                    d->params.levelEngine = 0;
+                    d->engine.setParameters (d->params);
+                    d->params.levelEngine = 1;
+                }
+                d->run (main, sc);
+                for (int c = 0; c < 2; ++c)
+                    std::copy (main[(size_t) c].begin(), main[(size_t) c].end(), out[(size_t) c].begin() + start);
+            }
+
+            zo::plugins::zuv::DisplayFrame shown, hidden;
+            watched.engine.readDisplayFrame (shown);
+            unwatched.engine.readDisplayFrame (hidden);
+            EXPECT_NEAR (shown.bandLevels[18], sineLevel, 1.0) << "block " << block << ", part " << part;
+            if (schedule[part] == 1 && part != 3)
+                EXPECT_FLOAT_EQ (hidden.bandLevels[18], -100.0f) << "block " << block << ", part " << part;
+            else if (part != 3)
+                EXPECT_NEAR (hidden.bandLevels[18], sineLevel, 1.0) << "the shape bank read it anyway";
+        }
+        for (int c = 0; c < 2; ++c)
+            for (int t = 0; t < total; ++t)
+                ASSERT_EQ (outWatched[(size_t) c][(size_t) t], outUnwatched[(size_t) c][(size_t) t])
+                    << "block " << block << ", channel " << c << ", sample " << t;
+    }
+}
+
+// A frame read just before the next one is due holds exactly what it held
+// when it completed, at every frame size (the ring keeps its samples).
+TEST (SpectrumAnalysis, AFrameReadLateEqualsTheFrameReadOnTime)
+{
+    for (const double rate : { 48000.0, 96000.0, 192000.0 })
+    {
+        const int total = (int) rate / 2;
+        const auto left = zuvtest::noise (total, 0.5f, 7), right = zuvtest::noise (total, 0.2f, 8);
+        SpectrumAnalyzer onTime, late;
+        onTime.setSampleRate (rate);
+        late.setSampleRate (rate);
+        std::vector<std::array<float, numBands>> frames;
+        int readFrames = 0, sinceFrame = -1;
+        for (int t = 0; t < total; ++t)
+        {
+            if (onTime.feed (&left[(size_t) t], &right[(size_t) t], 1))
+            {
+                frames.emplace_back();
+                std::copy (onTime.levels(), onTime.levels() + numBands, frames.back().begin());
+            }
+            if (late.feed (&left[(size_t) t], &right[(size_t) t], 1))
+                sinceFrame = 0;
+            else if (sinceFrame >= 0 && ++sinceFrame == late.hopSize() - 1)
+            {
+                for (int b = 0; b < numBands; ++b)
+                    ASSERT_EQ (late.levels()[b], frames[(size_t) readFrames][(size_t) b]) << rate << " Hz, band " << b;
+                ++readFrames;
+                sinceFrame = -1;
+            }
+        }
+        EXPECT_GE (readFrames, 3) << rate;
     }
 }

@@ -27,7 +27,9 @@ public:
     virtual void setFreeze (bool freeze) noexcept = 0;
     virtual void releaseFreeze() noexcept = 0;
 
-    // Band levels of a completed analysis frame (a bank with its own detectors ignores them).
+    // Band levels of a completed analysis frame, for a bank that uses them
+    // (one with its own detectors does not).
+    virtual bool usesFrames() const noexcept { return false; }
     virtual void newFrame (const float* levels) noexcept { (void) levels; }
 
     // One chunk of at most one tick, in place on up to two channels; the

@@ -247,8 +247,11 @@ void CutEngine::process (float* const* main, int numMain, const float* const* si
 
         if (frame)
         {
+            // Only a bank that ran in this chunk takes the frame: one that
+            // sits out is reset before it runs again.
             for (int engine : { shapeEngine, levelEngine })
-                bank (engine).newFrame (spectrum.levels());
+                if (bank (engine).usesFrames() && (engine == current || (fading && engine == previousEngine)))
+                    bank (engine).newFrame (spectrum.levels());
             frameCompleted = true;
         }
         return len;
@@ -337,7 +340,17 @@ void CutEngine::publish (bool frameCompleted) noexcept
     bool changed = false;
     if (frameCompleted)
     {
-        const float* levels = spectrum.levels();
+        // A frame a running bank has read costs nothing more to show; one
+        // nobody has read is worked out only while a view shows it. Unshown,
+        // the display reads the floor, so a view that opens later starts
+        // from silence rather than from an old spectrum.
+        static constexpr std::array<float, numBands> floor = [] {
+            std::array<float, numBands> f {};
+            for (auto& level : f)
+                level = -100.0f;
+            return f;
+        }();
+        const float* levels = spectrumWatched || spectrum.hasLevels() ? spectrum.levels() : floor.data();
         if (! std::equal (levels, levels + numBands, working.bandLevels))
         {
             std::copy (levels, levels + numBands, working.bandLevels);

@@ -36,9 +36,11 @@ public:
 
     // Reader side of the display hand-over (one reader thread).
     void readDisplayFrame (DisplayFrame& destination) noexcept { display.read (destination); }
+    // Whether anyone shows the sidechain spectrum. While nobody does and no
+    // running bank reads the analysis, its frames are not worked out.
+    void setSpectrumWatched (bool watched) noexcept { spectrumWatched = watched; }
 
     const BlockParams& currentParams() const noexcept { return params; }
-    const SpectrumAnalyzer& analyzer() const noexcept { return spectrum; }
     const ShapeBank& shape() const noexcept { return shapeBank; }
     const LevelBank& level() const noexcept { return levelBank; }
     bool isCrossfading() const noexcept { return crossfade.isRamping(); }
@@ -86,6 +88,7 @@ private:
     bool curveAppliedThisBlock[2] {};
     std::array<float, numBands> appliedCurve[2] {};
 
+    bool spectrumWatched = false;
     DisplayFrame working;
     std::array<float, numBands> lastPublishedCut {};
     int lastFlags = 255;

@@ -38,6 +38,7 @@ public:
     void setCutRange (float lowCut, float highCut) noexcept;
     void setPanAndMode (float pan, int midSide) noexcept;
 
+    bool usesFrames() const noexcept override { return true; }
     void newFrame (const float* levels) noexcept override;
 
     // Runs one chunk in place on up to two channels. When apply is false the

@@ -21,7 +21,7 @@ SpectrumAnalyzer::SpectrumAnalyzer()
             w[(size_t) k] = (float) (0.5 - 0.5 * std::cos (twoPi * k / (n - 1)));
     }
     for (auto& ring : rings)
-        ring.assign ((size_t) maxSize, 0.0f);
+        ring.assign ((size_t) ringSize, 0.0f);
     workRe.assign ((size_t) maxSize, 0.0f);
     workIm.assign ((size_t) maxSize, 0.0f);
     bandLevel.fill (-100.0f);
@@ -60,6 +60,16 @@ void SpectrumAnalyzer::clear() noexcept
     zeroRun = maxSize;
     dcPrevIn[0] = dcPrevIn[1] = dcPrevOut[0] = dcPrevOut[1] = 0.0f;
     secondActive = false;
+    framePending = false;
+}
+
+void SpectrumAnalyzer::frameCompleted() noexcept
+{
+    hopCounter = 0;
+    framePending = true;
+    frameEnd = writeIndex;
+    frameZeroRun = zeroRun;
+    frameChannels = secondActive ? 2 : 1;
 }
 
 bool SpectrumAnalyzer::feed (const float* ch0, const float* ch1, int n) noexcept
@@ -74,7 +84,6 @@ bool SpectrumAnalyzer::feed (const float* ch0, const float* ch1, int n) noexcept
     secondActive = ch1 != nullptr;
 
     const float R = dcCoefficient;
-    const int mask = size - 1;
     bool frameDone = false;
     for (int i = 0; i < n; ++i)
     {
@@ -82,19 +91,18 @@ bool SpectrumAnalyzer::feed (const float* ch0, const float* ch1, int n) noexcept
         // up to the next frame or the end of the ring at once.
         if (dcPrevIn[0] == 0.0f && dcPrevOut[0] == 0.0f && dcPrevIn[1] == 0.0f && dcPrevOut[1] == 0.0f)
         {
-            const int span = std::min ({ n - i, hop - hopCounter, size - writeIndex });
+            const int span = std::min ({ n - i, hop - hopCounter, ringSize - writeIndex });
             if (dsp::isSilent (ch0 + i, span) && (ch1 == nullptr || dsp::isSilent (ch1 + i, span)))
             {
                 for (int c = 0; c < (ch1 != nullptr ? 2 : 1); ++c)
                     std::fill_n (rings[(size_t) c].begin() + writeIndex, span, 0.0f);
                 zeroRun = std::min (zeroRun + span, maxSize);
-                writeIndex = (writeIndex + span) & mask;
+                writeIndex = (writeIndex + span) & ringMask;
                 hopCounter += span;
                 i += span - 1;
                 if (hopCounter >= hop)
                 {
-                    hopCounter = 0;
-                    runFrame();
+                    frameCompleted();
                     frameDone = true;
                 }
                 continue;
@@ -120,11 +128,10 @@ bool SpectrumAnalyzer::feed (const float* ch0, const float* ch1, int n) noexcept
             allZero = allZero && y == 0.0f;
         }
         zeroRun = allZero ? std::min (zeroRun + 1, maxSize) : 0;
-        writeIndex = (writeIndex + 1) & mask;
+        writeIndex = (writeIndex + 1) & ringMask;
         if (++hopCounter >= hop)
         {
-            hopCounter = 0;
-            runFrame();
+            frameCompleted();
             frameDone = true;
         }
     }
@@ -133,25 +140,26 @@ bool SpectrumAnalyzer::feed (const float* ch0, const float* ch1, int n) noexcept
 
 void SpectrumAnalyzer::runFrame() noexcept
 {
+    framePending = false;
     const int n = size;
-    if (zeroRun >= n)
+    if (frameZeroRun >= n)
     {
         // The whole frame is digital silence: every band reads the floor,
         // exactly what the transform would give.
         bandLevel.fill (-100.0f);
         return;
     }
-    const int mask = n - 1;
     const auto& window = windows[(size_t) (order - 11)];
     auto& fft = *ffts[(size_t) (order - 11)];
-    const int channels = secondActive ? 2 : 1;
+    const int channels = frameChannels;
 
     // Channel 0 as the real part, channel 1 (or silence) as the imaginary part.
     const float* r0 = rings[0].data();
     const float* r1 = rings[1].data();
+    const int first = frameEnd - n + ringSize;
     for (int i = 0; i < n; ++i)
     {
-        const int k = (writeIndex + i) & mask;
+        const int k = (first + i) & ringMask;
         workRe[(size_t) i] = r0[k] * window[(size_t) i];
         workIm[(size_t) i] = channels == 2 ? r1[k] * window[(size_t) i] : 0.0f;
     }

@@ -11,7 +11,10 @@ namespace zo::plugins::zuv
 {
 // Sidechain spectrum on the 32 bands: a Hann-windowed FFT every quarter frame
 // (2048 points at 44.1/48 kHz, more at higher rates), both detector channels
-// in one complex transform. Everything is allocated at construction.
+// in one complex transform. A frame is worked out when its levels are first
+// asked for, so frames nobody reads cost nothing; the ring keeps the newest
+// frame's samples until the next one is due. Everything is allocated at
+// construction.
 class SpectrumAnalyzer
 {
 public:
@@ -28,13 +31,22 @@ public:
     // analysis frame completed during these samples.
     bool feed (const float* ch0, const float* ch1, int n) noexcept;
 
-    const float* levels() const noexcept { return bandLevel.data(); }
+    // True when the newest completed frame has been worked out already.
+    bool hasLevels() const noexcept { return ! framePending; }
+    // The band levels of the newest completed frame (-100 dB before the first).
+    const float* levels() noexcept
+    {
+        if (framePending)
+            runFrame();
+        return bandLevel.data();
+    }
     int fftSize() const noexcept { return size; }
     int hopSize() const noexcept { return hop; }
     int firstBin (int band) const noexcept { return bandFirst[(size_t) band]; }
     int binCount (int band) const noexcept { return bandCount[(size_t) band]; }
 
 private:
+    void frameCompleted() noexcept;
     void runFrame() noexcept;
     void fillEmptyBands() noexcept;
 
@@ -43,11 +55,20 @@ private:
     int order = 11, size = 2048, hop = 512;
     float dcCoefficient = 0.0f;
 
+    // Twice the largest frame, so a frame's samples outlast the next hop.
+    static constexpr int ringSize = 2 * maxSize;
+    static constexpr int ringMask = ringSize - 1;
+
     std::array<std::vector<float>, 2> rings;
     int writeIndex = 0, hopCounter = 0;
     float dcPrevIn[2] {}, dcPrevOut[2] {};
     bool secondActive = false;
     int zeroRun = 0; // consecutive samples written as exact zeros on every ring
+
+    // The newest completed frame, not yet worked out: where it ends in the
+    // rings, its silent run and its channels at that moment.
+    bool framePending = false;
+    int frameEnd = 0, frameZeroRun = 0, frameChannels = 1;
 
     std::vector<float> workRe, workIm;
 

@@ -99,6 +99,7 @@ SpectrumView::SpectrumView (Processor& owner, const gui::Theme& kitTheme)
       sidechainShadow ({ palette::orange, 7, 0, 0 }),
       cutShadow ({ palette::white, 7, 0, 0 })
 {
+    processor.watchSpectrum (true);
     lastTickMs = juce::Time::getMillisecondCounterHiRes();
 
     processor.readDisplayFrame (frame);
@@ -120,6 +121,7 @@ SpectrumView::SpectrumView (Processor& owner, const gui::Theme& kitTheme)
 
 SpectrumView::~SpectrumView()
 {
+    processor.watchSpectrum (false);
     stopTimer();
     lowCutAttachment.reset();
     highCutAttachment.reset();
