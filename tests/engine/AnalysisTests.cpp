@@ -148,10 +148,16 @@ TEST (SpectrumAnalysis, FramesNobodyReadsAreSkippedWithoutChangingTheSound)
             watched.engine.readDisplayFrame (shown);
             unwatched.engine.readDisplayFrame (hidden);
             EXPECT_NEAR (shown.bandLevels[18], sineLevel, 1.0) << "block " << block << ", part " << part;
-            if (schedule[part] == 1 && part != 3)
+            if (part == 3)
+                continue; // both engines ran in this part
+            if (schedule[part] == 1)
+            {
                 EXPECT_FLOAT_EQ (hidden.bandLevels[18], -100.0f) << "block " << block << ", part " << part;
-            else if (part != 3)
+            }
+            else
+            {
                 EXPECT_NEAR (hidden.bandLevels[18], sineLevel, 1.0) << "the shape bank read it anyway";
+            }
         }
         for (int c = 0; c < 2; ++c)
             for (int t = 0; t < total; ++t)

@@ -1,6 +1,7 @@
 #include "plugins/zuv/engine/BellResponse.h"
 #include "plugins/zuv/engine/dsp/MidSide.h"
 #include "plugins/zuv/engine/dsp/CpuFeatures.h"
+#include "plugins/zuv/engine/dsp/Svf.h"
 #include "plugins/zuv/engine/dsp/SvfStep.h"
 #include "plugins/zuv/engine/dsp/TickClock.h"
 #include "plugins/zuv/engine/dsp/Units.h"
@@ -324,5 +325,48 @@ TEST (DspBlocks, LevelCascadeWideKernelChangesNoSample)
             ++first;
         EXPECT_EQ (first, wide.size()) << c.channels << " channels, mid/side " << c.midSide << ": first differing sample";
         EXPECT_GT (std::abs (baseline[100] - std::sin (0.031 * 100) * 0.5), 1.0e-3) << "the cut is at work";
+    }
+}
+
+// The detector's high- and low-pass run both channels in one register; each
+// channel must come out exactly as the one-channel step gives it, with the
+// states carried from chunk to chunk.
+TEST (DspBlocks, BothChannelsThroughTwoFiltersMatchOneChannelAtATime)
+{
+    struct Case { double low, high; };
+    for (const auto& c : { Case { 20.0, 20000.0 }, Case { 150.0, 2500.0 }, Case { 5.0, 23000.0 } })
+    {
+        dsp::Svf hp, lp, hpRef, lpRef;
+        for (auto* f : { &hp, &hpRef })
+        {
+            f->setSampleRate (48000.0);
+            f->setup (c.low, 0.7071, 0.0, dsp::Svf::highPass);
+        }
+        for (auto* f : { &lp, &lpRef })
+        {
+            f->setSampleRate (48000.0);
+            f->setup (c.high, 0.7071, 0.0, dsp::Svf::lowPass);
+        }
+        std::vector<float> x0 (1000), x1 (1000);
+        unsigned seed = 5;
+        for (size_t t = 0; t < x0.size(); ++t)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            x0[t] = (float) (seed >> 8) / 16777216.0f - 0.5f;
+            x1[t] = t % 97 == 0 ? 1.0f : 0.25f * x0[t];
+        }
+        auto r0 = x0, r1 = x1;
+        for (size_t t = 0; t < x0.size(); ++t)
+        {
+            r0[t] = lpRef.process (hpRef.process (r0[t], 0), 0);
+            r1[t] = lpRef.process (hpRef.process (r1[t], 1), 1);
+        }
+        for (const auto& [start, end] : { std::pair { 0, 1 }, { 1, 333 }, { 333, 1000 } })
+            dsp::Svf::processBothInSeries (hp, lp, x0.data(), x1.data(), start, end);
+        for (size_t t = 0; t < x0.size(); ++t)
+        {
+            ASSERT_EQ (x0[t], r0[t]) << c.low << " " << c.high << ", sample " << t;
+            ASSERT_EQ (x1[t], r1[t]) << c.low << " " << c.high << ", sample " << t;
+        }
     }
 }

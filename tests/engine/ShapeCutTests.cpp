@@ -169,7 +169,9 @@ TEST (ShapeCut, PanWeightsTheCutBetweenTheChannels)
         const double ref = zuvtest::rms (tone.data() + n / 2, n / 2);
         EXPECT_NEAR (zuvtest::db (zuvtest::rms (main[0].data() + n / 2, n / 2) / ref), c.left, 1.5) << c.pan;
         if (c.channels > 1)
+        {
             EXPECT_NEAR (zuvtest::db (zuvtest::rms (main[1].data() + n / 2, n / 2) / ref), c.right, 1.5) << c.pan;
+        }
     }
 }
 

@@ -166,16 +166,14 @@ void CutEngine::filterDetector (const float* d0, const float* d1, int count) noe
             setDetectorFrequencies (newLow, newHigh);
         }
 
+        float* out[2] = { detectorAudition[0].data(), detectorAudition[1].data() };
         for (int c = 0; c < 2; ++c)
         {
             const float* in = (c == 1 && d1 != nullptr) ? d1 : d0;
-            float* out = detectorAudition[(size_t) c].data();
             for (int t = start; t < end; ++t)
-            {
-                const float x = dsp::sanitise (in[t]);
-                out[t] = lowPass.process (highPass.process (x, c), c);
-            }
+                out[c][t] = dsp::sanitise (in[t]);
         }
+        dsp::Svf::processBothInSeries (highPass, lowPass, out[0], out[1], start, end);
     }
     detectorReady = true;
 }

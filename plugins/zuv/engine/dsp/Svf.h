@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "plugins/zuv/engine/dsp/DoublePair.h"
 #include "plugins/zuv/engine/dsp/SvfStep.h"
 
 namespace zo::plugins::zuv::dsp
@@ -60,6 +61,58 @@ public:
     }
 
     double getFrequency() const noexcept { return frequency; }
+
+    // Both channels through `first` and then `second`, samples [start, end),
+    // in place; each channel gets exactly what process() would give it. The
+    // two channels share one SSE register, so the two filters' chains overlap.
+    static void processBothInSeries (Svf& first, Svf& second, float* x0, float* x1, int start, int end) noexcept
+    {
+#if ZUV_HAS_SSE2
+        auto pair = [] (const float (&v)[2]) { return _mm_setr_ps (v[0], v[1], 0.0f, 0.0f); };
+        auto keep = [] (__m128 v, float (&into)[2]) {
+            alignas (16) float lanes[4];
+            _mm_store_ps (lanes, v);
+            into[0] = lanes[0];
+            into[1] = lanes[1];
+        };
+        struct Wide
+        {
+            __m128 a1, a2, a3, m0, m1, m2, s1, s2;
+        };
+        auto widen = [&] (const Svf& f) {
+            return Wide { _mm_set1_ps (f.a1), _mm_set1_ps (f.a2), _mm_set1_ps (f.a3), _mm_set1_ps (f.m0),
+                          _mm_set1_ps (f.m1), _mm_set1_ps (f.m2), pair (f.s1), pair (f.s2) };
+        };
+        // The same operations in the same order as svfStep and process().
+        auto step = [] (Wide& f, __m128 x) {
+            const __m128 u = _mm_sub_ps (x, f.s2);
+            const __m128 bp = _mm_add_ps (_mm_mul_ps (f.a1, f.s1), _mm_mul_ps (f.a2, u));
+            const __m128 lp = _mm_add_ps (_mm_add_ps (f.s2, _mm_mul_ps (f.a2, f.s1)), _mm_mul_ps (f.a3, u));
+            f.s1 = _mm_sub_ps (_mm_add_ps (bp, bp), f.s1);
+            f.s2 = _mm_sub_ps (_mm_add_ps (lp, lp), f.s2);
+            return _mm_add_ps (_mm_add_ps (_mm_mul_ps (f.m0, x), _mm_mul_ps (f.m1, bp)), _mm_mul_ps (f.m2, lp));
+        };
+        Wide a = widen (first), b = widen (second);
+        for (int t = start; t < end; ++t)
+        {
+            const __m128 y = step (b, step (a, _mm_setr_ps (x0[t], x1[t], 0.0f, 0.0f)));
+            alignas (16) float lanes[4];
+            _mm_store_ps (lanes, y);
+            x0[t] = lanes[0];
+            x1[t] = lanes[1];
+        }
+        keep (a.s1, first.s1);
+        keep (a.s2, first.s2);
+        keep (b.s1, second.s1);
+        keep (b.s2, second.s2);
+#else
+        for (int t = start; t < end; ++t)
+        {
+            x0[t] = second.process (first.process (x0[t], 0), 0);
+            x1[t] = second.process (first.process (x1[t], 1), 1);
+        }
+#endif
+    }
 
 private:
     void update() noexcept
