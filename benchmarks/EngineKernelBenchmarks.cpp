@@ -298,14 +298,16 @@ void LevelBankAudition (benchmark::State& state)
     countAudio (state, blockSize);
 }
 
-// The sidechain analysis on a stereo detector, a 2048-point frame every 512 samples.
+// The sidechain analysis on a stereo detector, a 2048-point frame every 512
+// samples, each frame read (as the shape engine reads them).
 void SpectrumAnalysis (benchmark::State& state)
 {
     SpectrumAnalyzer analyzer;
     analyzer.setSampleRate (sampleRate);
     const auto d0 = testSignal (blockSize, 15), d1 = testSignal (blockSize, 16);
     for (auto _ : state)
-        benchmark::DoNotOptimize (analyzer.feed (d0.data(), d1.data(), blockSize));
+        if (analyzer.feed (d0.data(), d1.data(), blockSize))
+            benchmark::DoNotOptimize (analyzer.levels());
     countAudio (state, blockSize);
 }
 

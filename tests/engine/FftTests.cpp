@@ -1,4 +1,5 @@
 #include "plugins/zuv/engine/Fft.h"
+#include "plugins/zuv/engine/dsp/CpuFeatures.h"
 
 #include <cmath>
 #include <complex>
@@ -33,5 +34,32 @@ TEST (Fft, MatchesADirectTransform)
             EXPECT_NEAR (re[(size_t) k], sum.real(), 2e-3 * std::sqrt (n)) << "order " << order << " bin " << k;
             EXPECT_NEAR (im[(size_t) k], sum.imag(), 2e-3 * std::sqrt (n)) << "order " << order << " bin " << k;
         }
+    }
+}
+
+// The AVX butterflies must give the baseline transform bit for bit, at every
+// size from the one where they first apply up to the largest the analysis uses.
+TEST (Fft, WideButterfliesMatchTheBaselineBitForBit)
+{
+    if (! zo::plugins::zuv::dsp::hasAvx())
+        GTEST_SKIP() << "this CPU has no AVX: only the baseline kernels run";
+    for (int order = 2; order <= 13; ++order)
+    {
+        const int n = 1 << order;
+        zuvtest::TestRandom random (order + 100);
+        std::vector<float> re ((size_t) n), im ((size_t) n);
+        for (int i = 0; i < n; ++i)
+        {
+            re[(size_t) i] = random.nextFloat() * 2.0f - 1.0f;
+            im[(size_t) i] = random.nextFloat() * 2.0f - 1.0f;
+        }
+        auto baseRe = re, baseIm = im;
+        const zo::plugins::zuv::Fft fft (order);
+        zo::plugins::zuv::dsp::useBaselineOnly (true);
+        fft.forward (baseRe.data(), baseIm.data());
+        zo::plugins::zuv::dsp::useBaselineOnly (false);
+        fft.forward (re.data(), im.data());
+        EXPECT_EQ (re, baseRe) << "order " << order;
+        EXPECT_EQ (im, baseIm) << "order " << order;
     }
 }

@@ -1,5 +1,6 @@
 #include "plugins/zuv/engine/Fft.h"
 
+#include "plugins/zuv/engine/dsp/CpuFeatures.h"
 #include "plugins/zuv/engine/dsp/Units.h"
 
 #include <cmath>
@@ -8,6 +9,87 @@
 
 namespace zo::plugins::zuv
 {
+namespace
+{
+// The radix-2 stages from half-length firstHalf on, Width butterflies at a
+// time once the half-length allows it. Every width does the same arithmetic
+// on each element, so every width gives the same transform bit for bit.
+// One stage's butterflies over one group, as many at a time as V holds.
+template <typename V>
+[[gnu::always_inline]] inline void butterflies (float* ar, float* ai, float* br, float* bi, const float* wr,
+                                                const float* wi, int half) noexcept
+{
+    constexpr int lanes = (int) (sizeof (V) / sizeof (float));
+    for (int j = 0; j < half; j += lanes)
+    {
+        V xr, xi, cr, ci, ur, ui;
+        std::memcpy (&xr, br + j, sizeof (V));
+        std::memcpy (&xi, bi + j, sizeof (V));
+        std::memcpy (&cr, wr + j, sizeof (V));
+        std::memcpy (&ci, wi + j, sizeof (V));
+        std::memcpy (&ur, ar + j, sizeof (V));
+        std::memcpy (&ui, ai + j, sizeof (V));
+        const V vr = xr * cr - xi * ci;
+        const V vi = xr * ci + xi * cr;
+        const V sumR = ur + vr, sumI = ui + vi, diffR = ur - vr, diffI = ui - vi;
+        std::memcpy (ar + j, &sumR, sizeof (V));
+        std::memcpy (ai + j, &sumI, sizeof (V));
+        std::memcpy (br + j, &diffR, sizeof (V));
+        std::memcpy (bi + j, &diffI, sizeof (V));
+    }
+}
+
+typedef float Four __attribute__ ((vector_size (16)));
+typedef float Eight __attribute__ ((vector_size (32)));
+
+// The radix-2 stages from half-length firstHalf on, Wide butterflies at a
+// time once the half-length allows it. Every width does the same arithmetic
+// on each element, so every width gives the same transform bit for bit.
+template <typename Wide>
+[[gnu::always_inline]] inline void butterflyStages (float* re, float* im, const float* twiddleRe,
+                                                    const float* twiddleIm, int n, int firstHalf) noexcept
+{
+    constexpr int width = (int) (sizeof (Wide) / sizeof (float));
+    for (int half = firstHalf; half < n; half *= 2)
+    {
+        const float* wr = twiddleRe + half - 1;
+        const float* wi = twiddleIm + half - 1;
+        for (int start = 0; start < n; start += 2 * half)
+        {
+            float* ar = re + start;
+            float* ai = im + start;
+            float* br = re + start + half;
+            float* bi = im + start + half;
+            if (half < 4) // only in transforms of fewer than 8 points
+            {
+                for (int j = 0; j < half; ++j)
+                {
+                    const float vr = br[j] * wr[j] - bi[j] * wi[j];
+                    const float vi = br[j] * wi[j] + bi[j] * wr[j];
+                    const float ur = ar[j], ui = ai[j];
+                    ar[j] = ur + vr;
+                    ai[j] = ui + vi;
+                    br[j] = ur - vr;
+                    bi[j] = ui - vi;
+                }
+            }
+            else if (half < width)
+                butterflies<Four> (ar, ai, br, bi, wr, wi, half);
+            else
+                butterflies<Wide> (ar, ai, br, bi, wr, wi, half);
+        }
+    }
+}
+
+#if ZUV_WIDE_KERNELS
+ZUV_WIDE_TARGET void wideStages (float* re, float* im, const float* twiddleRe, const float* twiddleIm, int n,
+                                 int firstHalf) noexcept
+{
+    butterflyStages<Eight> (re, im, twiddleRe, twiddleIm, n, firstHalf);
+}
+#endif
+} // namespace
+
 Fft::Fft (int order) : n (1 << order)
 {
     for (int i = 0; i < n; ++i)
@@ -63,46 +145,13 @@ void Fft::forward (float* re, float* im) const noexcept
         firstHalf = 4;
     }
 
-    // Four butterflies at a time once the half-length is a multiple of four.
-    typedef float Four __attribute__ ((vector_size (16)));
-    auto load = [] (const float* p) { Four v; std::memcpy (&v, p, sizeof v); return v; };
-    auto store = [] (float* p, Four v) { std::memcpy (p, &v, sizeof v); };
-    for (int half = firstHalf; half < n; half *= 2)
+#if ZUV_WIDE_KERNELS
+    if (dsp::hasAvx())
     {
-        const float* wr = twiddleRe.data() + half - 1;
-        const float* wi = twiddleIm.data() + half - 1;
-        for (int start = 0; start < n; start += 2 * half)
-        {
-            float* ar = re + start;
-            float* ai = im + start;
-            float* br = re + start + half;
-            float* bi = im + start + half;
-            if (half < 4) // only in transforms of fewer than 8 points
-            {
-                for (int j = 0; j < half; ++j)
-                {
-                    const float vr = br[j] * wr[j] - bi[j] * wi[j];
-                    const float vi = br[j] * wi[j] + bi[j] * wr[j];
-                    const float ur = ar[j], ui = ai[j];
-                    ar[j] = ur + vr;
-                    ai[j] = ui + vi;
-                    br[j] = ur - vr;
-                    bi[j] = ui - vi;
-                }
-                continue;
-            }
-            for (int j = 0; j < half; j += 4)
-            {
-                const Four xr = load (br + j), xi = load (bi + j), cr = load (wr + j), ci = load (wi + j);
-                const Four vr = xr * cr - xi * ci;
-                const Four vi = xr * ci + xi * cr;
-                const Four ur = load (ar + j), ui = load (ai + j);
-                store (ar + j, ur + vr);
-                store (ai + j, ui + vi);
-                store (br + j, ur - vr);
-                store (bi + j, ui - vi);
-            }
-        }
+        wideStages (re, im, twiddleRe.data(), twiddleIm.data(), n, firstHalf);
+        return;
     }
+#endif
+    butterflyStages<Four> (re, im, twiddleRe.data(), twiddleIm.data(), n, firstHalf);
 }
 } // namespace zo::plugins::zuv

@@ -4,7 +4,8 @@
 
 namespace zo::plugins::zuv
 {
-// In-place forward complex FFT on split real and imaginary arrays, radix 2,
+// In-place forward complex FFT on split real and imaginary arrays, radix 2
+// (four butterflies at a time, eight with AVX),
 // with per-stage twiddle tables so the butterflies of a stage run over
 // contiguous memory and vectorise. Tables are built at construction; the
 // transform itself allocates nothing, locks nothing and takes no library calls.
