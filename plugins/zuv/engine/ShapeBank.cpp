@@ -338,8 +338,10 @@ void ShapeBank::updateBellTargets() noexcept
                 continue;
             gainsTurned[(size_t) b] = gain;
             const float dbL = gain * weightL, dbR = gain * weightR;
-            bellTargets[(size_t) b] = dbL == 0.0f ? 1.0f : dsp::bellAmplitudeFast (dbL);
-            bellTargets[(size_t) (numBands + b)] = dbR == 0.0f ? 1.0f : dsp::bellAmplitudeFast (dbR);
+            const float left = dbL == 0.0f ? 1.0f : dsp::bellAmplitudeFast (dbL);
+            bellTargets[(size_t) b] = left;
+            // Centred, both sets want the same gain: worked out once.
+            bellTargets[(size_t) (numBands + b)] = dbR == dbL ? left : dbR == 0.0f ? 1.0f : dsp::bellAmplitudeFast (dbR);
         }
         force = false;
     }

@@ -88,7 +88,7 @@ void LevelCascade::setGains (const float (*gains)[numBands], const float* weight
             const __m128 lower = _mm_loadu_ps (g + q), upper = _mm_loadu_ps (g + halfBands + q);
             __m128 r0 = clip (v0, lower), r1 = clip (v1, lower), r2 = clip (v0, upper), r3 = clip (v1, upper);
             _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
-            for (const auto [row, quad] : { std::pair { r0, q }, std::pair { r1, q + 1 }, std::pair { r2, q + 2 }, std::pair { r3, q + 3 } })
+            for (const auto& [row, quad] : { std::pair { r0, q }, std::pair { r1, q + 1 }, std::pair { r2, q + 2 }, std::pair { r3, q + 3 } })
             {
                 _mm_store_pd (pairGains[t][quad], _mm_cvtps_pd (row));
                 _mm_store_pd (pairGains[t][quad] + 2, _mm_cvtps_pd (_mm_movehl_ps (row, row)));

@@ -23,19 +23,20 @@ void BellCascade::prepare (double sampleRate) noexcept
     const double nyquistLimit = 0.49 * sampleRate;
     for (int set = 0; set < 2; ++set)
         for (int b = 0; b < numBands; ++b)
-            bells[(size_t) (set * numBands + b)].g = dsp::svfWarp (std::clamp (bandCentre (b), 5.0, nyquistLimit), sampleRate);
+            quadOf (b).gNext[laneOf (set, b)] = dsp::svfWarp (std::clamp (bandCentre (b), 5.0, nyquistLimit), sampleRate);
 }
 
 void BellCascade::reset() noexcept
 {
     settleOpenStates();
-    for (int idx = 0; idx < 2 * numBands; ++idx)
-        setNow (idx, 1.0f);
     for (auto& quad : quads)
         for (int lane = 0; lane < 4; ++lane)
+        {
+            setNow (quad, lane, 1.0f);
+            quad.handed[lane] = 1.0f;
             quad.s1[lane] = quad.s2[lane] = 0.0;
-    handed.fill (1.0f);
-    rampCount = rampCounter = 0;
+        }
+    rampCounter = 0;
     ramping = false;
     open = true;
 }
@@ -43,98 +44,115 @@ void BellCascade::reset() noexcept
 void BellCascade::clearStates() noexcept
 {
     settleOpenStates();
-    for (int idx = 0; idx < 2 * numBands; ++idx)
-        if (bells[(size_t) idx].inRamp)
-            setNow (idx, bells[(size_t) idx].targetA);
     for (auto& quad : quads)
         for (int lane = 0; lane < 4; ++lane)
+        {
+            if (quad.inRamp[lane])
+                setNow (quad, lane, quad.targetA[lane]);
             quad.s1[lane] = quad.s2[lane] = 0.0;
-    rampCount = 0;
+        }
     ramping = false;
     open = everyBellOpen();
 }
 
 bool BellCascade::everyBellOpen() const noexcept
 {
-    return std::all_of (bells.begin(), bells.end(), [] (const Bell& bell) { return bell.A == 1.0f && ! bell.inRamp; });
+    for (const auto& quad : quads)
+        for (int lane = 0; lane < 4; ++lane)
+            if (quad.A[lane] != 1.0f || quad.inRamp[lane])
+                return false;
+    return true;
 }
 
 // The bell's coefficients for a linear gain A: k = 1/(Q A), m1 = (A^2 - 1) k, a1.
-void BellCascade::setTarget (Bell& bell, float A) noexcept
+void BellCascade::setTarget (BandQuad& q, int lane, float A) noexcept
 {
     const double k = 1.0 / ((double) bellQ * (double) A);
-    bell.targetA = A;
-    bell.tm1 = A == 1.0f ? 0.0 : ((double) A * (double) A - 1.0) * k;
-    bell.ta1 = dsp::svfA1 (bell.g, k);
+    q.targetA[lane] = A;
+    q.tm1[lane] = A == 1.0f ? 0.0 : ((double) A * (double) A - 1.0) * k;
+    q.ta1[lane] = dsp::svfA1 (q.gNext[lane], k);
 }
 
-void BellCascade::setNow (int index, float A) noexcept
+void BellCascade::setNow (BandQuad& q, int lane, float A) noexcept
 {
-    setTarget (bells[(size_t) index], A);
-    land (index);
+    setTarget (q, lane, A);
+    land (q, lane);
 }
 
 // Puts a bell exactly on its target coefficients.
-void BellCascade::land (int index) noexcept
+void BellCascade::land (BandQuad& q, int lane) noexcept
 {
-    auto& bell = bells[(size_t) index];
-    auto& p = quadOf (index % numBands);
-    const int c = laneOf (index / numBands, index % numBands);
-    bell.A = bell.targetA;
-    bell.inRamp = false;
-    p.g[c] = bell.g;
-    p.m1[c] = bell.tm1;
-    p.a1[c] = bell.ta1;
-    p.a2[c] = bell.g * bell.ta1;
-    p.c0[c] = 1.0 + p.m1[c] * p.a2[c];
-    p.dm1[c] = p.da1[c] = 0.0;
+    q.A[lane] = q.targetA[lane];
+    q.inRamp[lane] = false;
+    q.g[lane] = q.gNext[lane];
+    q.m1[lane] = q.tm1[lane];
+    q.a1[lane] = q.ta1[lane];
+    q.a2[lane] = q.gNext[lane] * q.ta1[lane];
+    q.c0[lane] = 1.0 + q.m1[lane] * q.a2[lane];
+    q.dm1[lane] = q.da1[lane] = 0.0;
 }
 
 bool BellCascade::retarget (const float* targets) noexcept
 {
     if (openSetsHold && ! std::all_of (targets, targets + 2 * numBands, [] (float A) { return A == 1.0f; }))
         settleOpenStates();
-    bool everyTargetOpen = true;
-    for (int idx = 0; idx < 2 * numBands; ++idx)
+    bool everyTargetOpen = true, anyRamp = false;
+    const DoublePair one = DoublePair::splat (1.0), q = DoublePair::splat ((double) bellQ);
+    for (int b = 0; b < halfBands; ++b)
     {
-        const float A = targets[idx];
-        everyTargetOpen = everyTargetOpen && A == 1.0f;
-        if (A == handed[(size_t) idx])
-            continue;
-        auto& bell = bells[(size_t) idx];
-        if (std::abs (A - handed[(size_t) idx]) >= 0.0001f && ! (bell.A == A && ! bell.inRamp))
+        auto& p = quads[(size_t) b];
+        // The quad's lanes: the lower band's two sets, then the upper band's.
+        const float wanted[4] = { targets[b], targets[numBands + b], targets[halfBands + b],
+                                  targets[numBands + halfBands + b] };
+        bool changed = false;
+        for (int lane = 0; lane < 4; ++lane)
         {
-            // Ramp m1 and a1 linearly so the change lands exactly at the end of this tick.
-            auto& p = quadOf (idx % numBands);
-            const int c = laneOf (idx / numBands, idx % numBands);
-            setTarget (bell, A);
-            p.dm1[c] = (bell.tm1 - p.m1[c]) / dsp::tickLength;
-            p.da1[c] = (bell.ta1 - p.a1[c]) / dsp::tickLength;
-            if (! bell.inRamp)
+            everyTargetOpen = everyTargetOpen && wanted[lane] == 1.0f;
+            changed = changed || wanted[lane] != p.handed[lane];
+        }
+        if (changed)
+        {
+            // The coefficient targets of all four lanes, two at a time; setTarget's
+            // arithmetic, so the same values. Lanes that keep their gain ignore theirs.
+            alignas (16) double tm1[4], ta1[4];
+            for (int h = 0; h < 4; h += 2)
             {
-                bell.inRamp = true;
-                rampList[(size_t) rampCount++] = (std::uint8_t) idx;
+                const DoublePair A ((double) wanted[h], (double) wanted[h + 1]);
+                const DoublePair g = DoublePair::load (p.gNext + h);
+                const DoublePair k = one / (q * A);
+                ((A * A - one) * k).store (tm1 + h);
+                (one / (one + g * (g + k))).store (ta1 + h);
+            }
+            for (int lane = 0; lane < 4; ++lane)
+            {
+                const float A = wanted[lane];
+                if (A == p.handed[lane])
+                    continue;
+                const bool ramp = std::abs (A - p.handed[lane]) >= 0.0001f && ! (p.A[lane] == A && ! p.inRamp[lane]);
+                p.targetA[lane] = A;
+                p.tm1[lane] = A == 1.0f ? 0.0 : tm1[lane];
+                p.ta1[lane] = ta1[lane];
+                if (ramp)
+                {
+                    // Ramp m1 and a1 linearly so the change lands exactly at the end of this tick.
+                    p.dm1[lane] = (p.tm1[lane] - p.m1[lane]) / dsp::tickLength;
+                    p.da1[lane] = (p.ta1[lane] - p.a1[lane]) / dsp::tickLength;
+                    p.inRamp[lane] = true;
+                }
+                else
+                {
+                    land (p, lane);
+                }
+                p.handed[lane] = A;
             }
         }
-        else
-        {
-            if (bell.inRamp)
-            {
-                for (int r = 0; r < rampCount; ++r)
-                    if (rampList[(size_t) r] == idx)
-                    {
-                        rampList[(size_t) r] = rampList[(size_t) --rampCount];
-                        break;
-                    }
-            }
-            setNow (idx, A);
-        }
-        handed[(size_t) idx] = A;
+        for (int lane = 0; lane < 4; ++lane)
+            anyRamp = anyRamp || p.inRamp[lane];
     }
 
-    ramping = rampCount > 0;
+    ramping = anyRamp;
     rampCounter = 0;
-    open = everyTargetOpen && rampCount == 0;
+    open = everyTargetOpen && ! anyRamp;
     return open;
 }
 
@@ -144,21 +162,17 @@ BellCascade::RampStep BellCascade::nextRampStep() noexcept
         return RampStep::none;
     if (++rampCounter < dsp::tickLength)
         return RampStep::step;
-    ramping = false; // the list itself is emptied once both halves have landed
+    ramping = false;
     return RampStep::land;
 }
 
 // Lands the ramping bells of one half of the bands exactly on their targets.
 void BellCascade::landHalf (int half) noexcept
 {
-    for (int r = 0; r < rampCount; ++r)
-    {
-        const int idx = rampList[(size_t) r];
-        if ((idx % numBands) / halfBands == half)
-            land (idx);
-    }
-    if (half == 1)
-        rampCount = 0;
+    for (auto& quad : quads)
+        for (int lane = 2 * half; lane < 2 * half + 2; ++lane)
+            if (quad.inRamp[lane])
+                land (quad, lane);
 }
 
 // One bell of both sets: the running pair x goes in and comes out.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 
 #include "plugins/zuv/engine/BandLayout.h"
 #include "plugins/zuv/engine/dsp/DoublePair.h"
@@ -44,19 +43,9 @@ public:
     }
 
     // Linear gain of one bell's current setting.
-    float filterGain (int set, int band) const noexcept { return bells[(size_t) (set * numBands + band)].A; }
+    float filterGain (int set, int band) const noexcept { return quads[(size_t) (band % halfBands)].A[laneOf (set, band)]; }
 
 private:
-    // Gain and ramp targets of one bell (set * 32 + band).
-    struct Bell
-    {
-        double g = 0;
-        double tm1 = 0, ta1 = 0;
-        float A = 1.0f;
-        float targetA = 1.0f;
-        bool inRamp = false;
-    };
-
     static constexpr int halfBands = numBands / 2;
 
     // The coefficients and states the per-sample cascade reads. Band b of the
@@ -66,20 +55,26 @@ private:
     // c0 = 1 + m1 a2 lets the output be formed as c0 x + m1 (a1 s1 - a2 s2),
     // keeping the chain from one bell to the next to one multiply and one
     // add. dm1/da1 are the per-sample ramp increments (0 outside a ramp).
+    // Per lane also what a ramp lands on: gNext (the bell's frequency as
+    // prepared, taken on at landing), the target coefficients and gain, the
+    // gain running now, the gain last handed over, and whether it ramps.
     struct alignas (32) BandQuad
     {
         double c0[4] { 1, 1, 1, 1 }, m1[4] {}, a1[4] {}, a2[4] {};
         double s1[4] {}, s2[4] {};
         double g[4] {}, dm1[4] {}, da1[4] {};
+        double gNext[4] {}, tm1[4] {}, ta1[4] {};
+        float A[4] { 1, 1, 1, 1 }, targetA[4] { 1, 1, 1, 1 }, handed[4] { 1, 1, 1, 1 };
+        bool inRamp[4] {};
     };
     static constexpr int laneOf (int set, int band) noexcept { return (band / halfBands) * 2 + set; }
     BandQuad& quadOf (int band) noexcept { return quads[(size_t) (band % halfBands)]; }
 
     enum class RampStep { none, step, land };
 
-    static void setTarget (Bell& bell, float A) noexcept;
-    void setNow (int index, float A) noexcept;
-    void land (int index) noexcept;
+    static void setTarget (BandQuad& q, int lane, float A) noexcept;
+    static void setNow (BandQuad& q, int lane, float A) noexcept;
+    static void land (BandQuad& q, int lane) noexcept;
     RampStep nextRampStep() noexcept;
     void landHalf (int half) noexcept;
 
@@ -102,11 +97,8 @@ private:
     template <bool rampLower, bool rampUpper>
     void cascadeHalves (dsp::DoublePair& lower, dsp::DoublePair& upper) noexcept;
 
-    std::array<Bell, 2 * numBands> bells {};
     std::array<BandQuad, halfBands> quads {};
-    std::array<float, 2 * numBands> handed {}; // the targets last handed over
-    std::array<std::uint8_t, 2 * numBands> rampList {};
-    int rampCount = 0, rampCounter = 0;
+    int rampCounter = 0;
     bool ramping = false;
     // Every bell at gain 1 with no ramp running: the cascade passes the
     // signal unchanged and only the filter states need to move.
