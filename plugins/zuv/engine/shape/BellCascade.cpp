@@ -166,13 +166,36 @@ BellCascade::RampStep BellCascade::nextRampStep() noexcept
     return RampStep::land;
 }
 
-// Lands the ramping bells of one half of the bands exactly on their targets.
+// Lands the ramping bells of one half of the bands exactly on their targets:
+// both sets of a band at once when both ramp (land's arithmetic on a pair).
 void BellCascade::landHalf (int half) noexcept
 {
-    for (auto& quad : quads)
-        for (int lane = 2 * half; lane < 2 * half + 2; ++lane)
-            if (quad.inRamp[lane])
-                land (quad, lane);
+    const int first = 2 * half;
+    const DoublePair one = DoublePair::splat (1.0), zero;
+    for (auto& q : quads)
+    {
+        if (! (q.inRamp[first] && q.inRamp[first + 1]))
+        {
+            for (int lane = first; lane < first + 2; ++lane)
+                if (q.inRamp[lane])
+                    land (q, lane);
+            continue;
+        }
+        const DoublePair g = DoublePair::load (q.gNext + first), m1 = DoublePair::load (q.tm1 + first);
+        const DoublePair a1 = DoublePair::load (q.ta1 + first), a2 = g * a1;
+        g.store (q.g + first);
+        m1.store (q.m1 + first);
+        a1.store (q.a1 + first);
+        a2.store (q.a2 + first);
+        (one + m1 * a2).store (q.c0 + first);
+        zero.store (q.dm1 + first);
+        zero.store (q.da1 + first);
+        for (int lane = first; lane < first + 2; ++lane)
+        {
+            q.A[lane] = q.targetA[lane];
+            q.inRamp[lane] = false;
+        }
+    }
 }
 
 // One bell of both sets: the running pair x goes in and comes out.
