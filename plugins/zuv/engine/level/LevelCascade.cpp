@@ -70,6 +70,15 @@ void LevelCascade::setGains (const float (*gains)[numBands], const float* weight
 
     // A mono track leaves the second lane silent.
     const float secondLane = channels > 1 ? 1.0f : 0.0f;
+#if ZUV_WIDE_KERNELS
+    if (dsp::hasAvx())
+    {
+        for (int t = 0; t < n; ++t)
+            weights[1][t] *= secondLane;
+        setGainsWide (gains, weights[0], weights[1], n);
+        return;
+    }
+#endif
     for (int t = 0; t < n; ++t)
     {
         const float w0 = weights[0][t], w1 = weights[1][t] * secondLane;
@@ -187,6 +196,35 @@ bool LevelCascade::hasRungOut() const noexcept
 }
 
 #if ZUV_WIDE_KERNELS
+// setGains with AVX: each quad's four lanes (the lower band for both
+// channels, the upper band for both) formed in one register and widened in
+// one step. The same clip on each lane, so the same gains bit for bit.
+ZUV_WIDE_TARGET void LevelCascade::setGainsWide (const float (*gains)[numBands], const float* weights0,
+                                                const float* weights1, int n) noexcept
+{
+    const __m128 one = _mm_set1_ps (1.0f), tiny = _mm_set1_ps (1.0e-6f);
+    for (int t = 0; t < n; ++t)
+    {
+        const __m128 w = _mm_setr_ps (weights0[t], weights1[t], weights0[t], weights1[t]);
+        const float* g = gains[t];
+        for (int q = 0; q < halfBands; q += 2)
+        {
+            // (lower q, upper q, lower q + 1, upper q + 1), then per quad
+            // (lower, lower, upper, upper) for the two channels of each band.
+            const __m128 lower = _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (g + q)));
+            const __m128 upper = _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (g + halfBands + q)));
+            const __m128 both = _mm_unpacklo_ps (lower, upper);
+            for (const auto& [bands, quad] : { std::pair { _mm_unpacklo_ps (both, both), q },
+                                               std::pair { _mm_unpackhi_ps (both, both), q + 1 } })
+            {
+                // std::min (w g, 1) with NaN kept, and tiny gains set to 0.
+                const __m128 G = _mm_min_ps (one, _mm_mul_ps (w, bands));
+                _mm256_store_pd (pairGains[t][quad], _mm256_cvtps_pd (_mm_and_ps (G, _mm_cmpgt_ps (G, tiny))));
+            }
+        }
+    }
+}
+
 // Every band at once, the lower half on sample t (lanes 0-1) and the upper
 // half on sample t - 1 (lanes 2-3): the band step of run() on four lanes, in
 // the same order, so the result is bit for bit the same.

@@ -62,6 +62,7 @@ private:
     static const double* pairOf (const double (&quad)[4], int band) noexcept { return quad + (band / halfBands) * 2; }
 
     void stepQuads (dsp::DoublePair& lower, dsp::DoublePair& upper, int t) noexcept;
+    void setGainsWide (const float (*gains)[numBands], const float* weights0, const float* weights1, int n) noexcept;
 
     // Per band a1, a2, g and k * a2, each for the two channels.
     alignas (32) double coeffs[halfBands][numCoeffs][4] {};
