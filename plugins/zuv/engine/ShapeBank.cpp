@@ -243,15 +243,20 @@ void ShapeBank::spreadCut() noexcept
         float weights[5] {};
         for (int d = 1; d <= 4; ++d)
             weights[d] = std::max (0.0f, 1.0f - (float) d / (width + 1.0f));
+        // Every cut is <= 0, so a neighbour beyond the ends (read as 0) or
+        // with weight 0 never lowers the minimum: all bands run the same
+        // branch-free loop, which the compiler vectorises.
+        constexpr int reach = 4;
+        float padded[numBands + 2 * reach] {};
+        std::copy (smoothed.begin(), smoothed.end(), padded + reach);
         for (int i = 0; i < numBands; ++i)
         {
-            float s = smoothed[(size_t) i];
-            for (int d = 1; d <= 4 && weights[d] > 0.0f; ++d)
+            const float* around = padded + reach + i;
+            float s = around[0];
+            for (int d = 1; d <= reach; ++d)
             {
-                if (i - d >= 0)
-                    s = std::min (s, weights[d] * smoothed[(size_t) (i - d)]);
-                if (i + d < numBands)
-                    s = std::min (s, weights[d] * smoothed[(size_t) (i + d)]);
+                s = std::min (s, weights[d] * around[-d]);
+                s = std::min (s, weights[d] * around[d]);
             }
             spread[(size_t) i] = s;
         }
