@@ -2,12 +2,28 @@
 // on one core) at 48 kHz stereo, block 512, with a stereo sidechain.
 #include "plugins/zuv/Processor.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <juce_events/juce_events.h>
 
 namespace
 {
+// The CPU time this thread has used: a block's cost without the time the
+// system spent elsewhere while it ran (wall time where there is no such clock).
+double threadSeconds() noexcept
+{
+#if defined(CLOCK_THREAD_CPUTIME_ID)
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double) now.tv_sec + 1.0e-9 * (double) now.tv_nsec;
+#else
+    return std::chrono::duration<double> (std::chrono::steady_clock::now().time_since_epoch()).count();
+#endif
+}
+
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
@@ -75,6 +91,7 @@ void runProcessor (benchmark::State& state, const char* engine, Sidechain sidech
     juce::AudioBuffer<float> buffer (4, blockSize);
     juce::MidiBuffer midi;
     int pos = 0;
+    double worstSeconds = 0.0;
     for (auto _ : state)
     {
         for (int c = 0; c < 2; ++c)
@@ -82,12 +99,16 @@ void runProcessor (benchmark::State& state, const char* engine, Sidechain sidech
             buffer.copyFrom (c, 0, track, c, pos, blockSize);
             buffer.copyFrom (c + 2, 0, side, c, pos, blockSize);
         }
+        const double start = threadSeconds();
         processor.processBlock (buffer, midi);
+        worstSeconds = std::max (worstSeconds, threadSeconds() - start);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
         pos = (pos + blockSize) % (length - blockSize);
     }
     state.counters["realtime_x"] = benchmark::Counter ((double) state.iterations() * blockSize / sampleRate,
                                                        benchmark::Counter::kIsRate);
+    // The slowest single block's CPU time, as a share of the time the block plays for.
+    state.counters["worst_block_pct"] = 100.0 * worstSeconds / (blockSize / sampleRate);
 }
 
 void ShapeActive (benchmark::State& s) { runProcessor (s, "Shape", Sidechain::busy); }

@@ -342,13 +342,13 @@ void CutEngine::publish (bool frameCompleted) noexcept
         // nobody has read is worked out only while a view shows it. Unshown,
         // the display reads the floor, so a view that opens later starts
         // from silence rather than from an old spectrum.
-        static constexpr std::array<float, numBands> floor = [] {
+        static constexpr std::array<float, numBands> silentLevels = [] {
             std::array<float, numBands> f {};
             for (auto& level : f)
                 level = -100.0f;
             return f;
         }();
-        const float* levels = spectrumWatched || spectrum.hasLevels() ? spectrum.levels() : floor.data();
+        const float* levels = spectrumWatched || spectrum.hasLevels() ? spectrum.levels() : silentLevels.data();
         if (! std::equal (levels, levels + numBands, working.bandLevels))
         {
             std::copy (levels, levels + numBands, working.bandLevels);
