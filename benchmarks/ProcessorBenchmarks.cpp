@@ -91,23 +91,31 @@ void runProcessor (benchmark::State& state, const char* engine, Sidechain sidech
     juce::AudioBuffer<float> buffer (4, blockSize);
     juce::MidiBuffer midi;
     int pos = 0;
-    double worstSeconds = 0.0;
-    for (auto _ : state)
-    {
+    auto playBlock = [&] {
         for (int c = 0; c < 2; ++c)
         {
             buffer.copyFrom (c, 0, track, c, pos, blockSize);
             buffer.copyFrom (c + 2, 0, side, c, pos, blockSize);
         }
-        const double start = threadSeconds();
         processor.processBlock (buffer, midi);
-        worstSeconds = std::max (worstSeconds, threadSeconds() - start);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
         pos = (pos + blockSize) % (length - blockSize);
-    }
+    };
+    for (auto _ : state)
+        playBlock();
     state.counters["realtime_x"] = benchmark::Counter ((double) state.iterations() * blockSize / sampleRate,
                                                        benchmark::Counter::kIsRate);
-    // The slowest single block's CPU time, as a share of the time the block plays for.
+
+    // The slowest single block's CPU time, as a share of the time the block
+    // plays for: timed block by block after the measured loop (reading the
+    // clock costs a system call), over 20 seconds of audio.
+    double worstSeconds = 0.0;
+    for (int block = 0; block < (int) (20.0 * sampleRate) / blockSize; ++block)
+    {
+        const double start = threadSeconds();
+        playBlock();
+        worstSeconds = std::max (worstSeconds, threadSeconds() - start);
+    }
     state.counters["worst_block_pct"] = 100.0 * worstSeconds / (blockSize / sampleRate);
 }
 
