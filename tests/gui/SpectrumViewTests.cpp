@@ -618,3 +618,30 @@ TEST_F (SpectrumViewTest, PaintsNothingAtSevenPixelsOrLessAndNeverFailsOnTinyPlo
             EXPECT_EQ (painted, 0) << w << " x " << h;
     }
 }
+
+// With the level engine, only the display reads the sidechain's analysis: it
+// is worked out while a spectrum view exists and left alone (the display
+// reads the floor) while none does.
+TEST_F (SpectrumViewTest, TheLevelEngineAnalysesTheSidechainOnlyWhileAViewShowsIt)
+{
+    setPlain ("engine", 1.0f);
+    prepare (true);
+    DisplayFrame frame;
+    for (const bool shown : { true, false, true })
+    {
+        if (! shown)
+            view.reset();
+        else if (view == nullptr)
+            view = std::make_unique<SpectrumView> (processor, zo::plugins::zuv::ui::productTheme());
+        run (0.3, 0.3f, 0.5f);
+        processor.readDisplayFrame (frame);
+        if (shown)
+        {
+            EXPECT_NEAR (frame.bandLevels[18], -6.0f, 1.5f) << "a view shows the 1 kHz sidechain tone";
+        }
+        else
+        {
+            EXPECT_FLOAT_EQ (frame.bandLevels[18], -100.0f) << "no view: no analysis";
+        }
+    }
+}
