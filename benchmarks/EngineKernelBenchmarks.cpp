@@ -120,7 +120,7 @@ enum class Kernels { best, baseline };
 // only the states move); with the best kernels the CPU has, or the baseline ones.
 void runBellCascade (benchmark::State& state, int channels, Targets targets, Kernels kernels = Kernels::best)
 {
-    dsp::useBaselineOnly (kernels == Kernels::baseline);
+    dsp::limitKernels (kernels == Kernels::baseline ? dsp::KernelSet::baseline : dsp::KernelSet::fused);
     BellCascade cascade;
     cascade.prepare (sampleRate);
     cascade.reset();
@@ -152,7 +152,7 @@ void runBellCascade (benchmark::State& state, int channels, Targets targets, Ker
         benchmark::DoNotOptimize (left.data());
     }
     countAudio (state, blockSize);
-    dsp::useBaselineOnly (false);
+    dsp::limitKernels (dsp::KernelSet::fused);
 }
 
 void BellCascadeStereo (benchmark::State& s) { runBellCascade (s, 2, Targets::steady); }

@@ -8,6 +8,7 @@
 #include "plugins/zuv/engine/level/LevelCascade.h"
 #include "plugins/zuv/engine/shape/BellCascade.h"
 #include "plugins/zuv/engine/shape/BellSolver.h"
+#include "support/KernelSets.h"
 
 #include <gtest/gtest.h>
 
@@ -201,17 +202,16 @@ TEST (DspBlocks, BellCascadeRampsLandOnTheTickAndOpenBellsPass)
 }
 
 // Open bells take a shortcut (side by side instead of one after another) and
-// the cascade has a wide AVX kernel beside the baseline one. Neither may
-// change a single sample: a track through open stretches, cuts that ramp in
-// and out, odd chunk lengths, in every channel layout, comes out bit for bit
-// the same all four ways.
+// the cascade has wider kernels beside the baseline one. A track through
+// open stretches, cuts that ramp in and out, odd chunk lengths, in every
+// channel layout, comes out the same every way: bit for bit, but for the
+// rounding of fused multiply-adds.
 TEST (DspBlocks, BellCascadeShortcutAndWideKernelsChangeNoSample)
 {
     struct Case { int channels; bool midSide; };
     for (auto c : { Case { 1, false }, Case { 2, false }, Case { 2, true } })
     {
-        auto render = [&] (bool shortcut, bool baselineOnly) {
-            dsp::useBaselineOnly (baselineOnly);
+        auto render = [&] (bool shortcut) {
             BellCascade cascade;
             cascade.prepare (44100.0);
             cascade.reset();
@@ -239,36 +239,30 @@ TEST (DspBlocks, BellCascadeShortcutAndWideKernelsChangeNoSample)
                 for (int offset = 0, n = 7; offset < dsp::tickLength; offset += n, n = std::min (25, dsp::tickLength - offset))
                     cascade.process (io, c.channels, offset, n, c.midSide, true);
             }
-            dsp::useBaselineOnly (false);
             left.insert (left.end(), right.begin(), right.end());
             return left;
         };
 
-        const auto reference = render (false, true);
+        dsp::limitKernels (dsp::KernelSet::baseline);
+        const auto reference = render (false);
+        dsp::limitKernels (dsp::KernelSet::fused);
         for (bool shortcut : { false, true })
-            for (bool baselineOnly : { false, true })
-            {
-                const auto output = render (shortcut, baselineOnly);
-                size_t first = 0;
-                while (first < output.size() && output[first] == reference[first])
-                    ++first;
-                EXPECT_EQ (first, output.size()) << c.channels << " channels, mid/side " << c.midSide << ", shortcut "
-                                                 << shortcut << ", baseline only " << baselineOnly
-                                                 << ": first differing sample";
-            }
+            zuvtest::expectEveryKernelSetMatches (reference, [&] { return render (shortcut); },
+                                                  std::to_string (c.channels) + " channels, mid/side " + std::to_string (c.midSide)
+                                                      + ", shortcut " + std::to_string (shortcut));
     }
 }
 
-// The level cut's wide kernel (every band running) against the baseline one:
+// The level cut's wide kernels (every band running) against the baseline one:
 // gains that swell and fade per band and sample, pan weights on the move,
-// odd sub-chunks, stereo, mid/side and mono, bit for bit the same.
+// odd sub-chunks, stereo, mid/side and mono, the same but for the rounding
+// of fused multiply-adds.
 TEST (DspBlocks, LevelCascadeWideKernelChangesNoSample)
 {
     struct Case { int channels; bool midSide; };
     for (auto c : { Case { 1, false }, Case { 2, false }, Case { 2, true } })
     {
-        auto render = [&] (bool baselineOnly) {
-            dsp::useBaselineOnly (baselineOnly);
+        auto render = [&] {
             LevelCascade cascade;
             const double rate = 48000.0, k = 1.0 / 3.0;
             cascade.setDamping (k);
@@ -314,16 +308,15 @@ TEST (DspBlocks, LevelCascadeWideKernelChangesNoSample)
                     cascade.run (io, c.channels, offset, n, true, bands, numActive);
                 }
             }
-            dsp::useBaselineOnly (false);
             left.insert (left.end(), right.begin(), right.end());
             return left;
         };
 
-        const auto baseline = render (true), wide = render (false);
-        size_t first = 0;
-        while (first < wide.size() && wide[first] == baseline[first])
-            ++first;
-        EXPECT_EQ (first, wide.size()) << c.channels << " channels, mid/side " << c.midSide << ": first differing sample";
+        dsp::limitKernels (dsp::KernelSet::baseline);
+        const auto baseline = render();
+        dsp::limitKernels (dsp::KernelSet::fused);
+        zuvtest::expectEveryKernelSetMatches (baseline, render, std::to_string (c.channels) + " channels, mid/side "
+                                                                    + std::to_string (c.midSide));
         EXPECT_GT (std::abs (baseline[100] - std::sin (0.031 * 100) * 0.5), 1.0e-3) << "the cut is at work";
     }
 }

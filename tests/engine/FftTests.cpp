@@ -55,9 +55,9 @@ TEST (Fft, WideButterfliesMatchTheBaselineBitForBit)
         }
         auto baseRe = re, baseIm = im;
         const zo::plugins::zuv::Fft fft (order);
-        zo::plugins::zuv::dsp::useBaselineOnly (true);
+        zo::plugins::zuv::dsp::limitKernels (zo::plugins::zuv::dsp::KernelSet::baseline);
         fft.forward (baseRe.data(), baseIm.data());
-        zo::plugins::zuv::dsp::useBaselineOnly (false);
+        zo::plugins::zuv::dsp::limitKernels (zo::plugins::zuv::dsp::KernelSet::fused);
         fft.forward (re.data(), im.data());
         EXPECT_EQ (re, baseRe) << "order " << order;
         EXPECT_EQ (im, baseIm) << "order " << order;

@@ -1,17 +1,20 @@
-// ZUV picks AVX kernels where the CPU has them. They must not change a
-// single sample: the whole engine, both cut engines, every channel layout,
-// a sidechain that plays, pauses in digital silence (so the engine rests
-// and wakes) and plays again, rendered once with the wide kernels and once
-// with the baseline ones.
+// ZUV picks AVX kernels, and fused multiply-adds, where the CPU has them.
+// AVX alone must not change a single sample, FMA only the rounding: the
+// whole engine, both cut engines, every channel layout, a sidechain that
+// plays, pauses in digital silence (so the engine rests and wakes) and plays
+// again, rendered with each kernel set and held against the baseline.
 #include "plugins/zuv/engine/dsp/CpuFeatures.h"
 #include "support/EngineDriver.h"
+#include "support/KernelSets.h"
 #include "support/Signals.h"
+
+#include <string>
 
 #include <gtest/gtest.h>
 
 using zuvtest::EngineDriver;
 
-TEST (WideKernels, TheWholeEngineRendersBitForBitAsTheBaseline)
+TEST (WideKernels, TheWholeEngineRendersAsTheBaseline)
 {
     if (! zo::plugins::zuv::dsp::hasAvx())
         GTEST_SKIP() << "this CPU has no AVX: only the baseline kernels run";
@@ -35,8 +38,7 @@ TEST (WideKernels, TheWholeEngineRendersBitForBitAsTheBaseline)
 
     for (const auto& c : cases)
     {
-        auto render = [&] (bool baselineOnly) {
-            zo::plugins::zuv::dsp::useBaselineOnly (baselineOnly);
+        auto render = [&] {
             EngineDriver d (48000.0, 480);
             d.params.levelEngine = c.levelEngine;
             d.params.midSide = c.midSide;
@@ -46,19 +48,18 @@ TEST (WideKernels, TheWholeEngineRendersBitForBitAsTheBaseline)
             if (c.channels == 2)
                 main.push_back (padRight);
             d.run (main, { kick, kick });
-            zo::plugins::zuv::dsp::useBaselineOnly (false);
-            return main;
+            auto both = main[0];
+            if (c.channels == 2)
+                both.insert (both.end(), main[1].begin(), main[1].end());
+            return both;
         };
-        const auto baseline = render (true), wide = render (false);
-        for (int ch = 0; ch < c.channels; ++ch)
-        {
-            int first = 0;
-            while (first < n && wide[(size_t) ch][(size_t) first] == baseline[(size_t) ch][(size_t) first])
-                ++first;
-            EXPECT_EQ (first, n) << "engine " << c.levelEngine << ", " << c.channels << " channels, mid/side "
-                                 << c.midSide << ", channel " << ch << ": first differing sample";
-        }
-        EXPECT_LT (zuvtest::rms (wide[0].data() + 1000, 4000), 0.9 * zuvtest::rms (pad.data() + 1000, 4000))
+        zo::plugins::zuv::dsp::limitKernels (zo::plugins::zuv::dsp::KernelSet::baseline);
+        const auto baseline = render();
+        zo::plugins::zuv::dsp::limitKernels (zo::plugins::zuv::dsp::KernelSet::fused);
+        zuvtest::expectEveryKernelSetMatches (baseline, render, "engine " + std::to_string (c.levelEngine) + ", "
+                                                                      + std::to_string (c.channels) + " channels, mid/side "
+                                                                      + std::to_string (c.midSide));
+        EXPECT_LT (zuvtest::rms (baseline.data() + 1000, 4000), 0.9 * zuvtest::rms (pad.data() + 1000, 4000))
             << "the cut is at work";
     }
 }

@@ -1,34 +1,47 @@
 #include "plugins/zuv/engine/dsp/CpuFeatures.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace zo::plugins::zuv::dsp
 {
 namespace
 {
-bool detectAvx() noexcept
+KernelSet detectKernels() noexcept
 {
 #if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
     // The compiler's check covers the OS side too (XGETBV: the YMM state is saved).
     __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx");
+    if (! __builtin_cpu_supports ("avx"))
+        return KernelSet::baseline;
+    return __builtin_cpu_supports ("fma") ? KernelSet::fused : KernelSet::wide;
 #else
-    return false;
+    return KernelSet::baseline;
 #endif
 }
 
 // Set while the library loads, before any audio thread can ask.
-const bool avxAvailable = detectAvx();
-std::atomic<bool> baselineForced { false };
+const KernelSet available = detectKernels();
+std::atomic<KernelSet> limit { KernelSet::fused };
+
+KernelSet inUse() noexcept
+{
+    return std::min (available, limit.load (std::memory_order_relaxed));
+}
 } // namespace
 
 bool hasAvx() noexcept
 {
-    return avxAvailable && ! baselineForced.load (std::memory_order_relaxed);
+    return inUse() >= KernelSet::wide;
 }
 
-void useBaselineOnly (bool baselineOnly) noexcept
+bool hasFma() noexcept
 {
-    baselineForced.store (baselineOnly, std::memory_order_relaxed);
+    return inUse() == KernelSet::fused;
+}
+
+void limitKernels (KernelSet most) noexcept
+{
+    limit.store (most, std::memory_order_relaxed);
 }
 } // namespace zo::plugins::zuv::dsp

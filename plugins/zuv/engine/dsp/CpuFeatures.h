@@ -2,21 +2,32 @@
 
 // What the processor we run on can do beyond the x86-64 baseline, looked up
 // once when the library loads. Kernels with a wider version pick it at run
-// time, so one build runs everywhere and uses AVX where the CPU and the OS
-// have it. ZUV_WIDE_TARGET marks a function compiled for AVX.
+// time, so one build runs everywhere and uses AVX (and fused multiply-add)
+// where the CPU and the OS have it. ZUV_WIDE_TARGET marks a function compiled
+// for AVX, ZUV_FUSED_TARGET one compiled for AVX with FMA.
 #if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
  #define ZUV_WIDE_KERNELS 1
  #define ZUV_WIDE_TARGET [[gnu::target ("avx")]]
+ #define ZUV_FUSED_TARGET [[gnu::target ("avx,fma")]]
 #else
  #define ZUV_WIDE_KERNELS 0
  #define ZUV_WIDE_TARGET
+ #define ZUV_FUSED_TARGET
 #endif
 
 namespace zo::plugins::zuv::dsp
 {
-bool hasAvx() noexcept;
+// The kernel sets, each a superset of the one before. The AVX kernels give
+// the baseline's result bit for bit; the fused ones round once where the
+// baseline rounds twice (a difference far below the last bit of a float).
+enum class KernelSet { baseline, wide, fused };
 
-// Makes hasAvx() answer false from now on (or the truth again), so tests and
-// benchmarks can hold the wide kernels against the baseline ones.
-void useBaselineOnly (bool baselineOnly) noexcept;
+bool hasAvx() noexcept;
+// AVX and FMA both.
+bool hasFma() noexcept;
+
+// Holds the kernels at most at the given set from now on (KernelSet::fused
+// gives back everything the CPU has), so tests and benchmarks can hold the
+// wider kernels against the baseline ones.
+void limitKernels (KernelSet most) noexcept;
 } // namespace zo::plugins::zuv::dsp

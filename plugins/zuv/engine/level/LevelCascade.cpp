@@ -156,7 +156,7 @@ void LevelCascade::run (float* const* main, int channels, int offset, int n, boo
 
     const int split = numActive / 2;
     // With every band running, the halves pair up as the quads hold them.
-    const bool wide = ZUV_WIDE_KERNELS && numActive == numBands && dsp::hasAvx();
+    const bool wide = ZUV_WIDE_KERNELS && numActive == numBands && dsp::hasFma();
     DoublePair upper;
     for (int t = 0; t <= n; ++t)
     {
@@ -227,28 +227,27 @@ ZUV_WIDE_TARGET void LevelCascade::setGainsWide (const float (*gains)[numBands],
 
 // Every band at once, the lower half on sample t (lanes 0-1) and the upper
 // half on sample t - 1 (lanes 2-3): the band step of run() on four lanes, in
-// the same order, so the result is bit for bit the same.
-ZUV_WIDE_TARGET void LevelCascade::stepQuads (DoublePair& lower, DoublePair& upper, int t) noexcept
+// the same order, with fused multiply-adds. The chain from band to band is
+// one fused operation; the result differs from the baseline only by rounding.
+ZUV_FUSED_TARGET void LevelCascade::stepQuads (DoublePair& lower, DoublePair& upper, int t) noexcept
 {
     __m256d y = _mm256_set_m128d (upper.v, lower.v);
-    const __m256d one = _mm256_set1_pd (1.0), kk = _mm256_set1_pd (k);
+    const __m256d one = _mm256_set1_pd (1.0), two = _mm256_set1_pd (2.0), kk = _mm256_set1_pd (k);
     for (int q = 0; q < halfBands; ++q)
     {
         const __m256d G = _mm256_blend_pd (_mm256_loadu_pd (pairGains[t][q]), _mm256_loadu_pd (pairGains[t - 1][q]), 0b1100);
         const auto& c = coeffs[q];
         const __m256d a1 = _mm256_loadu_pd (c[coeffA1]), a2 = _mm256_loadu_pd (c[coeffA2]);
         const __m256d g = _mm256_loadu_pd (c[coeffG]), kA2 = _mm256_loadu_pd (c[coeffKA2]);
-        __m256d state1 = _mm256_loadu_pd (s1[q]), state2 = _mm256_loadu_pd (s2[q]);
+        const __m256d state1 = _mm256_loadu_pd (s1[q]), state2 = _mm256_loadu_pd (s2[q]);
         const __m256d x = _mm256_mul_pd (G, y);
-        // dsp::svfStepShared, written out.
-        const __m256d w = _mm256_sub_pd (_mm256_mul_pd (a1, state1), _mm256_mul_pd (a2, state2));
-        const __m256d bp = _mm256_add_pd (_mm256_mul_pd (a2, x), w);
-        const __m256d lp = _mm256_add_pd (state2, _mm256_mul_pd (g, bp));
-        state1 = _mm256_sub_pd (_mm256_add_pd (bp, bp), state1);
-        state2 = _mm256_sub_pd (_mm256_add_pd (lp, lp), state2);
-        _mm256_storeu_pd (s1[q], state1);
-        _mm256_storeu_pd (s2[q], state2);
-        y = _mm256_sub_pd (_mm256_mul_pd (_mm256_sub_pd (one, _mm256_mul_pd (kA2, G)), y), _mm256_mul_pd (kk, w));
+        // dsp::svfStepShared, fused.
+        const __m256d w = _mm256_fmsub_pd (a1, state1, _mm256_mul_pd (a2, state2));
+        const __m256d bp = _mm256_fmadd_pd (a2, x, w);
+        const __m256d lp = _mm256_fmadd_pd (g, bp, state2);
+        _mm256_storeu_pd (s1[q], _mm256_fmsub_pd (two, bp, state1));
+        _mm256_storeu_pd (s2[q], _mm256_fmsub_pd (two, lp, state2));
+        y = _mm256_fmsub_pd (_mm256_fnmadd_pd (kA2, G, one), y, _mm256_mul_pd (kk, w));
     }
     lower = DoublePair (_mm256_castpd256_pd128 (y));
     upper = DoublePair (_mm256_extractf128_pd (y, 1));

@@ -275,17 +275,19 @@ void BellCascade::cascadeHalves (DoublePair& lower, DoublePair& upper) noexcept
 
 #if ZUV_WIDE_KERNELS
 // Both halves of the cascade on both sets in one AVX register: lanes 0-1 the
-// lower half on sample t, lanes 2-3 the upper half on sample t - 1. The same
-// operations in the same order as bellPair, so the result is bit for bit the
-// same; a half outside its ramp gets zero increments.
-ZUV_WIDE_TARGET void BellCascade::stepQuads (DoublePair& lower, DoublePair& upper, bool rampLower, bool rampUpper) noexcept
+// lower half on sample t, lanes 2-3 the upper half on sample t - 1. The steps
+// of bellPair with fused multiply-adds: the chain from bell to bell is one
+// fused operation, and the result differs from the baseline only by rounding
+// (s + s - r is formed as 2 s - r, which rounds the same). A half outside its
+// ramp gets zero increments.
+ZUV_FUSED_TARGET void BellCascade::stepQuads (DoublePair& lower, DoublePair& upper, bool rampLower, bool rampUpper) noexcept
 {
     __m256d x = _mm256_set_m128d (upper.v, lower.v);
     const bool ramp = rampLower || rampUpper;
     const __m256d keepLower = _mm256_castsi256_pd (_mm256_set_epi64x (0, 0, rampLower ? -1 : 0, rampLower ? -1 : 0));
     const __m256d keepUpper = _mm256_castsi256_pd (_mm256_set_epi64x (rampUpper ? -1 : 0, rampUpper ? -1 : 0, 0, 0));
     const __m256d rampMask = _mm256_or_pd (keepLower, keepUpper);
-    const __m256d one = _mm256_set1_pd (1.0);
+    const __m256d one = _mm256_set1_pd (1.0), two = _mm256_set1_pd (2.0);
     for (auto& q : quads)
     {
         __m256d a1 = _mm256_loadu_pd (q.a1), a2 = _mm256_loadu_pd (q.a2);
@@ -296,22 +298,20 @@ ZUV_WIDE_TARGET void BellCascade::stepQuads (DoublePair& lower, DoublePair& uppe
             m1 = _mm256_add_pd (m1, _mm256_and_pd (_mm256_loadu_pd (q.dm1), rampMask));
             a1 = _mm256_add_pd (a1, _mm256_and_pd (_mm256_loadu_pd (q.da1), rampMask));
             a2 = _mm256_mul_pd (g, a1);
-            c0 = _mm256_add_pd (one, _mm256_mul_pd (m1, a2));
+            c0 = _mm256_fmadd_pd (m1, a2, one);
+            // a2 and c0 follow from a1 and m1, so inside a ramp only those two
+            // are kept (stores are what this loop waits on); landing sets all four.
             _mm256_storeu_pd (q.m1, m1);
             _mm256_storeu_pd (q.a1, a1);
-            _mm256_storeu_pd (q.a2, a2);
-            _mm256_storeu_pd (q.c0, c0);
         }
         __m256d s1 = _mm256_loadu_pd (q.s1), s2 = _mm256_loadu_pd (q.s2);
-        // dsp::svfStepShared, written out.
-        const __m256d w = _mm256_sub_pd (_mm256_mul_pd (a1, s1), _mm256_mul_pd (a2, s2));
-        const __m256d bp = _mm256_add_pd (_mm256_mul_pd (a2, x), w);
-        const __m256d lp = _mm256_add_pd (s2, _mm256_mul_pd (g, bp));
-        s1 = _mm256_sub_pd (_mm256_add_pd (bp, bp), s1);
-        s2 = _mm256_sub_pd (_mm256_add_pd (lp, lp), s2);
-        _mm256_storeu_pd (q.s1, s1);
-        _mm256_storeu_pd (q.s2, s2);
-        x = _mm256_add_pd (_mm256_mul_pd (c0, x), _mm256_mul_pd (m1, w));
+        // dsp::svfStepShared, fused.
+        const __m256d w = _mm256_fmsub_pd (a1, s1, _mm256_mul_pd (a2, s2));
+        const __m256d bp = _mm256_fmadd_pd (a2, x, w);
+        const __m256d lp = _mm256_fmadd_pd (g, bp, s2);
+        _mm256_storeu_pd (q.s1, _mm256_fmsub_pd (two, bp, s1));
+        _mm256_storeu_pd (q.s2, _mm256_fmsub_pd (two, lp, s2));
+        x = _mm256_fmadd_pd (c0, x, _mm256_mul_pd (m1, w));
     }
     lower = DoublePair (_mm256_castpd256_pd128 (x));
     upper = DoublePair (_mm256_extractf128_pd (x, 1));
@@ -448,7 +448,7 @@ void BellCascade::processPair (float* left, float* right, int n, bool midSide, b
     };
 
     // Sample t enters the lower half while sample t - 1 passes the upper half.
-    const bool wide = dsp::hasAvx();
+    const bool wide = dsp::hasFma();
     DoublePair upper;
     RampStep upperStep = RampStep::none;
     for (int t = 0; t < n; ++t)
