@@ -16,7 +16,9 @@ struct Lanes
 
 // Every band keeps its own state in the loop; the bands are independent, so
 // the step of one overlaps the steps of the others. Same formula and order as
-// dsp::svfStepShared; no fused multiply-add, so results match the cascade.
+// dsp::svfStepShared. In a function built for FMA the compiler fuses the
+// products into the adds, as the cascade's fused kernel does; elsewhere
+// nothing is fused, so the results match the baseline cascade bit for bit.
 template <int W>
 [[gnu::always_inline]] inline void runLanes (OpenBellSet& set, const double* x, int n) noexcept
 {
@@ -66,8 +68,18 @@ ZUV_WIDE_TARGET void runAvx (OpenBellSet& set, const double* x, int n) noexcept
 {
     runLanes<4> (set, x, n);
 }
+
+ZUV_FUSED_TARGET void runFused (OpenBellSet& set, const double* x, int n) noexcept
+{
+    runLanes<4> (set, x, n);
+}
 #else
 void runAvx (OpenBellSet& set, const double* x, int n) noexcept
+{
+    runLanes<2> (set, x, n);
+}
+
+void runFused (OpenBellSet& set, const double* x, int n) noexcept
 {
     runLanes<2> (set, x, n);
 }
@@ -76,7 +88,9 @@ void runAvx (OpenBellSet& set, const double* x, int n) noexcept
 
 void runOpenBells (OpenBellSet& set, const double* x, int n) noexcept
 {
-    if (dsp::hasAvx())
+    if (dsp::hasFma())
+        runFused (set, x, n);
+    else if (dsp::hasAvx())
         runAvx (set, x, n);
     else
         runBaseline (set, x, n);
