@@ -39,6 +39,8 @@ void BellCascade::reset() noexcept
     rampCounter = 0;
     ramping = false;
     open = true;
+    lastTargets.fill (1.0f);
+    lastTargetsOpen = true;
 }
 
 void BellCascade::clearStates() noexcept
@@ -94,6 +96,14 @@ void BellCascade::land (BandQuad& q, int lane) noexcept
 
 bool BellCascade::retarget (const float* targets) noexcept
 {
+    // The same gains as last time with no ramp running: nothing to do (the
+    // common case with a steady or silent sidechain).
+    if (! ramping && std::equal (targets, targets + 2 * numBands, lastTargets.begin()))
+    {
+        rampCounter = 0;
+        open = lastTargetsOpen;
+        return open;
+    }
     if (openSetsHold && ! std::all_of (targets, targets + 2 * numBands, [] (float A) { return A == 1.0f; }))
         settleOpenStates();
     bool everyTargetOpen = true, anyRamp = false;
@@ -153,6 +163,8 @@ bool BellCascade::retarget (const float* targets) noexcept
     ramping = anyRamp;
     rampCounter = 0;
     open = everyTargetOpen && ! anyRamp;
+    std::copy (targets, targets + 2 * numBands, lastTargets.begin());
+    lastTargetsOpen = everyTargetOpen;
     return open;
 }
 

@@ -98,6 +98,13 @@ private:
     void cascadeHalves (dsp::DoublePair& lower, dsp::DoublePair& upper) noexcept;
 
     std::array<BandQuad, halfBands> quads {};
+    // The gains last handed over (as retarget takes them) and whether all were 1.
+    std::array<float, 2 * numBands> lastTargets = [] {
+        std::array<float, 2 * numBands> ones;
+        ones.fill (1.0f);
+        return ones;
+    }();
+    bool lastTargetsOpen = true;
     int rampCounter = 0;
     bool ramping = false;
     // Every bell at gain 1 with no ramp running: the cascade passes the
