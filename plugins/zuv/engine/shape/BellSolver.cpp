@@ -65,6 +65,7 @@ bool solve (const float* table, const float* requested, float* solved) noexcept
         padded[reach + i] = positionOf (solved[i]);
 
     bool moved = false;
+    TablePosition previous = padded[reach - 1];
     for (int i = 0; i < numBands; ++i)
     {
         const float before = solved[i];
@@ -79,13 +80,17 @@ bool solve (const float* table, const float* requested, float* solved) noexcept
             float sum = 0.0f;
             for (int slot = 0; slot < neighbourSlots; ++slot)
             {
-                const float* entry = rows + 2 * (slot * gainSteps + gains[slot].step);
-                sum += entry[0] + entry[1] * gains[slot].fraction;
+                // The band solved just before comes from a register, not
+                // through memory: the sweep's chain from band to band is short.
+                const TablePosition gain = slot == reach - 1 ? previous : gains[slot];
+                const float* entry = rows + 2 * (slot * gainSteps + gain.step);
+                sum += entry[0] + entry[1] * gain.fraction;
             }
             after = std::clamp (c - sum, (float) -maxCut, 0.0f);
         }
         solved[i] = after;
-        padded[reach + i] = positionOf (after);
+        previous = positionOf (after);
+        padded[reach + i] = previous;
         if (std::abs (after - before) > 0.01f || (after == 0.0f && before != 0.0f))
             moved = true;
     }
