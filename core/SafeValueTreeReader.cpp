@@ -46,9 +46,6 @@ private:
 
     std::size_t remaining() const { return size - pos; }
 
-    // Strictly valid: JUCE's own test lets over-long forms through.
-    static bool isUtf8 (const std::uint8_t* text, std::size_t length) { return isStrictUtf8 (text, length); }
-
     bool skip (std::size_t n)
     {
         if (n > remaining())
@@ -63,8 +60,9 @@ private:
         if (end == nullptr)
             return false;
         length = (std::size_t) ((const std::uint8_t*) end - (data + pos));
-        // JUCE's string functions trust their text to be UTF-8.
-        if (! isUtf8 (data + pos, length))
+        // JUCE's string functions trust their text to be UTF-8; its own test
+        // lets over-long forms through, so the check is the strict one.
+        if (! isStrictUtf8 (data + pos, length))
             return false;
         pos += length + 1;
         return true;
@@ -116,7 +114,7 @@ private:
                 return true;
             }
             case 5:                                // string, up to its terminating NUL
-                if ((std::size_t) (numBytes - 1) > remaining() || ! isUtf8 (data + pos, (std::size_t) (numBytes - 1)))
+                if ((std::size_t) (numBytes - 1) > remaining() || ! isStrictUtf8 (data + pos, (std::size_t) (numBytes - 1)))
                     return false;
                 return skip ((std::size_t) (numBytes - 1));
             default: return skip ((std::size_t) (numBytes - 1)); // binary, undefined, unknown
