@@ -243,9 +243,7 @@ TEST (DspBlocks, BellCascadeShortcutAndWideKernelsChangeNoSample)
             return left;
         };
 
-        dsp::limitKernels (dsp::KernelSet::baseline);
-        const auto reference = render (false);
-        dsp::limitKernels (dsp::KernelSet::fused);
+        const auto reference = zuvtest::renderWith (dsp::KernelSet::baseline, [&] { return render (false); });
         for (bool shortcut : { false, true })
             zuvtest::expectEveryKernelSetMatches (reference, [&] { return render (shortcut); },
                                                   std::to_string (c.channels) + " channels, mid/side " + std::to_string (c.midSide)
@@ -312,9 +310,7 @@ TEST (DspBlocks, LevelCascadeWideKernelChangesNoSample)
             return left;
         };
 
-        dsp::limitKernels (dsp::KernelSet::baseline);
-        const auto baseline = render();
-        dsp::limitKernels (dsp::KernelSet::fused);
+        const auto baseline = zuvtest::renderWith (dsp::KernelSet::baseline, render);
         zuvtest::expectEveryKernelSetMatches (baseline, render, std::to_string (c.channels) + " channels, mid/side "
                                                                     + std::to_string (c.midSide));
         EXPECT_GT (std::abs (baseline[100] - std::sin (0.031 * 100) * 0.5), 1.0e-3) << "the cut is at work";

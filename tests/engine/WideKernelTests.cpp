@@ -53,9 +53,7 @@ TEST (WideKernels, TheWholeEngineRendersAsTheBaseline)
                 both.insert (both.end(), main[1].begin(), main[1].end());
             return both;
         };
-        zo::plugins::zuv::dsp::limitKernels (zo::plugins::zuv::dsp::KernelSet::baseline);
-        const auto baseline = render();
-        zo::plugins::zuv::dsp::limitKernels (zo::plugins::zuv::dsp::KernelSet::fused);
+        const auto baseline = zuvtest::renderWith (zo::plugins::zuv::dsp::KernelSet::baseline, render);
         zuvtest::expectEveryKernelSetMatches (baseline, render, "engine " + std::to_string (c.levelEngine) + ", "
                                                                       + std::to_string (c.channels) + " channels, mid/side "
                                                                       + std::to_string (c.midSide));

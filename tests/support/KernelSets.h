@@ -18,6 +18,17 @@ namespace zuvtest
 // rounding, and far below what a wrong coefficient or state would leave.
 constexpr double fusedTolerance = 1.0e-6;
 
+// What render() gives with the kernels held at most at the given set.
+template <typename Render>
+std::vector<float> renderWith (zo::plugins::zuv::dsp::KernelSet most, Render&& render)
+{
+    using namespace zo::plugins::zuv::dsp;
+    limitKernels (most);
+    auto output = render();
+    limitKernels (KernelSet::fused);
+    return output;
+}
+
 template <typename Render>
 void expectEveryKernelSetMatches (const std::vector<float>& reference, Render&& render, const std::string& what)
 {
@@ -25,10 +36,9 @@ void expectEveryKernelSetMatches (const std::vector<float>& reference, Render&& 
     struct Set { KernelSet set; const char* name; };
     for (auto [set, name] : { Set { KernelSet::baseline, "baseline" }, Set { KernelSet::wide, "AVX" }, Set { KernelSet::fused, "AVX with FMA" } })
     {
-        limitKernels (set);
-        const bool available = set == KernelSet::baseline || (set == KernelSet::wide ? hasAvx() : hasFma());
-        const auto output = available ? render() : reference;
-        limitKernels (KernelSet::fused);
+        if ((set == KernelSet::wide && ! hasAvx()) || (set == KernelSet::fused && ! hasFma()))
+            continue;
+        const auto output = renderWith (set, render);
         ASSERT_EQ (output.size(), reference.size()) << what << ", " << name;
         if (set != KernelSet::fused)
         {

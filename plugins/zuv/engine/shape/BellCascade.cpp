@@ -33,14 +33,13 @@ void BellCascade::reset() noexcept
         for (int lane = 0; lane < 4; ++lane)
         {
             setNow (quad, lane, 1.0f);
-            quad.handed[lane] = 1.0f;
             quad.s1[lane] = quad.s2[lane] = 0.0;
         }
     rampCounter = 0;
     ramping = false;
     open = true;
-    lastTargets.fill (1.0f);
-    lastTargetsOpen = true;
+    handed.fill (1.0f);
+    handedAllOpen = true;
 }
 
 void BellCascade::clearStates() noexcept
@@ -98,27 +97,30 @@ bool BellCascade::retarget (const float* targets) noexcept
 {
     // The same gains as last time with no ramp running: nothing to do (the
     // common case with a steady or silent sidechain).
-    if (! ramping && std::equal (targets, targets + 2 * numBands, lastTargets.begin()))
+    if (! ramping && std::equal (targets, targets + 2 * numBands, handed.begin()))
     {
         rampCounter = 0;
-        open = lastTargetsOpen;
+        open = handedAllOpen;
         return open;
     }
     if (openSetsHold && ! std::all_of (targets, targets + 2 * numBands, [] (float A) { return A == 1.0f; }))
         settleOpenStates();
     bool everyTargetOpen = true, anyRamp = false;
     const DoublePair one = DoublePair::splat (1.0), q = DoublePair::splat ((double) bellQ);
+    // A quad's lanes of gains laid out as retarget takes them: the lower
+    // band's two sets, then the upper band's.
+    auto lanesOf = [] (const float* gains, int b) {
+        return std::array<float, 4> { gains[b], gains[numBands + b], gains[halfBands + b], gains[numBands + halfBands + b] };
+    };
     for (int b = 0; b < halfBands; ++b)
     {
         auto& p = quads[(size_t) b];
-        // The quad's lanes: the lower band's two sets, then the upper band's.
-        const float wanted[4] = { targets[b], targets[numBands + b], targets[halfBands + b],
-                                  targets[numBands + halfBands + b] };
+        const auto wanted = lanesOf (targets, b), before = lanesOf (handed.data(), b);
         bool changed = false;
         for (int lane = 0; lane < 4; ++lane)
         {
             everyTargetOpen = everyTargetOpen && wanted[lane] == 1.0f;
-            changed = changed || wanted[lane] != p.handed[lane];
+            changed = changed || wanted[lane] != before[lane];
         }
         if (changed)
         {
@@ -136,9 +138,9 @@ bool BellCascade::retarget (const float* targets) noexcept
             for (int lane = 0; lane < 4; ++lane)
             {
                 const float A = wanted[lane];
-                if (A == p.handed[lane])
+                if (A == before[lane])
                     continue;
-                const bool ramp = std::abs (A - p.handed[lane]) >= 0.0001f && ! (p.A[lane] == A && ! p.inRamp[lane]);
+                const bool ramp = std::abs (A - before[lane]) >= 0.0001f && ! (p.A[lane] == A && ! p.inRamp[lane]);
                 p.targetA[lane] = A;
                 p.tm1[lane] = A == 1.0f ? 0.0 : tm1[lane];
                 p.ta1[lane] = ta1[lane];
@@ -153,7 +155,6 @@ bool BellCascade::retarget (const float* targets) noexcept
                 {
                     land (p, lane);
                 }
-                p.handed[lane] = A;
             }
         }
         for (int lane = 0; lane < 4; ++lane)
@@ -163,8 +164,8 @@ bool BellCascade::retarget (const float* targets) noexcept
     ramping = anyRamp;
     rampCounter = 0;
     open = everyTargetOpen && ! anyRamp;
-    std::copy (targets, targets + 2 * numBands, lastTargets.begin());
-    lastTargetsOpen = everyTargetOpen;
+    std::copy (targets, targets + 2 * numBands, handed.begin());
+    handedAllOpen = everyTargetOpen;
     return open;
 }
 

@@ -57,14 +57,14 @@ private:
     // add. dm1/da1 are the per-sample ramp increments (0 outside a ramp).
     // Per lane also what a ramp lands on: gNext (the bell's frequency as
     // prepared, taken on at landing), the target coefficients and gain, the
-    // gain running now, the gain last handed over, and whether it ramps.
+    // gain running now, and whether it ramps.
     struct alignas (32) BandQuad
     {
         double c0[4] { 1, 1, 1, 1 }, m1[4] {}, a1[4] {}, a2[4] {};
         double s1[4] {}, s2[4] {};
         double g[4] {}, dm1[4] {}, da1[4] {};
         double gNext[4] {}, tm1[4] {}, ta1[4] {};
-        float A[4] { 1, 1, 1, 1 }, targetA[4] { 1, 1, 1, 1 }, handed[4] { 1, 1, 1, 1 };
+        float A[4] { 1, 1, 1, 1 }, targetA[4] { 1, 1, 1, 1 };
         bool inRamp[4] {};
     };
     static constexpr int laneOf (int set, int band) noexcept { return (band / halfBands) * 2 + set; }
@@ -99,12 +99,12 @@ private:
 
     std::array<BandQuad, halfBands> quads {};
     // The gains last handed over (as retarget takes them) and whether all were 1.
-    std::array<float, 2 * numBands> lastTargets = [] {
+    std::array<float, 2 * numBands> handed = [] {
         std::array<float, 2 * numBands> ones;
         ones.fill (1.0f);
         return ones;
     }();
-    bool lastTargetsOpen = true;
+    bool handedAllOpen = true;
     int rampCounter = 0;
     bool ramping = false;
     // Every bell at gain 1 with no ramp running: the cascade passes the

@@ -73,26 +73,17 @@ ZUV_FUSED_TARGET void runFused (OpenBellSet& set, const double* x, int n) noexce
 {
     runLanes<4> (set, x, n);
 }
-#else
-void runAvx (OpenBellSet& set, const double* x, int n) noexcept
-{
-    runLanes<2> (set, x, n);
-}
-
-void runFused (OpenBellSet& set, const double* x, int n) noexcept
-{
-    runLanes<2> (set, x, n);
-}
 #endif
 } // namespace
 
 void runOpenBells (OpenBellSet& set, const double* x, int n) noexcept
 {
+#if ZUV_WIDE_KERNELS
     if (dsp::hasFma())
-        runFused (set, x, n);
-    else if (dsp::hasAvx())
-        runAvx (set, x, n);
-    else
-        runBaseline (set, x, n);
+        return runFused (set, x, n);
+    if (dsp::hasAvx())
+        return runAvx (set, x, n);
+#endif
+    runBaseline (set, x, n);
 }
 } // namespace zo::plugins::zuv
