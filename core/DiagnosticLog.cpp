@@ -1,9 +1,12 @@
 #include "core/DiagnosticLog.h"
 
 #include "core/DataFolders.h"
+#include "core/FileSystem.h"
 #include "core/Platform.h"
 
+#include <algorithm>
 #include <cstdarg>
+#include <vector>
 #include <system_error>
 
 namespace zo::core
@@ -199,11 +202,40 @@ void DiagnosticLog::nameLocked (const juce::String& companyName, const juce::Str
 
     diagFolder = companyFolder.getChildFile ("diag");
     diagFolder.createDirectory();
-    logPath = diagFolder.getChildFile (product + "-" + juce::String ((juce::uint64) platform::processId()) + ".log");
-
-    // Append: a process id used before continues its old file.
-    file = std::fopen (logPath.getFullPathName().toRawUTF8(), "ab");
+    baseName = product + "-" + juce::String ((juce::uint64) platform::processId());
+    part = 1;
+    // A process id used before continues its old file.
+    openPartLocked();
     writeLineLocked ("=== session start ===");
+}
+
+void DiagnosticLog::openPartLocked()
+{
+    removeOldLogsLocked();
+    logPath = diagFolder.getChildFile (baseName + (part > 1 ? "-" + juce::String (part) : juce::String()) + ".log");
+    file = fs::openForAppend (logPath);
+}
+
+void DiagnosticLog::removeOldLogsLocked()
+{
+    struct Log
+    {
+        juce::File file;
+        juce::Time modified;
+    };
+    std::vector<Log> logs;
+    for (const auto& name : fs::listRegularFiles (diagFolder, ".log"))
+    {
+        const auto log = diagFolder.getChildFile (name);
+        logs.push_back ({ log, log.getLastModificationTime() });
+    }
+    if ((int) logs.size() < keptLogs)
+        return;
+    // Room for the file about to be opened; the newest stay.
+    std::sort (logs.begin(), logs.end(), [] (const Log& a, const Log& b) { return a.modified > b.modified; });
+    for (size_t i = keptLogs - 1; i < logs.size(); ++i)
+        if (logs[i].file != logPath)
+            logs[i].file.deleteFile();
 }
 
 void DiagnosticLog::writeLineLocked (const char* message)
@@ -219,8 +251,13 @@ void DiagnosticLog::writeLineLocked (const char* message)
 
     if (std::ftell (file) > maxFileBytes)
     {
+        // Go on in a new file: cutting this one could lose a freeze report.
         std::fclose (file);
-        file = std::fopen (logPath.getFullPathName().toRawUTF8(), "wb");
+        const auto previous = logPath.getFileName();
+        ++part;
+        openPartLocked();
+        if (file != nullptr)
+            writeLineLocked (("=== continued from " + previous + " ===").toRawUTF8());
     }
 }
 } // namespace zo::core

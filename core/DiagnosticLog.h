@@ -11,12 +11,15 @@ namespace zo::core
 {
 // Process-wide diagnostics log: short time-stamped lines about the plug-in's
 // life, for support. One file per process under <appdata>/<company>/diag,
-// named after the first processor that names it. Writes never throw; a file
-// that cannot be opened just drops lines.
+// named after the first processor that names it; beyond 8 MiB the lines go
+// on in a new file ("-2", "-3"...), so nothing written is ever cut. Only the
+// newest logs of the folder are kept. Writes never throw; a file that cannot
+// be opened (or a link in its place) just drops lines.
 class DiagnosticLog
 {
 public:
-    static constexpr long maxFileBytes = 8388608; // restart the file beyond 8 MiB
+    static constexpr long maxFileBytes = 8388608; // a new file beyond 8 MiB
+    static constexpr int keptLogs = 10;           // older log files are removed
     static constexpr int maxMessageChars = 511;
     static constexpr std::uint64_t freezeAfterMs = 5000;     // UI heartbeat older than this: frozen
     static constexpr std::uint64_t reportIntervalMs = 30000; // at most one freeze report per interval
@@ -71,6 +74,8 @@ public:
 private:
     void nameLocked (const juce::String& companyName, const juce::String& product);
     void writeLineLocked (const char* message);
+    void openPartLocked();
+    void removeOldLogsLocked();
     void startWatchdog();
     void stopWatchdog();
     void runWatchdog();
@@ -81,6 +86,8 @@ private:
     juce::String company { "Zo Audio" };
     juce::File logPath;
     juce::File diagFolder;
+    juce::String baseName; // <product>-<process id>
+    int part = 1;
     std::FILE* file = nullptr;
 
     std::atomic<std::uint64_t> uiTick { 0 };

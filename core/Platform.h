@@ -10,9 +10,16 @@
 namespace zo::core::platform
 {
 // Per-user application-data folder. Windows: the roaming folder. Elsewhere:
-// $APPDATA when set and not empty, else the user's configuration folder.
+// $APPDATA when it is an absolute path, else the user's configuration folder
+// ($XDG_CONFIG_HOME, ~/.config). Paths that are not valid UTF-8 count as unset.
 // Returns an invalid File when none can be found.
 juce::File appDataFolder();
+
+// Hands an address to the user's default browser or mail program: on
+// Windows through the shell's open verb, elsewhere by starting xdg-open with
+// the address as its one argument (no command shell in between). The caller
+// checks the address first. False when nothing could be started.
+bool launchAddress (const juce::String& address);
 
 // Milliseconds since system start.
 std::uint64_t tickCountMs() noexcept;

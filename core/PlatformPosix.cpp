@@ -1,6 +1,7 @@
 #if ! defined(_WIN32)
 
 #include "core/Platform.h"
+#include "core/TextBytes.h"
 
 #include <atomic>
 #include <cerrno>
@@ -29,13 +30,18 @@ namespace zo::core::platform
 {
 juce::File appDataFolder()
 {
-    if (const char* env = std::getenv ("APPDATA"); env != nullptr && *env != 0)
+    // Only absolute paths in valid UTF-8: a relative one would put the user's
+    // files wherever the host happens to run, and JUCE cannot hold other bytes.
+    const auto usable = [] (const char* path)
+    { return path != nullptr && *path == '/' && isStrictUtf8 (path, std::strlen (path)); };
+
+    if (const char* env = std::getenv ("APPDATA"); usable (env))
         return juce::File (juce::String::fromUTF8 (env));
 
-    if (const char* xdg = std::getenv ("XDG_CONFIG_HOME"); xdg != nullptr && *xdg == '/')
+    if (const char* xdg = std::getenv ("XDG_CONFIG_HOME"); usable (xdg))
         return juce::File (juce::String::fromUTF8 (xdg));
 
-    if (const char* home = std::getenv ("HOME"); home != nullptr && *home == '/')
+    if (const char* home = std::getenv ("HOME"); usable (home))
         return juce::File (juce::String::fromUTF8 (home)).getChildFile (".config");
 
     return {};

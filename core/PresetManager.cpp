@@ -1,6 +1,9 @@
 #include "core/PresetManager.h"
 
+#include <cstring>
+
 #include "core/DataFolders.h"
+#include "core/FileSystem.h"
 #include "core/StateTree.h"
 #include "core/TextBytes.h"
 #include "core/TextNumbers.h"
@@ -30,13 +33,64 @@ juce::File PresetManager::presetsFolder() const
     return folder == juce::File() ? juce::File() : folder.getChildFile ("Presets");
 }
 
+namespace
+{
+bool isControl (juce::juce_wchar c)
+{
+    return c < 0x20 || c == 0x7f;
+}
+
+// A name that can only be one file in one folder.
+bool isPlainFileName (const juce::String& name)
+{
+    if (name.isEmpty() || name == "." || name == ".." || name.containsAnyOf ("/\\"))
+        return false;
+    for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
+        if (isControl (*p))
+            return false;
+    return true;
+}
+} // namespace
+
 juce::File PresetManager::fileForPreset (const juce::String& name) const
 {
-    const auto legal = juce::File::createLegalFileName (name);
     const auto folder = presetsFolder();
-    if (legal.isEmpty() || folder == juce::File())
+    if (! isPlainFileName (name) || folder == juce::File())
         return {};
-    return folder.getChildFile (legal + fileExtension);
+    return folder.getChildFile (name + fileExtension);
+}
+
+juce::String PresetManager::storedName (const juce::String& name)
+{
+    juce::String kept;
+    for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
+        if (! isControl (*p) && juce::CharPointer_ASCII ("\"#@,;:<>*^|?\\/").indexOf (*p) < 0)
+            kept += juce::String::charToString (*p);
+    kept = kept.trim();
+
+    // The longest name a file system takes is counted in bytes (UTF-16 units
+    // on Windows); the extension needs its share.
+    const auto room = (int) fs::maxFileNameLength() - (int) std::strlen (fileExtension);
+    while (kept.isNotEmpty() && ((int) kept.getNumBytesAsUTF8() > room || kept.length() > 128))
+        kept = kept.dropLastCharacters (1).trimEnd();
+
+    if (kept.isEmpty() || kept == "." || kept == ".." || fs::isReservedFileName (kept)
+        || fs::isReservedFileName (kept + fileExtension))
+        return {};
+    return kept;
+}
+
+bool PresetManager::userPresetExists (const juce::String& name) const
+{
+    const auto file = fileForPreset (name);
+    return file != juce::File() && file.existsAsFile();
+}
+
+bool PresetManager::failWith (Failure failure, const juce::String& error)
+{
+    lastFailure = failure;
+    lastError = error;
+    return false;
 }
 
 juce::StringArray PresetManager::factoryPresetNames() const
@@ -54,8 +108,11 @@ juce::StringArray PresetManager::userPresetNames() const
     if (folder == juce::File() || ! folder.isDirectory())
         return names;
 
-    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, juce::String ("*") + fileExtension))
-        names.add (file.getFileNameWithoutExtension());
+    // Our own listing: JUCE's cannot take a name that is not UTF-8.
+    const auto extensionLength = (int) std::strlen (fileExtension);
+    for (const auto& fileName : fs::listRegularFiles (folder, fileExtension))
+        if (const auto name = fileName.dropLastCharacters (extensionLength); isPlainFileName (name))
+            names.add (name);
     names.sortNatural();
     return names;
 }
@@ -121,11 +178,9 @@ bool PresetManager::loadPreset (const juce::String& name)
     // Every check on the file comes before the first parameter is touched.
     // A preset is a few kilobytes of XML; anything else is refused before
     // JUCE's parser, which can hang on damaged text, ever sees it.
-    const auto file = fileForPreset (name);
-    if (file == juce::File() || ! file.existsAsFile() || file.getSize() > maxPresetFileBytes)
-        return false;
     juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes) || ! isPlainXml (bytes.getData(), bytes.getSize()))
+    if (fs::readRegularFile (fileForPreset (name), (size_t) maxPresetFileBytes, fs::Oversize::refuse, bytes) != fs::ReadResult::ok
+        || ! isPlainXml (bytes.getData(), bytes.getSize()))
         return false;
     auto xml = juce::parseXML (textFromBytes (bytes.getData(), bytes.getSize()));
     if (xml == nullptr)
@@ -179,9 +234,12 @@ void PresetManager::finishLoad (const juce::String& name)
 bool PresetManager::savePreset (const juce::String& name)
 {
     const juce::ScopedLock lock (*treeLock);
-    const auto file = fileForPreset (name);
-    if (file == juce::File() || ! file.getParentDirectory().createDirectory())
-        return false;
+    const auto stored = storedName (name);
+    if (stored.isEmpty())
+        return failWith (Failure::unusableName, "\"" + name + "\" cannot be used as a file name");
+    const auto file = fileForPreset (stored);
+    if (file == juce::File())
+        return failWith (Failure::noFolder, "there is no per-user folder");
 
     auto copy = state.copyState();
     for (int i = copy.getNumChildren(); --i >= 0;)
@@ -189,24 +247,33 @@ bool PresetManager::savePreset (const juce::String& name)
             copy.removeChild (i, nullptr);
 
     auto xml = copy.createXml();
-    if (xml == nullptr || ! xml->writeTo (file))
-        return false;
+    if (xml == nullptr)
+        return failWith (Failure::writeFailed, "the state could not be written as XML");
+    const auto text = xml->toString();
+    juce::String error;
+    if (! fs::replaceFile (file, text.toRawUTF8(), text.getNumBytesAsUTF8(), &error))
+        return failWith (Failure::writeFailed, error);
 
-    currentPresetName = name;
+    lastFailure = Failure::none;
+    lastError.clear();
+    currentPresetName = stored;
     takeSnapshot();
     sendChangeMessage();
     return true;
 }
 
-void PresetManager::deletePreset (const juce::String& name)
+bool PresetManager::deletePreset (const juce::String& name)
 {
     if (isFactoryPreset (name))
-        return;
-    if (const auto file = fileForPreset (name); file != juce::File())
-        file.deleteFile();
-    if (currentPresetName == name)
+        return true;
+    lastFailure = Failure::none;
+    lastError.clear();
+    if (const auto file = fileForPreset (name); file != juce::File() && file.existsAsFile() && ! file.deleteFile())
+        failWith (Failure::deleteFailed, "cannot delete " + file.getFullPathName());
+    if (lastFailure == Failure::none && currentPresetName == name)
         currentPresetName.clear();
     sendChangeMessage();
+    return lastFailure == Failure::none;
 }
 
 void PresetManager::stepPreset (int delta)

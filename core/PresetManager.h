@@ -36,8 +36,14 @@ public:
     bool isFactoryPreset (const juce::String& name) const;
 
     bool loadPreset (const juce::String& name);
+    // Saves under storedName (name); that name becomes the current one. An
+    // existing user preset of that name is replaced. False (with the reason
+    // in getLastError) when the name cannot be a file or writing failed; the
+    // file as it was then stays.
     bool savePreset (const juce::String& name);
-    void deletePreset (const juce::String& name);
+    // False when a user preset's file could not be removed (a missing file
+    // is no error); a factory name is left alone.
+    bool deletePreset (const juce::String& name);
     void stepPreset (int delta);
     void resetToDefaults();
 
@@ -48,9 +54,32 @@ public:
     int getLoadCount() const noexcept { return loadCount; }
     const std::map<juce::String, float>& getPresetSnapshot() const noexcept { return presetSnapshot; }
 
-    // The file a preset of this name lives in (an invalid File when the name
-    // has no legal characters or there is no per-user folder).
+    // The file of the user preset the list shows under this name: the
+    // list's names are the files' own names, so showing, loading and deleting
+    // always mean the same file. An invalid File when the name could not be a
+    // file's name (a separator, a control character) or there is no per-user
+    // folder.
     juce::File fileForPreset (const juce::String& name) const;
+
+    // The name a preset typed as `name` is saved under: characters that are
+    // not allowed in file names removed ("A/B" becomes "AB"), blanks trimmed,
+    // shortened to what a file name can hold. Empty when nothing usable is
+    // left or this system reserves the name (CON, NUL... on Windows).
+    static juce::String storedName (const juce::String& name);
+    // True when the user has a preset file of exactly this name.
+    bool userPresetExists (const juce::String& name) const;
+
+    enum class Failure
+    {
+        none,
+        unusableName, // nothing of the name can be a file name, or the system reserves it
+        noFolder,     // there is no per-user folder
+        writeFailed,  // the disk is full, write-protected...
+        deleteFailed
+    };
+    // Why the last save or delete failed (none after a success).
+    Failure getLastFailure() const noexcept { return lastFailure; }
+    const juce::String& getLastError() const noexcept { return lastError; }
 
     // Larger preset files are not read.
     static constexpr juce::int64 maxPresetFileBytes = 1 << 20;
@@ -78,6 +107,9 @@ private:
     std::vector<FactoryPreset> factoryPresets;
     juce::String currentPresetName;
     int loadCount = 0;
+    Failure lastFailure = Failure::none;
+    juce::String lastError;
+    bool failWith (Failure failure, const juce::String& error);
     std::map<juce::String, float> presetSnapshot;
 };
 } // namespace zo::core

@@ -201,7 +201,8 @@ void EditorShell::setLanguage (i18n::Lang lang)
     uiLanguage = lang;
     tooltips.language = lang;
     header.uiLanguage = lang;
-    settings::writeLanguage (languageFile(), lang);
+    if (const auto file = languageFile(); file != juce::File() && ! settings::writeLanguage (file, lang) && onSettingNotSaved)
+        onSettingNotSaved();
     repaint();
 }
 
@@ -234,8 +235,9 @@ void EditorShell::resized()
 
 void EditorShell::saveWindowScale()
 {
-    if (getWidth() > 0)
-        settings::writeScale (scaleFile(), (float) getWidth() / (float) baseWidth);
+    if (const auto file = scaleFile(); getWidth() > 0 && file != juce::File()
+                                       && ! settings::writeScale (file, (float) getWidth() / (float) baseWidth) && onSettingNotSaved)
+        onSettingNotSaved();
 }
 
 void EditorShell::paint (juce::Graphics& g)

@@ -47,6 +47,10 @@ public:
     juce::File languageFile() const;
     void saveWindowScale();
 
+    // Called when a setting the user just changed (window size, language)
+    // could not be stored; it still applies while the editor is open.
+    std::function<void()> onSettingNotSaved;
+
     HeaderBar& getHeader() noexcept { return header; }
     BottomBar& getFooter() noexcept { return footer; }
     PresetPanel& getPresetPanel() noexcept { return presetPanel; }

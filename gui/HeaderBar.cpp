@@ -4,6 +4,7 @@
 
 #include "gui/Resources.h"
 #include "gui/Typography.h"
+#include "core/WebAddress.h"
 
 namespace zo::gui
 {
@@ -536,14 +537,14 @@ juce::PopupMenu HeaderBar::buildSettingsMenu()
         juce::PopupMenu::Item item (webSite.fromFirstOccurrenceOf ("://", false, false));
         item.itemID = menuWebSite;
         item.image = globeIcon (theme.textSoft);
-        item.action = [site = webSite] { juce::URL (site).launchInDefaultBrowser(); };
+        item.action = [site = webSite] { core::openAddress (site); };
         menu.addItem (std::move (item));
     }
     {
         juce::PopupMenu::Item item (translate (uiLanguage, "support") + ": " + supportEmail);
         item.itemID = menuSupport;
         item.image = envelopeIcon (theme.textSoft);
-        item.action = [mail = supportEmail] { juce::URL ("mailto:" + mail).launchInDefaultBrowser(); };
+        item.action = [mail = supportEmail] { core::openAddress ("mailto:" + mail); };
         menu.addItem (std::move (item));
     }
     if (onMenuExtras)

@@ -2,6 +2,8 @@
 
 #include "gui/Typography.h"
 
+#include <utility>
+
 namespace zo::gui
 {
 PresetPanel::PresetPanel (core::PresetManager& manager, Theme t) : presets (manager), theme (std::move (t))
@@ -17,10 +19,20 @@ PresetPanel::PresetPanel (core::PresetManager& manager, Theme t) : presets (mana
     nameField.onReturnKey = [this] { saveTypedName(); };
     saveButton.onClick = [this] { saveTypedName(); };
     deleteButton.onClick = [this] { deleteSelected(); };
+    confirmButton.onClick = [this] { confirm(); };
+    cancelButton.onClick = [this] { cancel(); };
+    message.setJustificationType (juce::Justification::centredLeft);
+    message.setMinimumHorizontalScale (0.7f);
+    message.setColour (juce::Label::textColourId, theme.text);
+    message.setInterceptsMouseClicks (false, false);
+    setWantsKeyboardFocus (true);
     addAndMakeVisible (list);
     addAndMakeVisible (nameField);
     addAndMakeVisible (saveButton);
     addAndMakeVisible (deleteButton);
+    addChildComponent (message);
+    addChildComponent (confirmButton);
+    addChildComponent (cancelButton);
 }
 
 PresetPanel::~PresetPanel()
@@ -46,6 +58,7 @@ void PresetPanel::applyTexts()
         nameField.setTextToShowWhenEmpty (skin->placeholderText, skin->placeholderColour);
         saveButton.setButtonText (skin->saveText);
         deleteButton.setButtonText (skin->deleteText);
+        message.setFont (skin->font);
     }
     else
     {
@@ -55,7 +68,10 @@ void PresetPanel::applyTexts()
         nameField.setTextToShowWhenEmpty ("Preset-Name...", theme.textDim);
         saveButton.setButtonText ("Save");
         deleteButton.setButtonText ("Delete");
+        message.setFont (textFont (13.0f));
     }
+    confirmButton.setButtonText (texts().confirm);
+    cancelButton.setButtonText (texts().cancel);
 }
 
 void PresetPanel::refresh()
@@ -70,28 +86,145 @@ void PresetPanel::visibilityChanged()
 {
     if (isVisible())
         refresh();
+    else
+        clearMessage();
 }
 
 void PresetPanel::saveTypedName()
 {
-    const auto name = nameField.getText().trim();
-    if (name.isEmpty())
+    const auto typed = nameField.getText().trim();
+    if (typed.isEmpty() || isAsking())
         return;
-    presets.savePreset (name);
-    refresh();
+    const auto stored = core::PresetManager::storedName (typed);
+    if (stored.isEmpty())
+        tell (texts().unusableName, typed);
+    else if (presets.userPresetExists (stored))
+        ask (Question::replace, stored);
+    else
+        save (stored);
 }
 
 void PresetPanel::deleteSelected()
 {
     const int row = list.getSelectedRow();
-    if (! juce::isPositiveAndBelow (row, names.size()))
+    if (! juce::isPositiveAndBelow (row, names.size()) || isAsking())
         return;
-    presets.deletePreset (names[row]);
+    const auto name = names[row];
+    if (presets.isFactoryPreset (name))
+        return;
+    if (presets.userPresetExists (name))
+        ask (Question::remove, name);
+    else
+        remove (name); // gone already: nothing to ask about
+}
+
+void PresetPanel::save (const juce::String& name)
+{
+    if (presets.savePreset (name))
+        clearMessage();
+    else
+        tell (presets.getLastFailure() == core::PresetManager::Failure::unusableName ? texts().unusableName
+                                                                                      : texts().saveFailed,
+              name);
     refresh();
+}
+
+void PresetPanel::remove (const juce::String& name)
+{
+    if (presets.deletePreset (name))
+        clearMessage();
+    else
+        tell (texts().deleteFailed, name);
+    refresh();
+}
+
+void PresetPanel::ask (Question question, const juce::String& name)
+{
+    stopTimer();
+    pending = question;
+    pendingName = name;
+    message.setText ((question == Question::replace ? texts().replaceQuestion : texts().deleteQuestion).replace ("%s", name),
+                     juce::dontSendNotification);
+    showBottomRow();
+    // Return and Escape answer the question.
+    if (isShowing())
+        grabKeyboardFocus();
+}
+
+void PresetPanel::confirm()
+{
+    if (! isAsking())
+        return;
+    const auto question = std::exchange (pending, Question::none);
+    const auto name = std::exchange (pendingName, {});
+    message.setVisible (false);
+    if (question == Question::replace)
+        save (name);
+    else
+        remove (name);
+    showBottomRow();
+}
+
+void PresetPanel::cancel()
+{
+    if (! isAsking())
+        return;
+    clearMessage();
+    if (nameField.isShowing())
+        nameField.grabKeyboardFocus();
+}
+
+void PresetPanel::tell (const juce::String& text, const juce::String& name)
+{
+    pending = Question::none;
+    pendingName.clear();
+    message.setText (text.replace ("%s", name), juce::dontSendNotification);
+    showBottomRow();
+    startTimer (6000);
+}
+
+void PresetPanel::clearMessage()
+{
+    stopTimer();
+    pending = Question::none;
+    pendingName.clear();
+    message.setText ({}, juce::dontSendNotification);
+    showBottomRow();
+}
+
+void PresetPanel::timerCallback()
+{
+    if (! isAsking())
+        clearMessage();
+    stopTimer();
+}
+
+void PresetPanel::showBottomRow()
+{
+    const bool asking = isAsking();
+    const bool showing = asking || message.getText().isNotEmpty();
+    message.setVisible (showing);
+    nameField.setVisible (! showing);
+    saveButton.setVisible (! asking);
+    deleteButton.setVisible (! asking);
+    confirmButton.setVisible (asking);
+    cancelButton.setVisible (asking);
+}
+
+bool PresetPanel::keyPressed (const juce::KeyPress& key)
+{
+    if (! isAsking())
+        return false;
+    if (key == juce::KeyPress::returnKey)
+        confirm();
+    else if (key == juce::KeyPress::escapeKey)
+        cancel();
+    return true;
 }
 
 void PresetPanel::listBoxItemClicked (int row, const juce::MouseEvent&)
 {
+    cancel();
     if (juce::isPositiveAndBelow (row, names.size()))
         presets.loadPreset (names[row]);
     if (onClose)
@@ -165,5 +298,9 @@ void PresetPanel::resized()
     const int gap2 = juce::jmin (remaining, 6);
     remaining -= gap2;
     nameField.setBounds (m, m + L, remaining, r);
+    // The question or a failure takes the name field's place; its answers the buttons'.
+    message.setBounds (nameField.getBounds());
+    confirmButton.setBounds (saveButton.getBounds());
+    cancelButton.setBounds (deleteButton.getBounds());
 }
 } // namespace zo::gui

@@ -1,6 +1,7 @@
 #include "gui/UserSettings.h"
 
 #include "core/DataFolders.h"
+#include "core/FileSystem.h"
 #include "core/TextBytes.h"
 #include "core/TextNumbers.h"
 
@@ -26,13 +27,9 @@ juce::File scaleFile (const juce::String& company, const juce::String& product)
 
 juce::String readSmallText (const juce::File& file)
 {
-    if (file == juce::File() || ! file.existsAsFile())
-        return {};
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
-        return {};
     juce::MemoryBlock bytes;
-    in.readIntoMemoryBlock (bytes, maxSettingsBytes);
+    if (core::fs::readRegularFile (file, maxSettingsBytes, core::fs::Oversize::truncate, bytes) != core::fs::ReadResult::ok)
+        return {};
     return core::textFromBytes (bytes.getData(), bytes.getSize());
 }
 
@@ -40,13 +37,8 @@ bool writeSmallText (const juce::File& file, const juce::String& text)
 {
     if (file == juce::File())
         return false;
-    if (! file.getParentDirectory().createDirectory())
-        return false;
-    // A folder in the file's place stays: Windows refuses to replace it, but
-    // Wine (where Linux users run Windows plug-ins) moves it aside.
-    if (file.isDirectory())
-        return false;
-    return file.replaceWithText (text, false, false, "\r\n");
+    const auto crlf = text.replace ("\r\n", "\n").replace ("\n", "\r\n");
+    return core::fs::replaceFile (file, crlf.toRawUTF8(), crlf.getNumBytesAsUTF8());
 }
 
 i18n::Lang readLanguage (const juce::File& file)

@@ -44,11 +44,64 @@ TEST_F (Panel, SavesUnderTheTypedNameInSortedPlaceAndIgnoresBlankNames)
     EXPECT_EQ (presets.getCurrentPresetName(), "Mix 2");
 
     processor.setPlain ("amount", 77.0f);
-    saveAs ("Mix 10"); // overwrites
     EXPECT_EQ (panel.getNames().size(), 4);
-    processor.setPlain ("amount", 1.0f);
-    ASSERT_TRUE (presets.loadPreset ("Mix 10"));
-    EXPECT_NEAR (processor.plain ("amount"), 77.0f, 0.01f);
+}
+
+TEST_F (Panel, ReplacingOrDeletingAUserPresetAsksOnceReturnConfirmsEscapeCancels)
+{
+    processor.setPlain ("amount", 20.0f);
+    saveAs ("Kick/Snare");
+    EXPECT_FALSE (panel.isAsking()) << "a new name is saved at once";
+    ASSERT_TRUE (presets.userPresetExists ("KickSnare"));
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> ask;
+        juce::String question;
+        int answer; // a key code
+        float amountAfter;
+        bool fileAfter;
+    };
+    const Step steps[] = {
+        { "replace, escaped", [&] { saveAs ("Kick/Snare"); }, "Replace \"KickSnare\"?", juce::KeyPress::escapeKey, 20.0f, true },
+        { "replace, confirmed", [&] { saveAs ("KickSnare"); }, "Replace \"KickSnare\"?", juce::KeyPress::returnKey, 60.0f, true },
+        { "delete, escaped", [&] { panel.deleteSelected(); }, "Delete \"KickSnare\"?", juce::KeyPress::escapeKey, 60.0f, true },
+        { "delete, confirmed", [&] { panel.deleteSelected(); }, "Delete \"KickSnare\"?", juce::KeyPress::returnKey, 60.0f, false },
+    };
+    for (const auto& step : steps)
+    {
+        processor.setPlain ("amount", 60.0f);
+        panel.getList().selectRow (panel.getNames().indexOf ("KickSnare"));
+        step.ask();
+        ASSERT_TRUE (panel.isAsking()) << step.what;
+        EXPECT_EQ (panel.getMessage(), step.question) << step.what;
+        EXPECT_TRUE (panel.getConfirmButton().isVisible() && ! panel.getSaveButton().isVisible()) << step.what;
+        EXPECT_TRUE (presets.userPresetExists ("KickSnare")) << step.what << ": nothing happens before the answer";
+        EXPECT_TRUE (panel.keyPressed (juce::KeyPress (step.answer)));
+        EXPECT_FALSE (panel.isAsking()) << step.what;
+        EXPECT_EQ (presets.userPresetExists ("KickSnare"), step.fileAfter) << step.what;
+        if (step.fileAfter)
+        {
+            processor.setPlain ("amount", 1.0f);
+            ASSERT_TRUE (presets.loadPreset ("KickSnare"));
+            EXPECT_NEAR (processor.plain ("amount"), step.amountAfter, 0.01f) << step.what;
+        }
+    }
+}
+
+TEST_F (Panel, AFailedSaveIsToldInThePanelAndTheOldFileStays)
+{
+    saveAs ("/\\:*?");
+    EXPECT_EQ (panel.getMessage(), "\"/\\:*?\" cannot be used as a file name.");
+
+    // A file where the presets folder belongs: nothing can be written there.
+    presets.presetsFolder().deleteRecursively();
+    ASSERT_TRUE (presets.presetsFolder().replaceWithText ("in the way"));
+    saveAs ("Mine");
+    EXPECT_EQ (panel.getMessage(), "Could not save \"Mine\": the disk may be full or write-protected.");
+    EXPECT_EQ (presets.presetsFolder().loadFileAsString(), "in the way");
+    presets.presetsFolder().deleteFile();
 }
 
 TEST_F (Panel, DeletesOnlyASelectedUserPreset)
@@ -65,6 +118,7 @@ TEST_F (Panel, DeletesOnlyASelectedUserPreset)
 
     panel.getList().selectRow (panel.getNames().indexOf ("Mine"));
     panel.deleteSelected();
+    panel.confirm();
     EXPECT_EQ (panel.getNames(), juce::StringArray ({ "Default", "Loud" }));
     EXPECT_FALSE (presets.fileForPreset ("Mine").exists());
 }

@@ -401,7 +401,7 @@ TEST (ProductHeaderSkins, PresetListButtonsFitTheLongerTextWithinTheirLimits)
     };
     for (const auto& c : cases)
     {
-        const auto skin = makePresetListSkin (c.save, c.remove, "Preset name...", "USER");
+        const auto skin = makePresetListSkin (c.save, c.remove, "Preset name...", "USER", {});
         EXPECT_EQ (skin->buttonWidth, c.width) << c.save;
         EXPECT_EQ (skin->saveText, c.save);
         EXPECT_EQ (skin->deleteText, c.remove);

@@ -1,6 +1,9 @@
 // ZUV's own window: layout at every scale, controls bound to the parameters,
 // the advanced panel and the engine, languages, the settings menu and help.
 #include <cstdlib>
+#if ! defined(_WIN32)
+ #include <sys/stat.h>
+#endif
 #include <gtest/gtest.h>
 
 #include "KitTestSupport.h"
@@ -265,3 +268,52 @@ TEST_F (ZuvEditor, HelpFollowsThePointerUpToTheControlOrTheHeaderButton)
     EXPECT_EQ (editor->helpTextFor (c.mode), text (en.modeHelpMidSide));
     EXPECT_EQ (editor->helpTextFor (c.amount), text (en.amountHelpLevel));
 }
+
+#if ! defined(_WIN32)
+TEST_F (ZuvEditor, APipeForTheLanguageFileNeverHoldsTheWindowAndAnUnstoredChoiceIsTold)
+{
+    ASSERT_EQ (::mkfifo (languageFile().getFullPathName().toRawUTF8(), 0644), 0);
+    setenv ("LANGUAGE", "it", 1);
+    auto editor = open(); // reading a pipe nobody writes to would wait here for ever
+    EXPECT_EQ (editor->getProductLanguage(), 4) << "the system's language instead";
+    editor.reset();
+    languageFile().deleteFile();
+
+    // A folder where the file belongs: the choice applies but cannot be stored.
+    ASSERT_TRUE (languageFile().createDirectory());
+    editor = open();
+    editor->setProductLanguage (1);
+    EXPECT_EQ (editor->getProductLanguage(), 1);
+    editor->getSpectrum().tick (juce::Time::getMillisecondCounterHiRes());
+    EXPECT_EQ (editor->getSpectrum().statusLineText(), text (i18n::textsFor (1).settingNotSaved));
+    editor.reset();
+    languageFile().deleteRecursively();
+}
+
+TEST_F (ZuvEditor, WithoutAPerUserFolderTheWindowOpensAndWritesNothing)
+{
+    const juce::String appData (std::getenv ("APPDATA"));
+    const char* home = std::getenv ("HOME");
+    const juce::String savedHome (home != nullptr ? home : "");
+    unsetenv ("APPDATA");
+    unsetenv ("XDG_CONFIG_HOME");
+    unsetenv ("HOME");
+    // The root would be where a missing folder's files land.
+    const auto stray = juce::File ("/lang.txt");
+    const bool strayBefore = stray.exists();
+    {
+        Processor homeless;
+        EXPECT_EQ (homeless.productDataFolder(), juce::File());
+        auto editor = std::make_unique<Editor> (homeless);
+        editor->setProductLanguage (2);
+        EXPECT_EQ (editor->getProductLanguage(), 2) << "the choice still applies";
+        editor->getSpectrum().tick (juce::Time::getMillisecondCounterHiRes());
+        EXPECT_NE (editor->getSpectrum().statusLineText(), text (i18n::textsFor (2).settingNotSaved))
+            << "nothing to store is no failure";
+    }
+    EXPECT_EQ (stray.exists(), strayBefore);
+    setenv ("APPDATA", appData.toRawUTF8(), 1);
+    if (savedHome.isNotEmpty())
+        setenv ("HOME", savedHome.toRawUTF8(), 1);
+}
+#endif

@@ -30,9 +30,9 @@ protected:
 
     struct Result { int exitCode; juce::String output; };
 
-    Result run (juce::StringArray args)
+    Result run (juce::StringArray args, const char* tool = ZUV_RENDER)
     {
-        args.insert (0, juce::String (ZUV_RENDER));
+        args.insert (0, juce::String (tool));
         juce::ChildProcess process;
         if (! process.start (args))
             return { -1, "could not start" };
@@ -139,4 +139,60 @@ TEST_F (RenderTool, RefusesToWriteOverItsOwnInputs)
     }
     EXPECT_EQ (track.loadFileAsString(), trackBytes) << "the user's track is untouched";
     EXPECT_EQ (side.loadFileAsString(), sideBytes) << "the user's sidechain is untouched";
+}
+
+// The tools' outputs on a full disk (a file-size limit, which needs no
+// privileges): a clear error, a non-zero exit, and the file from before
+// still whole.
+TEST_F (RenderTool, AFullDiskFailsLoudlyAndKeepsThePreviousOutput)
+{
+    const auto track = writeWav ("track.wav", { tone (200.0, 48000, 48000.0, 0.5f) }, 48000.0, 16);
+    const auto out = folder.getChildFile ("out.wav");
+    const auto demo = folder.getChildFile ("demo");
+    ASSERT_TRUE (demo.createDirectory());
+
+    struct Case
+    {
+        const char* what;
+        juce::StringArray args;
+        juce::File previous;
+    };
+    const Case cases[] = {
+        { "zuv-render", { ZUV_RENDER, track.getFullPathName(), "--out", out.getFullPathName() }, out },
+        { "zuv-render --demo", { ZUV_RENDER, "--demo", demo.getFullPathName() }, demo.getChildFile ("demo-track.wav") },
+        { "zuv-host process",
+          { ZUV_HOST, "process", ZUV_VST3_BUNDLE, "--in", track.getFullPathName(), "--out", out.getFullPathName() },
+          out },
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (c.previous.replaceWithText ("the take from before"));
+        juce::StringArray args { "/bin/sh", "-c", "ulimit -f 16; trap '' XFSZ; exec \"$@\"", "sh" };
+        args.addArray (c.args);
+        juce::ChildProcess process;
+        ASSERT_TRUE (process.start (args)) << c.what;
+        const auto output = process.readAllProcessOutput();
+        ASSERT_TRUE (process.waitForProcessToFinish (120000)) << c.what;
+        EXPECT_NE (process.getExitCode(), 0u) << c.what << "\n" << output;
+        EXPECT_TRUE (output.contains ("disk is full")) << c.what << "\n" << output;
+        EXPECT_FALSE (output.contains ("wrote ")) << c.what << "\n" << output;
+        EXPECT_EQ (c.previous.loadFileAsString(), "the take from before") << c.what;
+        EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, true, "*.tmp").size(), 0) << c.what;
+    }
+}
+
+TEST_F (RenderTool, TheHostRefusesToProcessAFileOntoItself)
+{
+    const auto track = writeWav ("take.wav", { tone (200.0, 4800, 48000.0, 0.5f) }, 48000.0);
+    const auto side = writeWav ("side.wav", { tone (900.0, 4800, 48000.0, 0.5f) }, 48000.0);
+    const auto trackBytes = track.loadFileAsString();
+    for (const auto& target : { track, side })
+    {
+        const auto r = run ({ "process", ZUV_VST3_BUNDLE, "--in", track.getFullPathName(), "--sidechain", side.getFullPathName(),
+                              "--out", target.getFullPathName() },
+                            ZUV_HOST);
+        EXPECT_EQ (r.exitCode, 2) << r.output;
+        EXPECT_TRUE (r.output.contains ("--out must not be one of the inputs")) << r.output;
+    }
+    EXPECT_EQ (track.loadFileAsString(), trackBytes) << "the take is untouched";
 }

@@ -18,9 +18,15 @@ class LocalHttpServer : private juce::Thread
 public:
     struct Answer
     {
-        int status = 200;
+        Answer (int statusCode = 200, std::string answerBody = {}, bool stalls = false, std::string redirectTo = {})
+            : status (statusCode), body (std::move (answerBody)), stall (stalls), location (std::move (redirectTo))
+        {
+        }
+
+        int status;
         std::string body;
-        bool stall = false;
+        bool stall;
+        std::string location; // sent as a Location header (a redirect)
     };
 
     explicit LocalHttpServer (Answer a) : juce::Thread ("local http"), answer (std::move (a))
@@ -101,6 +107,7 @@ private:
 
         const auto reason = answer.status == 200 ? "OK" : answer.status == 404 ? "Not Found" : "Status";
         std::string response = "HTTP/1.1 " + std::to_string (answer.status) + " " + reason + "\r\n"
+                               + (answer.location.empty() ? std::string() : "Location: " + answer.location + "\r\n")
                                + "Content-Type: application/json\r\nContent-Length: " + std::to_string (answer.body.size())
                                + "\r\nConnection: close\r\n\r\n" + answer.body;
         size_t sent = 0;

@@ -56,23 +56,70 @@ TEST (DiagnosticLog, LineFormatAndFileNamedAfterTheFirstProduct)
     EXPECT_FALSE (log.isWatchdogRunning());
 }
 
-TEST (DiagnosticLog, FileStartsAgainEmptyBeyondEightMegabytes)
+TEST (DiagnosticLog, BeyondEightMegabytesTheLinesGoOnInANewFileAndTheFullOneStaysWhole)
 {
     DiagnosticLog log;
     log.processorCreated ("acme", "Big");
-    const auto file = log.logFile();
+    const auto first = log.logFile();
     const std::string filler (400, 'z');
-    while (file.getSize() <= DiagnosticLog::maxFileBytes - 1000)
+    log.log ("the line a freeze report would start with");
+    while (log.logFile() == first)
         log.log ("%s", filler.c_str());
-    EXPECT_GT (file.getSize(), DiagnosticLog::maxFileBytes - 1000);
 
-    for (int i = 0; i < 5 && file.getSize() > 4096; ++i)
-        log.log ("%s", filler.c_str());
-    EXPECT_LT (file.getSize(), 4096) << "the file restarts once it passes 8 MiB";
-    log.log ("after the restart");
-    EXPECT_TRUE (file.loadFileAsString().contains ("after the restart"));
+    EXPECT_EQ (log.logFile(), first.getSiblingFile ("Big-" + pidText() + "-2.log"));
+    EXPECT_GT (first.getSize(), DiagnosticLog::maxFileBytes) << "the full file is never cut";
+    EXPECT_TRUE (first.loadFileAsString().contains ("the line a freeze report would start with"));
+    log.log ("after the change");
+    const auto second = log.logFile().loadFileAsString();
+    EXPECT_TRUE (second.contains ("=== continued from " + first.getFileName() + " ==="));
+    EXPECT_TRUE (second.contains ("after the change"));
     log.processorDestroyed();
 }
+
+TEST (DiagnosticLog, OnlyTheNewestLogsAreKept)
+{
+    const auto folder = zuvtest::appDataFolder().getChildFile ("other/diag");
+    folder.deleteRecursively();
+    ASSERT_TRUE (folder.createDirectory());
+    const auto now = juce::Time::getCurrentTime();
+    for (int i = 0; i < 14; ++i)
+    {
+        const auto old = folder.getChildFile ("Old-" + juce::String (i) + ".log");
+        ASSERT_TRUE (old.replaceWithText ("old"));
+        old.setLastModificationTime (now - juce::RelativeTime::hours (14 - i)); // Old-13 is the newest
+    }
+    const auto notALog = folder.getChildFile ("freeze.dmp");
+    ASSERT_TRUE (notALog.replaceWithText ("dump"));
+
+    DiagnosticLog log;
+    log.processorCreated ("other", "New");
+    log.processorDestroyed();
+
+    EXPECT_TRUE (log.logFile().existsAsFile());
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "*.log"), DiagnosticLog::keptLogs);
+    for (int i = 14 - (DiagnosticLog::keptLogs - 1); i < 14; ++i)
+        EXPECT_TRUE (folder.getChildFile ("Old-" + juce::String (i) + ".log").existsAsFile()) << i;
+    EXPECT_FALSE (folder.getChildFile ("Old-4.log").exists()) << "the oldest go";
+    EXPECT_TRUE (notALog.existsAsFile()) << "only logs are removed";
+}
+
+#if ! defined(_WIN32)
+TEST (DiagnosticLog, ALinkInTheLogsPlaceIsNeverFollowed)
+{
+    const auto folder = zuvtest::appDataFolder().getChildFile ("linked/diag");
+    folder.deleteRecursively();
+    ASSERT_TRUE (folder.createDirectory());
+    const auto victim = zuvtest::appDataFolder().getChildFile ("victim.txt");
+    ASSERT_TRUE (victim.replaceWithText ("precious"));
+    ASSERT_TRUE (victim.createSymbolicLink (folder.getChildFile ("Linked-" + pidText() + ".log"), true));
+
+    DiagnosticLog log;
+    log.processorCreated ("linked", "Linked");
+    log.log ("a line");
+    log.processorDestroyed();
+    EXPECT_EQ (victim.loadFileAsString(), "precious");
+}
+#endif
 
 TEST (DiagnosticLog, HeartbeatsAndEditorCounter)
 {

@@ -147,8 +147,9 @@ TEST_F (PresetTest, NamesFromTheUserStayInsideThePresetsFolder)
     for (const auto& c : cases)
     {
         ASSERT_TRUE (presets().savePreset (c.name)) << c.name;
-        EXPECT_EQ (presets().getCurrentPresetName(), c.name);
         const auto file = presets().presetsFolder().getChildFile (c.fileName);
+        EXPECT_EQ (presets().getCurrentPresetName(), file.getFileNameWithoutExtension())
+            << "the current name is the one the list shows";
         EXPECT_TRUE (file.existsAsFile()) << c.name;
         EXPECT_EQ (file.getParentDirectory(), presets().presetsFolder());
     }

@@ -99,6 +99,15 @@ TEST (UpdateFeed, AddressesMustBeHttpsOnTheMakersSite)
         { "https://evil.net/zorvane.com/", false },
         { "https://zorvane.com/a b", false },
         { "https://zorvane.com/\nx", false },
+        // Characters a shell or a command line would give meaning to.
+        { "https://zorvane.com/dl/$(touch${IFS}PWNED)", false },
+        { "https://zorvane.com/dl/`id`", false },
+        { "https://zorvane.com/dl/a\"b", false },
+        { "https://zorvane.com/dl/a'b", false },
+        { "https://zorvane.com/dl/a\\b", false },
+        { "https://zorvane.com/dl/%zz", false },
+        { "https://zorvane.com/dl/\xc3\xa4", false },
+        { "https://zorvane.com/dl/zuv%201.3.exe?x=1&y=(2)#top", true },
         { "file:///zorvane.com/", false },
         { "", false },
     };
@@ -313,6 +322,37 @@ TEST_F (UpdateCheck, FeedAddressOverrideOnlyWhenAllowedAndSafe)
         const Check check (folder, "1.2.1", c.allowed);
         EXPECT_EQ (check.feedUrl(), c.expected != nullptr ? juce::String (c.expected) : standard) << (c.variable ? c.variable : "-");
     }
+}
+
+TEST_F (UpdateCheck, RedirectsLeadOnlyToTheMakersSiteOrTheSameServer)
+{
+    struct Case
+    {
+        const char* from;
+        const char* to;
+        bool followed;
+    };
+    const Case cases[] = {
+        { "https://zorvane.com/downloads/versions.json", "https://www.zorvane.com/downloads/versions.json", true },
+        { "https://zorvane.com/downloads/versions.json", "https://evil.net/versions.json", false },
+        { "https://zorvane.com/downloads/versions.json", "http://zorvane.com/versions.json", false },
+        { "http://127.0.0.1:8080/v.json", "http://127.0.0.1:8080/w.json", true },
+        { "http://127.0.0.1:8080/v.json", "http://127.0.0.1:8081/v.json", false },
+        { "http://127.0.0.1:8080/v.json", "http://127.0.0.1:80801/v.json", false },
+        { "http://127.0.0.1:8080/v.json", "http://localhost:8080/v.json", false },
+        { "http://127.0.0.1:8080/v.json", "http://127.0.0.1:8080/$(id)", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (Check::isAllowedRedirect (c.from, c.to), c.followed) << c.from << " -> " << c.to;
+}
+
+TEST_F (UpdateCheck, ARedirectToAnotherServerIsNotFollowed)
+{
+    zuvtest::LocalHttpServer elsewhere ({ 200, newerFeed, false });
+    ASSERT_TRUE (elsewhere.isListening());
+    EXPECT_EQ (runAgainst ({ 302, "", false, elsewhere.url().toStdString() }), Outcome::failed);
+    EXPECT_EQ (elsewhere.requestCount(), 0) << "the other server is never asked";
+    EXPECT_EQ (readState (folder).lastSeen, "") << "and nothing it could say is stored";
 }
 
 TEST_F (UpdateCheck, NewerReleaseIsReportedAndRemembered)

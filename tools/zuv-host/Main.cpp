@@ -3,10 +3,13 @@
 #include "EditorWindow.h"
 #include "PluginSession.h"
 
+#include <filesystem>
 #include <iostream>
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
+
+#include "core/FileSystem.h"
 
 namespace
 {
@@ -70,6 +73,17 @@ bool parse (int argc, char** argv, Options& o)
     return o.command == "info" || o.command == "process" || o.command == "editor";
 }
 
+constexpr size_t maxStateBytes = 16 << 20;
+
+// The same file, also through links or another spelling of its path.
+bool sameFile (const juce::File& a, const juce::File& b)
+{
+    if (a == b)
+        return true;
+    std::error_code error;
+    return std::filesystem::equivalent (a.getFullPathName().toStdString(), b.getFullPathName().toStdString(), error);
+}
+
 std::unique_ptr<juce::AudioFormatReader> openReader (juce::AudioFormatManager& formats, const juce::String& path)
 {
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (juce::File (path)));
@@ -116,6 +130,13 @@ int run (const Options& o)
             std::cerr << "process needs --in and --out\n";
             return 2;
         }
+        const auto cwd = juce::File::getCurrentWorkingDirectory();
+        for (const auto& input : { o.in, o.sidechain })
+            if (input.isNotEmpty() && sameFile (cwd.getChildFile (input), cwd.getChildFile (o.out)))
+            {
+                std::cerr << "--out must not be one of the inputs (" << input << ")\n";
+                return 2;
+            }
         if ((in = openReader (formats, o.in)) == nullptr)
             return 1;
         if (o.sidechain.isNotEmpty() && (side = openReader (formats, o.sidechain)) == nullptr)
@@ -146,7 +167,9 @@ int run (const Options& o)
     if (o.stateIn.isNotEmpty())
     {
         juce::MemoryBlock state;
-        if (! juce::File::getCurrentWorkingDirectory().getChildFile (o.stateIn).loadFileAsData (state))
+        if (zo::core::fs::readRegularFile (juce::File::getCurrentWorkingDirectory().getChildFile (o.stateIn), maxStateBytes,
+                                           zo::core::fs::Oversize::refuse, state)
+            != zo::core::fs::ReadResult::ok)
         {
             std::cerr << "cannot read state file " << o.stateIn << "\n";
             return 1;
@@ -175,22 +198,25 @@ int run (const Options& o)
         if (side != nullptr && side->sampleRate != in->sampleRate)
             std::cerr << "warning: sidechain rate " << side->sampleRate << " Hz differs from the track's\n";
 
-        juce::File outFile = juce::File::getCurrentWorkingDirectory().getChildFile (o.out);
-        outFile.deleteFile();
-        std::unique_ptr<juce::OutputStream> stream = outFile.createOutputStream();
-        juce::WavAudioFormat wav;
+        // Written beside the target, which it replaces only when every byte got to disk.
+        zo::core::fs::AtomicFileWriter outFile (juce::File::getCurrentWorkingDirectory().getChildFile (o.out));
         std::unique_ptr<juce::AudioFormatWriter> writer;
-        if (stream != nullptr)
+        if (outFile.open())
+        {
+            auto stream = outFile.createStream();
+            juce::WavAudioFormat wav;
             writer.reset (wav.createWriterFor (stream.get(), rate, (unsigned) mainCh, 32, {}, 0));
+            if (writer != nullptr)
+                stream.release(); // the writer owns it now
+        }
         if (writer == nullptr)
         {
-            std::cerr << "cannot write " << o.out << "\n";
+            std::cerr << "cannot write " << o.out << ": " << outFile.getError() << "\n";
             return 1;
         }
-        stream.release(); // the writer owns it now
 
         juce::AudioBuffer<float> main (mainCh, block), sc (juce::jmax (1, sideCh), block);
-        for (juce::int64 pos = 0; pos < total; pos += block)
+        for (juce::int64 pos = 0; pos < total && ! outFile.failed(); pos += block)
         {
             const int n = (int) juce::jmin ((juce::int64) block, total - pos);
             juce::AudioBuffer<float> mainView (main.getArrayOfWritePointers(), mainCh, n);
@@ -203,15 +229,23 @@ int run (const Options& o)
             session->process (mainView, side != nullptr ? &scView : nullptr);
             writer->writeFromAudioSampleBuffer (mainView, 0, n);
         }
+        writer.reset(); // writes the header's sizes
+        if (! outFile.commit())
+        {
+            std::cerr << "writing " << o.out << " failed: " << outFile.getError() << " (the file there before is unchanged)\n";
+            return 1;
+        }
         std::cout << "processed " << total << " samples at " << rate << " Hz\n";
     }
 
     if (o.stateOut.isNotEmpty())
     {
         const auto state = session->saveState();
-        if (! juce::File::getCurrentWorkingDirectory().getChildFile (o.stateOut).replaceWithData (state.getData(), state.getSize()))
+        juce::String reason;
+        if (! zo::core::fs::replaceFile (juce::File::getCurrentWorkingDirectory().getChildFile (o.stateOut), state.getData(),
+                                         state.getSize(), &reason))
         {
-            std::cerr << "cannot write state file " << o.stateOut << "\n";
+            std::cerr << "cannot write state file " << o.stateOut << ": " << reason << "\n";
             return 1;
         }
     }

@@ -8,6 +8,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "RenderJob.h"
+#include "core/FileSystem.h"
 #include "plugins/zuv/engine/BandLayout.h"
 #include "plugins/zuv/engine/Fft.h"
 #include "tools/demo/DemoAudio.h"
@@ -24,19 +25,25 @@ constexpr int hop = 512;
 
 using Signal = std::vector<float>;
 
+// Each file is written whole beside its target and replaces it only then.
 juce::String writeWav (const juce::File& file, const Signal& left, const Signal& right)
 {
-    file.deleteFile();
-    auto stream = file.createOutputStream();
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer;
-    if (stream != nullptr)
-        writer.reset (wav.createWriterFor (stream.get(), rate, 2, 24, {}, 0));
-    if (writer == nullptr)
-        return "cannot write " + file.getFullPathName();
-    stream.release(); // the writer owns it now
-    const float* channels[] = { left.data(), right.data() };
-    return writer->writeFromFloatArrays (channels, 2, (int) left.size()) ? juce::String() : "cannot write " + file.getFullPathName();
+    zo::core::fs::AtomicFileWriter out (file);
+    if (! out.open())
+        return "cannot write " + file.getFullPathName() + ": " + out.getError();
+    {
+        auto stream = out.createStream();
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), rate, 2, 24, {}, 0));
+        if (writer == nullptr)
+            return "cannot write " + file.getFullPathName();
+        stream.release(); // the writer owns it now
+        const float* channels[] = { left.data(), right.data() };
+        writer->writeFromFloatArrays (channels, 2, (int) left.size());
+    }
+    if (! out.commit())
+        return "cannot write " + file.getFullPathName() + ": " + out.getError();
+    return {};
 }
 
 bool readMono (const juce::File& file, Signal& out)
@@ -195,12 +202,17 @@ juce::String renderDemo (const juce::File& folder, std::ostream& report)
         drawPanel (g, panel (3), results[1].frames, "track after ZUV, level engine, amount 70 %");
     }
     const auto pictureFile = folder.getChildFile ("demo-spectrogram.png");
-    pictureFile.deleteFile();
     {
-        juce::FileOutputStream out (pictureFile);
+        zo::core::fs::AtomicFileWriter out (pictureFile);
         juce::PNGImageFormat png;
-        if (! out.openedOk() || ! png.writeImageToStream (picture, out))
-            return "cannot write " + pictureFile.getFullPathName();
+        bool written = out.open();
+        if (written)
+        {
+            const auto stream = out.createStream();
+            written = png.writeImageToStream (picture, *stream);
+        }
+        if (! written || ! out.commit())
+            return "cannot write " + pictureFile.getFullPathName() + ": " + out.getError();
     }
 
     const auto levelsBefore = bandLevels (pad);

@@ -1,5 +1,6 @@
 #include "RenderJob.h"
 
+#include "core/FileSystem.h"
 #include "core/TextNumbers.h"
 #include "plugins/zuv/Processor.h"
 
@@ -144,13 +145,13 @@ juce::String render (const RenderRequest& request, juce::StringArray& notes, con
         if (auto problem = applySetting (processor.getStateManager(), setting); problem.isNotEmpty())
             return problem;
 
-    // Write next to the target and move into place only when everything worked.
-    juce::TemporaryFile temp (request.output);
+    // Written beside the target, which it replaces only when every byte got to disk.
+    zo::core::fs::AtomicFileWriter file (request.output);
+    if (! file.open())
+        return "cannot write " + request.output.getFullPathName() + ": " + file.getError();
     std::unique_ptr<juce::AudioFormatWriter> writer;
     {
-        auto stream = temp.getFile().createOutputStream();
-        if (stream == nullptr)
-            return "cannot write " + request.output.getFullPathName();
+        auto stream = file.createStream();
         juce::WavAudioFormat wav;
         writer.reset (wav.createWriterFor (stream.get(), track->sampleRate, (unsigned) channels, 32, {}, 0));
         if (writer == nullptr)
@@ -177,16 +178,18 @@ juce::String render (const RenderRequest& request, juce::StringArray& notes, con
         }
         juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), channels + sideChannels, n);
         processor.processBlock (view, midi);
-        if (! writer->writeFromAudioSampleBuffer (view, 0, n))
-            return "writing " + request.output.getFullPathName() + " failed (disk full?)";
+        if (! writer->writeFromAudioSampleBuffer (view, 0, n) || file.failed())
+            return "writing " + request.output.getFullPathName() + " failed: " + file.getError()
+                   + " (the file there before is unchanged)";
         if (progress)
             progress ((double) (pos + n) / (double) total);
     }
     processor.releaseResources();
-    writer.reset();
+    writer.reset(); // writes the header's sizes
 
-    if (! temp.overwriteTargetFileWithTemporary())
-        return "cannot replace " + request.output.getFullPathName();
+    if (! file.commit())
+        return "writing " + request.output.getFullPathName() + " failed: " + file.getError()
+               + " (the file there before is unchanged)";
     return {};
 }
 } // namespace zuvrender

@@ -16,11 +16,12 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "tools/demo/DemoAudio.h"
+#include "core/FileSystem.h"
 #include "gui/GenericEditor.h"
 #include "gui/UserSettings.h"
 #include "plugins/zuv/Processor.h"
 #include "plugins/zuv/ui/Editor.h"
+#include "tools/demo/DemoAudio.h"
 
 namespace
 {
@@ -180,12 +181,14 @@ int render (const Options& options)
     }
 
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
-    options.output.deleteFile();
-    juce::FileOutputStream out (options.output);
+    zo::core::fs::AtomicFileWriter out (options.output);
     juce::PNGImageFormat png;
-    if (! out.openedOk() || ! png.writeImageToStream (image, out))
+    bool written = out.open();
+    if (written)
+        written = png.writeImageToStream (image, *out.createStream());
+    if (! written || ! out.commit())
     {
-        std::cerr << "cannot write " << options.output.getFullPathName() << "\n";
+        std::cerr << "cannot write " << options.output.getFullPathName() << ": " << out.getError() << "\n";
         return 1;
     }
     std::cout << options.output.getFullPathName() << ": " << image.getWidth() << " x " << image.getHeight() << "\n";
@@ -204,8 +207,7 @@ int main (int argc, char** argv)
     setenv ("APPDATA", appData.getFullPathName().toRawUTF8(), 1);
     // A picture is no reason to ask the maker's feed.
     const auto updateState = appData.getChildFile ("zorvane/ZUV/update.txt");
-    updateState.getParentDirectory().createDirectory();
-    updateState.replaceWithText ("dontAsk=1\n", false, false, "\r\n");
+    zo::gui::settings::writeSmallText (updateState, "dontAsk=1\n");
 
     int result = 0;
     {

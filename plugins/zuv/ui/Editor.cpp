@@ -8,6 +8,7 @@
 #include "plugins/zuv/Processor.h"
 #include "plugins/zuv/ui/PresetListSkin.h"
 #include "plugins/zuv/ui/ProductSettings.h"
+#include "core/WebAddress.h"
 
 namespace zo::plugins::zuv
 {
@@ -196,13 +197,13 @@ Editor::Editor (Processor& p)
     {
         // The panel only ever holds addresses on the maker's site; checked again before opening.
         if (installer.isNotEmpty() && upd::isOnMakerSite (installer))
-            juce::URL (installer).launchInDefaultBrowser();
+            core::openAddress (installer);
     };
     updatePanel->onClose = [this] { updateHeaderVeil(); };
     updatePanel->onDontAskChanged = [this] (bool dontAsk)
     {
-        if (updateCheck != nullptr)
-            updateCheck->setDontAsk (dontAsk);
+        if (updateCheck != nullptr && ! updateCheck->setDontAsk (dontAsk) && processor.productDataFolder() != juce::File())
+            noteSettingNotSaved();
         const bool badge = updateAvailable && ! dontAsk;
         if (header.settingsButton.badge != badge)
             header.setSettingsBadge (badge);
@@ -227,7 +228,13 @@ Editor::Editor (Processor& p)
         for (auto* button : { bypassButton.get(), freezeButton.get(), advancedButton.get(), modeButton.get(), auditionButton.get() })
             button->tick();
     };
-    spectrum->statusOverride = [this] { return cutRangeWarning(); };
+    spectrum->statusOverride = [this]
+    {
+        if (juce::Time::getMillisecondCounter() < settingNoticeUntil)
+            return fromField (texts->settingNotSaved);
+        return cutRangeWarning();
+    };
+    onSettingNotSaved = [this] { noteSettingNotSaved(); };
 
     const auto commaFilter = [this] (const juce::String& text)
     { return productLanguage != 0 ? text.replaceCharacter ('.', ',') : text; };
@@ -248,6 +255,7 @@ Editor::~Editor()
 {
     spectrum->onFrame = nullptr;
     spectrum->statusOverride = nullptr;
+    onSettingNotSaved = nullptr;
     engineChoice.reset();
     updateCheck.reset();
     setOverlay (nullptr);
@@ -418,6 +426,11 @@ void Editor::updateEngineControls()
     levelReleaseKnob->setVisible (advancedOpen && level);
 }
 
+void Editor::noteSettingNotSaved()
+{
+    settingNoticeUntil = juce::Time::getMillisecondCounter() + settingNoticeMs;
+}
+
 juce::String Editor::cutRangeWarning() const
 {
     if (spectrum == nullptr || spectrum->status() == 0 || lowCutParameter == nullptr || highCutParameter == nullptr)
@@ -488,14 +501,14 @@ void Editor::applyTexts()
 
 juce::File Editor::productLanguageFile() const
 {
-    return processor.productDataFolder().getChildFile ("lang.txt");
+    // No per-user folder: no file at all (never one at the file system's root).
+    const auto folder = processor.productDataFolder();
+    return folder == juce::File() ? juce::File() : folder.getChildFile ("lang.txt");
 }
 
 int Editor::readProductLanguage (const juce::File& file)
 {
-    juce::String code;
-    if (file.existsAsFile())
-        code = gui::settings::readSmallText (file).trim();
+    auto code = gui::settings::readSmallText (file).trim();
     if (code.isEmpty())
         code = core::platform::userLanguageCode();
     return i18n::languageIndexFromCode (code.toLowerCase().toStdString());
@@ -504,7 +517,9 @@ int Editor::readProductLanguage (const juce::File& file)
 void Editor::setProductLanguage (int index)
 {
     productLanguage = juce::jlimit (0, i18n::languageCount - 1, index);
-    gui::settings::writeSmallText (productLanguageFile(), fromField (i18n::textsFor (productLanguage).code));
+    if (const auto file = productLanguageFile();
+        file != juce::File() && ! gui::settings::writeSmallText (file, fromField (i18n::textsFor (productLanguage).code)))
+        noteSettingNotSaved();
     applyTexts();
     layoutBody();
     applyPresetListSkin();
@@ -513,7 +528,10 @@ void Editor::setProductLanguage (int index)
 void Editor::applyPresetListSkin()
 {
     presetPanel.setSkin (ui::makePresetListSkin (upper (texts->savePreset), upper (texts->deletePreset),
-                                                 capitalised (texts->presetNamePrompt), upper (texts->userPresetTag)));
+                                                 capitalised (texts->presetNamePrompt), upper (texts->userPresetTag),
+                                                 { fromField (texts->presetReplaceQuestion), fromField (texts->presetDeleteQuestion),
+                                                   upper (texts->yes), upper (texts->no), fromField (texts->presetSaveFailed),
+                                                   fromField (texts->presetDeleteFailed), fromField (texts->presetNameUnusable) }));
 }
 void Editor::onUpdateResult (upd::Outcome outcome, const upd::Release& release)
 {

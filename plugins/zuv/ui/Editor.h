@@ -40,6 +40,10 @@ public:
     int getProductLanguage() const noexcept { return productLanguage; }
     void updateEngineControls();
     juce::String cutRangeWarning() const;
+    // The status line says for a while that a setting could not be stored.
+    void noteSettingNotSaved();
+    static constexpr juce::uint32 settingNoticeMs = 6000;
+    juce::uint32 settingNoticeUntil = 0;
     void toggleAdvanced();
 
     void buildSettingsMenu (juce::PopupMenu& menu);

@@ -5,6 +5,7 @@
 #include "plugins/zuv/ui/Editor.h"
 #include "plugins/zuv/ui/ProductSettings.h"
 #include "plugins/zuv/ui/ZuvPalette.h"
+#include "core/WebAddress.h"
 
 namespace zo::plugins::zuv
 {
@@ -148,13 +149,13 @@ void Editor::buildSettingsMenu (juce::PopupMenu& menu)
     {
         juce::PopupMenu::Item item (product::domain);
         item.image = gui::globeIcon (ui::palette::dimText);
-        item.action = [] { juce::URL (product::webSite).launchInDefaultBrowser(); };
+        item.action = [] { core::openAddress (product::webSite); };
         menu.addItem (std::move (item));
     }
     {
         juce::PopupMenu::Item item (capitalised (texts->support) + ": " + product::supportEmail);
         item.image = gui::envelopeIcon (ui::palette::dimText);
-        item.action = [] { juce::URL (juce::String ("mailto:") + product::supportEmail).launchInDefaultBrowser(); };
+        item.action = [] { core::openAddress (juce::String ("mailto:") + product::supportEmail); };
         menu.addItem (std::move (item));
     }
 }

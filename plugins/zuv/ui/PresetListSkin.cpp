@@ -53,7 +53,7 @@ void paintListRow (juce::Graphics& g, const ZuvFonts& fonts, const juce::String&
 
 std::unique_ptr<gui::PresetListSkin> makePresetListSkin (const juce::String& saveText, const juce::String& deleteText,
                                                          const juce::String& placeholderText,
-                                                         const juce::String& userTag)
+                                                         const juce::String& userTag, gui::PresetPanelTexts texts)
 {
     const juce::SharedResourcePointer<ZuvFonts> fonts;
     auto skin = std::make_unique<gui::PresetListSkin>();
@@ -72,6 +72,7 @@ std::unique_ptr<gui::PresetListSkin> makePresetListSkin (const juce::String& sav
     skin->saveText = saveText;
     skin->deleteText = deleteText;
     skin->placeholderText = placeholderText;
+    skin->texts = std::move (texts);
     skin->placeholderColour = palette::disabled;
     skin->font = fonts->font (12.5f);
     skin->rowHeight = 26;

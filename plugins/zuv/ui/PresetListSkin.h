@@ -11,5 +11,5 @@ namespace zo::plugins::zuv::ui
 // texts come already translated and cased as they are shown.
 std::unique_ptr<gui::PresetListSkin> makePresetListSkin (const juce::String& saveText, const juce::String& deleteText,
                                                          const juce::String& placeholderText,
-                                                         const juce::String& userTag);
+                                                         const juce::String& userTag, gui::PresetPanelTexts texts);
 } // namespace zo::plugins::zuv::ui

@@ -117,6 +117,12 @@ constexpr Table tables[languageCount] = {
         .deletePreset = u8"delete",
         .presetNamePrompt = u8"preset name …",
         .userPresetTag = u8"user",
+        .presetReplaceQuestion = u8"Replace “%s”?",
+        .presetDeleteQuestion = u8"Delete “%s”?",
+        .presetSaveFailed = u8"Could not save “%s” — the disk may be full or write-protected.",
+        .presetDeleteFailed = u8"Could not delete “%s”.",
+        .presetNameUnusable = u8"“%s” cannot be used as a file name.",
+        .settingNotSaved = u8"Could not save this setting — it applies until ZUV is closed.",
     },
     // German
     {
@@ -220,6 +226,12 @@ constexpr Table tables[languageCount] = {
         .deletePreset = u8"löschen",
         .presetNamePrompt = u8"Preset-Name …",
         .userPresetTag = u8"eigenes",
+        .presetReplaceQuestion = u8"„%s“ ersetzen?",
+        .presetDeleteQuestion = u8"„%s“ löschen?",
+        .presetSaveFailed = u8"„%s“ konnte nicht gespeichert werden — der Datenträger ist vielleicht voll oder schreibgeschützt.",
+        .presetDeleteFailed = u8"„%s“ konnte nicht gelöscht werden.",
+        .presetNameUnusable = u8"„%s“ kann nicht als Dateiname verwendet werden.",
+        .settingNotSaved = u8"Diese Einstellung konnte nicht gespeichert werden — sie gilt, bis ZUV geschlossen wird.",
     },
     // Turkish
     {
@@ -323,6 +335,12 @@ constexpr Table tables[languageCount] = {
         .deletePreset = u8"sil",
         .presetNamePrompt = u8"preset adı …",
         .userPresetTag = u8"kullanıcı",
+        .presetReplaceQuestion = u8"“%s” değiştirilsin mi?",
+        .presetDeleteQuestion = u8"“%s” silinsin mi?",
+        .presetSaveFailed = u8"“%s” kaydedilemedi — disk dolu ya da yazmaya karşı korumalı olabilir.",
+        .presetDeleteFailed = u8"“%s” silinemedi.",
+        .presetNameUnusable = u8"“%s” dosya adı olarak kullanılamaz.",
+        .settingNotSaved = u8"Bu ayar kaydedilemedi — ZUV kapanana kadar geçerli.",
     },
     // Spanish
     {
@@ -426,6 +444,12 @@ constexpr Table tables[languageCount] = {
         .deletePreset = u8"borrar",
         .presetNamePrompt = u8"nombre del preset …",
         .userPresetTag = u8"usuario",
+        .presetReplaceQuestion = u8"¿Reemplazar «%s»?",
+        .presetDeleteQuestion = u8"¿Borrar «%s»?",
+        .presetSaveFailed = u8"No se pudo guardar «%s» — puede que el disco esté lleno o protegido contra escritura.",
+        .presetDeleteFailed = u8"No se pudo borrar «%s».",
+        .presetNameUnusable = u8"«%s» no se puede usar como nombre de archivo.",
+        .settingNotSaved = u8"No se pudo guardar este ajuste — se aplica hasta que se cierre ZUV.",
     },
     // Italian
     {
@@ -529,6 +553,12 @@ constexpr Table tables[languageCount] = {
         .deletePreset = u8"elimina",
         .presetNamePrompt = u8"nome del preset …",
         .userPresetTag = u8"utente",
+        .presetReplaceQuestion = u8"Sostituire «%s»?",
+        .presetDeleteQuestion = u8"Eliminare «%s»?",
+        .presetSaveFailed = u8"Impossibile salvare «%s» — il disco potrebbe essere pieno o protetto da scrittura.",
+        .presetDeleteFailed = u8"Impossibile eliminare «%s».",
+        .presetNameUnusable = u8"«%s» non può essere usato come nome di file.",
+        .settingNotSaved = u8"Impossibile salvare questa impostazione — vale fino alla chiusura di ZUV.",
     },
     // Russian
     {
@@ -632,6 +662,12 @@ constexpr Table tables[languageCount] = {
         .deletePreset = u8"удалить",
         .presetNamePrompt = u8"имя пресета …",
         .userPresetTag = u8"свой",
+        .presetReplaceQuestion = u8"Заменить «%s»?",
+        .presetDeleteQuestion = u8"Удалить «%s»?",
+        .presetSaveFailed = u8"Не удалось сохранить «%s» — возможно, диск заполнен или защищён от записи.",
+        .presetDeleteFailed = u8"Не удалось удалить «%s».",
+        .presetNameUnusable = u8"«%s» нельзя использовать как имя файла.",
+        .settingNotSaved = u8"Не удалось сохранить эту настройку — она действует, пока ZUV не закрыт.",
     },
 };
 

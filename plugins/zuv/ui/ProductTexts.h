@@ -139,9 +139,17 @@ struct Table
     const char8_t* deletePreset;
     const char8_t* presetNamePrompt;
     const char8_t* userPresetTag;
+
+    // Questions and failures in the preset list and the settings (%s: the preset's name)
+    const char8_t* presetReplaceQuestion;
+    const char8_t* presetDeleteQuestion;
+    const char8_t* presetSaveFailed;
+    const char8_t* presetDeleteFailed;
+    const char8_t* presetNameUnusable;
+    const char8_t* settingNotSaved;
 };
 
-inline constexpr int fieldCount = 100;
+inline constexpr int fieldCount = 106;
 static_assert (sizeof (Table) == fieldCount * sizeof (const char8_t*), "a table is exactly its text fields");
 
 // A field's bytes; a null field reads as the empty text.

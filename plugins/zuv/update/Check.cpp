@@ -1,6 +1,7 @@
 #include "plugins/zuv/update/Check.h"
 
 #include "core/TextBytes.h"
+#include "core/WebAddress.h"
 #include "plugins/zuv/ui/ProductSettings.h"
 
 namespace zo::plugins::zuv::upd
@@ -22,9 +23,8 @@ bool isLoopbackHttp (const juce::String& address)
 
 bool isUsableOverride (const juce::String& address)
 {
-    for (auto p = address.getCharPointer(); ! p.isEmpty(); ++p)
-        if (*p <= 0x20 || *p == 0x7f)
-            return false;
+    if (! core::isPlainAddress (address))
+        return false;
     return (address.startsWith ("https://") && address.length() > 8) || isLoopbackHttp (address);
 }
 } // namespace
@@ -77,20 +77,22 @@ juce::int64 Check::getLastCheck() const
     return state.lastCheck;
 }
 
-void Check::setDontAsk (bool value)
+bool Check::setDontAsk (bool value)
 {
     {
         const std::lock_guard<std::mutex> lock (stateLock);
         if (state.dontAsk == value)
-            return;
+            return true;
         state.dontAsk = value;
     }
     auto stored = readState (folder);
     stored.dontAsk = value;
-    dontAskOverrideValue = writeState (folder, stored) ? -1 : (value ? 1 : 0);
+    const bool written = writeState (folder, stored);
+    dontAskOverrideValue = written ? -1 : (value ? 1 : 0);
 
     const std::lock_guard<std::mutex> lock (stateLock);
     state = stored;
+    return written;
 }
 
 juce::String Check::feedUrl() const
@@ -134,30 +136,63 @@ void Check::resetProcessWideValues() noexcept
     lastCheckFallbackValue = 0;
 }
 
+bool Check::isAllowedRedirect (const juce::String& from, const juce::String& to)
+{
+    // The maker's own site, or (for a local test server) the very origin the
+    // feed was asked from: never another host or port.
+    if (isOnMakerSite (to))
+        return true;
+    if (! isLoopbackHttp (from) || ! core::isPlainAddress (to))
+        return false;
+    const auto origin = [] (const juce::String& address)
+    {
+        const auto rest = address.fromFirstOccurrenceOf ("://", false, false);
+        return address.upToFirstOccurrenceOf ("://", true, false) + rest.upToFirstOccurrenceOf ("/", false, false);
+    };
+    return origin (to) == origin (from) && to.startsWith (origin (from) + "/");
+}
+
 juce::String Check::fetchBody (bool& answered)
 {
     answered = false;
-    const juce::URL url (feedUrl());
-    auto web = std::make_unique<juce::WebInputStream> (url, false);
-    web->withExtraHeaders ("User-Agent: ZUV/" + runningVersion + " (" + product::domain + "; Windows)")
-        .withConnectionTimeout (connectTimeoutMs)
-        .withNumRedirectsToFollow (maxRedirects);
-    {
-        const std::lock_guard<std::mutex> lock (streamLock);
-        stream = web.get();
-    }
-    const auto unregister = [this]
-    {
-        const std::lock_guard<std::mutex> lock (streamLock);
-        stream = nullptr;
-    };
-
     juce::MemoryBlock body;
-    if (! threadShouldExit())
+    auto address = feedUrl();
+    // Redirects are followed here, each one checked, rather than by the
+    // network library, which would follow them anywhere.
+    for (int hop = 0; hop <= maxRedirects && ! threadShouldExit(); ++hop)
     {
+        auto web = std::make_unique<juce::WebInputStream> (juce::URL (address), false);
+        web->withExtraHeaders ("User-Agent: ZUV/" + runningVersion + " (" + product::domain + "; Windows)")
+            .withConnectionTimeout (connectTimeoutMs)
+            .withNumRedirectsToFollow (0);
+        {
+            const std::lock_guard<std::mutex> lock (streamLock);
+            stream = web.get();
+        }
+        const auto unregister = [this]
+        {
+            const std::lock_guard<std::mutex> lock (streamLock);
+            stream = nullptr;
+        };
+
         const bool connected = web->connect (nullptr);
         const int status = connected ? web->getStatusCode() : 0;
         answered = connected && status != 0;
+        if (connected && (status == 301 || status == 302 || status == 303 || status == 307 || status == 308))
+        {
+            auto next = web->getResponseHeaders()["Location"].trim();
+            if (next.startsWithChar ('/') && ! next.startsWith ("//"))
+            {
+                const auto scheme = address.upToFirstOccurrenceOf ("://", true, false);
+                const auto rest = address.fromFirstOccurrenceOf ("://", false, false);
+                next = scheme + rest.upToFirstOccurrenceOf ("/", false, false) + next;
+            }
+            unregister();
+            if (! isAllowedRedirect (address, next))
+                break; // refused: no feed from elsewhere
+            address = next;
+            continue;
+        }
         if (connected && ! threadShouldExit() && (status == 0 || status == 200))
         {
             char chunk[chunkBytes];
@@ -174,8 +209,9 @@ juce::String Check::fetchBody (bool& answered)
                 body.append (chunk, (size_t) got);
             }
         }
+        unregister();
+        break;
     }
-    unregister();
     return core::textFromBytes (body.getData(), body.getSize());
 }
 

@@ -38,7 +38,9 @@ public:
     bool getDontAsk() const;
     juce::String getLastSeen() const;
     juce::int64 getLastCheck() const;
-    void setDontAsk (bool value);
+    // False when "update.txt" could not be written: the choice then holds
+    // for this process only.
+    bool setDontAsk (bool value);
 
     // The feed's address: the override when allowed and usable, else the maker's feed over HTTPS.
     juce::String feedUrl() const;
@@ -50,6 +52,10 @@ public:
     bool startIfDue (juce::int64 now);
 
     static juce::int64 nowSeconds();
+
+    // Whether the feed at `from` may send the check on to `to`: only to the
+    // maker's site, or from a local test server to the same server.
+    static bool isAllowedRedirect (const juce::String& from, const juce::String& to);
 
     // Process-wide stand-ins while "update.txt" cannot be written.
     static int dontAskOverride() noexcept { return dontAskOverrideValue.load(); } // -1 unset, else 0 or 1

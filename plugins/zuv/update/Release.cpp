@@ -1,5 +1,6 @@
 #include "plugins/zuv/update/Release.h"
 
+#include "core/WebAddress.h"
 
 #include "plugins/zuv/ui/ProductSettings.h"
 
@@ -54,9 +55,8 @@ bool isNewer (const juce::String& a, const juce::String& b)
 
 bool isOnMakerSite (const juce::String& address)
 {
-    for (auto p = address.getCharPointer(); ! p.isEmpty(); ++p)
-        if (*p <= 0x20 || *p == 0x7f)
-            return false;
+    if (! core::isPlainAddress (address))
+        return false;
     const juce::String domain (product::domain);
     return address.startsWith ("https://" + domain + "/") || address.startsWith ("https://www." + domain + "/");
 }

@@ -39,8 +39,8 @@ struct Version
 bool isNewer (const juce::String& a, const juce::String& b);
 
 // A feed's address may be opened only when it is an HTTPS address on the
-// maker's own site (with or without "www."), written without any blank or
-// control character.
+// maker's own site (with or without "www."), written only in the characters
+// core::isPlainAddress allows (no blanks, quotes, '$', backticks...).
 bool isOnMakerSite (const juce::String& address);
 
 // The release announced in a feed's member for this product; empty when the

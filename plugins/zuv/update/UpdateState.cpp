@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "core/FileSystem.h"
 #include "core/TextBytes.h"
 #include "gui/UserSettings.h"
 #include "plugins/zuv/update/Release.h"
@@ -66,14 +67,10 @@ UpdateState readState (const juce::File& folder)
 {
     if (folder == juce::File())
         return {};
-    const auto file = folder.getChildFile (stateFileName);
-    if (! file.existsAsFile())
-        return {};
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
-        return {};
     juce::MemoryBlock bytes;
-    in.readIntoMemoryBlock (bytes, (::ssize_t) maxStateBytes);
+    if (core::fs::readRegularFile (folder.getChildFile (stateFileName), maxStateBytes, core::fs::Oversize::truncate, bytes)
+        != core::fs::ReadResult::ok)
+        return {};
     return parseState (core::textFromBytes (bytes.getData(), bytes.getSize()));
 }
 

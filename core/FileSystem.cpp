@@ -1,0 +1,163 @@
+#include "core/FileSystem.h"
+
+#include "core/FileSystemNative.h"
+
+namespace zo::core::fs
+{
+namespace
+{
+// A stream that hands its bytes to an AtomicFileWriter, so JUCE's audio and
+// image writers can write through it without owning the file.
+class WriterStream final : public juce::OutputStream
+{
+public:
+    explicit WriterStream (AtomicFileWriter& w) : writer (w) {}
+
+    void flush() override {}
+    bool setPosition (juce::int64 newPosition) override
+    {
+        if (! writer.setPosition (newPosition))
+            return false;
+        position = newPosition;
+        return true;
+    }
+    juce::int64 getPosition() override { return position; }
+
+    bool write (const void* data, size_t size) override
+    {
+        if (! writer.write (data, size))
+            return false;
+        position += (juce::int64) size;
+        return true;
+    }
+
+private:
+    AtomicFileWriter& writer;
+    juce::int64 position = 0;
+};
+
+bool isWindowsDeviceName (const juce::String& stem)
+{
+    const auto upper = stem.toUpperCase();
+    for (const char* device : { "CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$" })
+        if (upper == device)
+            return true;
+    // COM1-9 and LPT1-9, and the superscript digits Windows also reserves.
+    if (upper.length() == 4 && (upper.startsWith ("COM") || upper.startsWith ("LPT")))
+    {
+        const auto digit = upper[3];
+        return (digit >= '1' && digit <= '9') || digit == 0xb9 || digit == 0xb2 || digit == 0xb3;
+    }
+    return false;
+}
+} // namespace
+
+bool isReservedFileName (const juce::String& name)
+{
+   #if defined(_WIN32)
+    if (name.isEmpty() || name.endsWithChar ('.') || name.endsWithChar (' '))
+        return true;
+    // "NUL.zopreset" and "nul .txt" name the device as well.
+    const auto dot = name.indexOfChar ('.');
+    return isWindowsDeviceName ((dot < 0 ? name : name.substring (0, dot)).trimEnd());
+   #else
+    juce::ignoreUnused (name, isWindowsDeviceName);
+    return false;
+   #endif
+}
+
+size_t maxFileNameLength() noexcept
+{
+    return 255;
+}
+
+AtomicFileWriter::AtomicFileWriter (juce::File file) : target (std::move (file)) {}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    if (handle != nullptr)
+        native::closeQuietly (*handle);
+    if (! committed && temporary != juce::File())
+        native::removeQuietly (temporary);
+}
+
+bool AtomicFileWriter::fail (const juce::String& what)
+{
+    if (error.isEmpty())
+        error = what;
+    return false;
+}
+
+bool AtomicFileWriter::open()
+{
+    if (target == juce::File())
+        return fail ("no file to write");
+    if (target.isDirectory())
+        return fail (target.getFullPathName() + " is a folder");
+    const auto folder = target.getParentDirectory();
+    if (! folder.isDirectory() && ! folder.createDirectory())
+        return fail ("cannot create the folder " + folder.getFullPathName());
+
+    // A short name: the target's own name may already be as long as the file
+    // system allows. Hidden, and never one the product lists.
+    juce::Random random;
+    for (int attempt = 0; attempt < 8 && handle == nullptr; ++attempt)
+    {
+        temporary = folder.getChildFile (".zo-" + juce::String::toHexString (random.nextInt64()).substring (0, 10) + ".tmp");
+        juce::String reason;
+        handle = native::createNew (temporary, reason);
+        if (handle == nullptr)
+        {
+            temporary = juce::File();
+            if (attempt == 7)
+                return fail (reason);
+        }
+    }
+    return handle != nullptr;
+}
+
+bool AtomicFileWriter::write (const void* data, size_t size)
+{
+    if (handle == nullptr || failed())
+        return fail ("the file is not open");
+    juce::String reason;
+    return size == 0 || native::writeAll (*handle, data, size, reason) || fail (reason);
+}
+
+bool AtomicFileWriter::setPosition (juce::int64 position)
+{
+    if (handle == nullptr || failed())
+        return fail ("the file is not open");
+    juce::String reason;
+    return native::seek (*handle, position, reason) || fail (reason);
+}
+
+std::unique_ptr<juce::OutputStream> AtomicFileWriter::createStream()
+{
+    return std::make_unique<WriterStream> (*this);
+}
+
+bool AtomicFileWriter::commit()
+{
+    if (handle == nullptr || failed())
+        return fail ("the file is not open");
+    juce::String reason;
+    const bool closed = native::syncAndClose (*handle, reason);
+    handle.reset();
+    if (! closed)
+        return fail (reason);
+    if (! native::renameOver (temporary, target, reason))
+        return fail (reason);
+    committed = true;
+    return true;
+}
+
+bool replaceFile (const juce::File& target, const void* data, size_t size, juce::String* error)
+{
+    AtomicFileWriter writer (target);
+    const bool ok = writer.open() && writer.write (data, size) && writer.commit();
+    if (! ok && error != nullptr)
+        *error = writer.getError();
+    return ok;
+}
+} // namespace zo::core::fs

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <vector>
+#include <juce_core/juce_core.h>
+
+// File access for everything ZUV reads from and writes to the user's disk.
+// JUCE's own calls are not enough here: its directory listing decodes names
+// as UTF-8 without checking them (a Latin-1 name corrupts the heap), its size
+// checks trust what a device or a pipe claims, and its replaceWith* calls
+// rename a half-written temporary file over the target when the disk is full.
+namespace zo::core::fs
+{
+enum class ReadResult
+{
+    ok,
+    missing,    // nothing there, or no valid path
+    notRegular, // a folder, a pipe, a device or a socket (after links are followed)
+    tooLarge,   // more bytes than allowed (only when the caller refuses to truncate)
+    failed      // opened, but reading failed
+};
+
+enum class Oversize
+{
+    refuse,  // a file larger than the cap is not read at all
+    truncate // the first cap bytes are read
+};
+
+// Reads a regular file, at most maxBytes of it, whatever its size claims.
+// Never blocks on a pipe and never reads from a device.
+ReadResult readRegularFile (const juce::File& file, size_t maxBytes, Oversize oversize, juce::MemoryBlock& out);
+
+// The names (with extension) of the regular files in a folder whose names end
+// in suffix (compared case-insensitively). Names that are not valid Unicode
+// are left out, never decoded; so are links to anything but a regular file.
+// Sorted by byte order. Empty when the folder cannot be listed.
+std::vector<juce::String> listRegularFiles (const juce::File& folder, const juce::String& suffix);
+
+// Opens a file to append to, creating it if needed; never through a link in
+// its place (the file must be a regular file of its own). The path goes to
+// the system as Unicode on Windows as well. Null when that fails.
+std::FILE* openForAppend (const juce::File& file);
+
+// True when this system will not create a file of this name: on Windows the
+// device names (CON, PRN, AUX, NUL, COM1-9, LPT1-9, with or without an
+// extension) and names ending in a dot or a blank. False elsewhere.
+bool isReservedFileName (const juce::String& name);
+
+// The longest file name this system allows, in UTF-8 bytes (POSIX) or
+// UTF-16 units (Windows).
+size_t maxFileNameLength() noexcept;
+
+// A file written whole or not at all: the bytes go to a temporary file with a
+// short name beside the target, which replaces the target only when every
+// byte was written, flushed to disk and closed without an error. Until then
+// (and whenever anything fails) the target is untouched; the temporary file
+// is removed when the writer is destroyed without a successful commit.
+class AtomicFileWriter
+{
+public:
+    explicit AtomicFileWriter (juce::File target);
+    ~AtomicFileWriter();
+
+    // Creates the target's folder if needed and the temporary file.
+    bool open();
+    bool write (const void* data, size_t size);
+    // Where the next write goes (JUCE's WAV writer goes back for its header).
+    bool setPosition (juce::int64 position);
+    // A stream over write() for JUCE's writers (WAV, PNG). The stream does not
+    // own the file: delete it before commit().
+    std::unique_ptr<juce::OutputStream> createStream();
+    bool commit();
+
+    bool failed() const noexcept { return error.isNotEmpty(); }
+    // What went wrong, for a message ("" while all is well).
+    const juce::String& getError() const noexcept { return error; }
+
+    struct Handle;
+
+private:
+    bool fail (const juce::String& what);
+
+    juce::File target, temporary;
+    std::unique_ptr<Handle> handle;
+    juce::String error;
+    bool committed = false;
+
+    JUCE_DECLARE_NON_COPYABLE (AtomicFileWriter)
+};
+
+// The whole of data written through an AtomicFileWriter. On failure the
+// reason goes to *error when given.
+bool replaceFile (const juce::File& target, const void* data, size_t size, juce::String* error = nullptr);
+} // namespace zo::core::fs

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/FileSystem.h"
+
+#include <cstdint>
+
+// The operating system's side of core/FileSystem: one implementation for
+// Windows, one for POSIX systems.
+namespace zo::core::fs
+{
+// A file descriptor (POSIX) or a HANDLE (Windows).
+struct AtomicFileWriter::Handle
+{
+    std::intptr_t value = -1;
+};
+} // namespace zo::core::fs
+
+namespace zo::core::fs::native
+{
+// Creates a new file that must not exist yet (a link in its place is not
+// followed). Null, with the reason in error, when that fails.
+std::unique_ptr<AtomicFileWriter::Handle> createNew (const juce::File& file, juce::String& error);
+bool writeAll (AtomicFileWriter::Handle& handle, const void* data, size_t size, juce::String& error);
+bool seek (AtomicFileWriter::Handle& handle, juce::int64 position, juce::String& error);
+// Flushes to disk and closes; false when any of it failed.
+bool syncAndClose (AtomicFileWriter::Handle& handle, juce::String& error);
+// Closes without checking (after a failure).
+void closeQuietly (AtomicFileWriter::Handle& handle) noexcept;
+// Moves from over to, replacing to in one step.
+bool renameOver (const juce::File& from, const juce::File& to, juce::String& error);
+void removeQuietly (const juce::File& file) noexcept;
+} // namespace zo::core::fs::native

@@ -1,0 +1,225 @@
+#if ! defined(_WIN32)
+
+#include "core/FileSystemNative.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+#include "core/TextBytes.h"
+
+namespace zo::core::fs
+{
+namespace
+{
+juce::String describe (int error)
+{
+    if (error == ENOSPC || error == EFBIG || error == EDQUOT)
+        return "the disk is full";
+    return std::strerror (error);
+}
+
+bool endsWithIgnoringCase (const char* name, const juce::String& suffix)
+{
+    // Byte by byte: the name is not yet known to be valid UTF-8.
+    const auto bytes = suffix.toStdString();
+    const size_t length = std::strlen (name);
+    if (length <= bytes.size())
+        return false;
+    const char* tail = name + length - bytes.size();
+    for (size_t i = 0; i < bytes.size(); ++i)
+        if (std::tolower ((unsigned char) tail[i]) != std::tolower ((unsigned char) bytes[i]))
+            return false;
+    return true;
+}
+} // namespace
+
+ReadResult readRegularFile (const juce::File& file, size_t maxBytes, Oversize oversize, juce::MemoryBlock& out)
+{
+    out.reset();
+    if (file == juce::File())
+        return ReadResult::missing;
+    // Non-blocking, so a pipe in the file's place cannot hold the caller.
+    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::missing : ReadResult::failed;
+
+    struct stat info {};
+    if (::fstat (fd, &info) != 0 || ! S_ISREG (info.st_mode))
+    {
+        ::close (fd);
+        return ReadResult::notRegular;
+    }
+
+    // One byte more than allowed tells an oversized file, whatever st_size says.
+    const size_t wanted = maxBytes + 1;
+    out.setSize (std::min<size_t> (wanted, 65536));
+    size_t got = 0;
+    auto result = ReadResult::ok;
+    while (got < wanted)
+    {
+        if (got == out.getSize())
+            out.setSize (std::min (wanted, out.getSize() * 2));
+        const auto n = ::read (fd, static_cast<char*> (out.getData()) + got, out.getSize() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+        {
+            result = ReadResult::failed;
+            break;
+        }
+        if (n == 0)
+            break;
+        got += (size_t) n;
+    }
+    ::close (fd);
+
+    if (result == ReadResult::ok && got > maxBytes)
+    {
+        if (oversize == Oversize::refuse)
+            result = ReadResult::tooLarge;
+        got = maxBytes;
+    }
+    if (result != ReadResult::ok)
+        got = 0;
+    out.setSize (got);
+    return result;
+}
+
+std::vector<juce::String> listRegularFiles (const juce::File& folder, const juce::String& suffix)
+{
+    std::vector<juce::String> names;
+    if (folder == juce::File())
+        return names;
+    DIR* dir = ::opendir (folder.getFullPathName().toRawUTF8());
+    if (dir == nullptr)
+        return names;
+    const int dirFd = ::dirfd (dir);
+    while (const dirent* entry = ::readdir (dir))
+    {
+        const char* name = entry->d_name;
+        if (! endsWithIgnoringCase (name, suffix) || ! isStrictUtf8 (name, std::strlen (name)))
+            continue;
+        struct stat info {};
+        if (::fstatat (dirFd, name, &info, 0) != 0 || ! S_ISREG (info.st_mode))
+            continue;
+        names.push_back (juce::String::fromUTF8 (name));
+    }
+    ::closedir (dir);
+    std::sort (names.begin(), names.end(), [] (const juce::String& a, const juce::String& b)
+               { return std::strcmp (a.toRawUTF8(), b.toRawUTF8()) < 0; });
+    return names;
+}
+
+std::FILE* openForAppend (const juce::File& file)
+{
+    if (file == juce::File())
+        return nullptr;
+    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0)
+        return nullptr;
+    struct stat info {};
+    if (::fstat (fd, &info) != 0 || ! S_ISREG (info.st_mode))
+    {
+        ::close (fd);
+        return nullptr;
+    }
+    std::FILE* stream = ::fdopen (fd, "ab");
+    if (stream == nullptr)
+        ::close (fd);
+    return stream;
+}
+
+namespace native
+{
+std::unique_ptr<AtomicFileWriter::Handle> createNew (const juce::File& file, juce::String& error)
+{
+    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+    {
+        error = "cannot create " + file.getFullPathName() + ": " + describe (errno);
+        return nullptr;
+    }
+    auto handle = std::make_unique<AtomicFileWriter::Handle>();
+    handle->value = fd;
+    return handle;
+}
+
+bool writeAll (AtomicFileWriter::Handle& handle, const void* data, size_t size, juce::String& error)
+{
+    auto* p = static_cast<const char*> (data);
+    while (size > 0)
+    {
+        const auto n = ::write ((int) handle.value, p, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+        {
+            error = "writing failed: " + describe (n < 0 ? errno : ENOSPC);
+            return false;
+        }
+        p += n;
+        size -= (size_t) n;
+    }
+    return true;
+}
+
+bool seek (AtomicFileWriter::Handle& handle, juce::int64 position, juce::String& error)
+{
+    if (::lseek ((int) handle.value, (off_t) position, SEEK_SET) < 0)
+    {
+        error = "writing failed: " + describe (errno);
+        return false;
+    }
+    return true;
+}
+
+bool syncAndClose (AtomicFileWriter::Handle& handle, juce::String& error)
+{
+    const auto fd = (int) std::exchange (handle.value, (std::intptr_t) -1);
+    if (fd < 0)
+        return true;
+    if (::fsync (fd) != 0 && errno != EINVAL)
+    {
+        error = "writing failed: " + describe (errno);
+        ::close (fd);
+        return false;
+    }
+    if (::close (fd) != 0)
+    {
+        error = "writing failed: " + describe (errno);
+        return false;
+    }
+    return true;
+}
+
+void closeQuietly (AtomicFileWriter::Handle& handle) noexcept
+{
+    if (handle.value >= 0)
+        ::close ((int) std::exchange (handle.value, (std::intptr_t) -1));
+}
+
+bool renameOver (const juce::File& from, const juce::File& to, juce::String& error)
+{
+    if (::rename (from.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()) != 0)
+    {
+        error = "cannot replace " + to.getFullPathName() + ": " + describe (errno);
+        return false;
+    }
+    return true;
+}
+
+void removeQuietly (const juce::File& file) noexcept
+{
+    ::unlink (file.getFullPathName().toRawUTF8());
+}
+} // namespace native
+} // namespace zo::core::fs
+
+#endif

@@ -1,0 +1,255 @@
+#if defined(_WIN32)
+
+#ifndef NOMINMAX
+ #define NOMINMAX
+#endif
+
+#include "core/FileSystemNative.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+
+namespace zo::core::fs
+{
+HANDLE fileOf (const AtomicFileWriter::Handle& handle) noexcept
+{
+    return reinterpret_cast<HANDLE> (handle.value);
+}
+
+constexpr std::intptr_t closed = -1; // INVALID_HANDLE_VALUE
+
+namespace
+{
+juce::String describe (DWORD error)
+{
+    if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL)
+        return "the disk is full";
+    return "system error " + juce::String ((juce::uint64) error);
+}
+
+std::wstring widePath (const juce::File& file)
+{
+    return file.getFullPathName().toWideCharPointer();
+}
+
+// UTF-16 to UTF-8, refusing unpaired surrogates (a name Windows allows but
+// that is no Unicode text).
+bool toUtf8 (const wchar_t* name, std::string& out)
+{
+    const int size = WideCharToMultiByte (CP_UTF8, WC_ERR_INVALID_CHARS, name, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 0)
+        return false;
+    out.assign ((size_t) size, '\0');
+    if (WideCharToMultiByte (CP_UTF8, WC_ERR_INVALID_CHARS, name, -1, out.data(), size, nullptr, nullptr) != size)
+        return false;
+    out.resize ((size_t) size - 1);
+    return true;
+}
+} // namespace
+
+ReadResult readRegularFile (const juce::File& file, size_t maxBytes, Oversize oversize, juce::MemoryBlock& out)
+{
+    out.reset();
+    if (file == juce::File())
+        return ReadResult::missing;
+    const HANDLE h = CreateFileW (widePath (file).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+    {
+        const auto error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME)
+            return ReadResult::missing;
+        return file.isDirectory() ? ReadResult::notRegular : ReadResult::failed;
+    }
+
+    BY_HANDLE_FILE_INFORMATION info {};
+    if (GetFileType (h) != FILE_TYPE_DISK || ! GetFileInformationByHandle (h, &info)
+        || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    {
+        CloseHandle (h);
+        return ReadResult::notRegular;
+    }
+
+    const size_t wanted = maxBytes + 1;
+    out.setSize (std::min<size_t> (wanted, 65536));
+    size_t got = 0;
+    auto result = ReadResult::ok;
+    while (got < wanted)
+    {
+        if (got == out.getSize())
+            out.setSize (std::min (wanted, out.getSize() * 2));
+        DWORD n = 0;
+        const auto room = (DWORD) std::min<size_t> (out.getSize() - got, 1 << 20);
+        if (! ReadFile (h, static_cast<char*> (out.getData()) + got, room, &n, nullptr))
+        {
+            result = ReadResult::failed;
+            break;
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    CloseHandle (h);
+
+    if (result == ReadResult::ok && got > maxBytes)
+    {
+        if (oversize == Oversize::refuse)
+            result = ReadResult::tooLarge;
+        got = maxBytes;
+    }
+    if (result != ReadResult::ok)
+        got = 0;
+    out.setSize (got);
+    return result;
+}
+
+std::vector<juce::String> listRegularFiles (const juce::File& folder, const juce::String& suffix)
+{
+    std::vector<juce::String> names;
+    if (folder == juce::File())
+        return names;
+    WIN32_FIND_DATAW found {};
+    const auto pattern = widePath (folder) + L"\\*";
+    const HANDLE search = FindFirstFileW (pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do
+    {
+        if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0)
+            continue;
+        std::string utf8;
+        if (! toUtf8 (found.cFileName, utf8))
+            continue;
+        const auto name = juce::String::fromUTF8 (utf8.c_str(), (int) utf8.size());
+        if (name.length() > suffix.length() && name.endsWithIgnoreCase (suffix))
+            names.push_back (name);
+    } while (FindNextFileW (search, &found));
+    FindClose (search);
+    std::sort (names.begin(), names.end(), [] (const juce::String& a, const juce::String& b)
+               { return std::strcmp (a.toRawUTF8(), b.toRawUTF8()) < 0; });
+    return names;
+}
+
+std::FILE* openForAppend (const juce::File& file)
+{
+    if (file == juce::File())
+        return nullptr;
+    // A reparse point in the file's place is opened as itself, not followed.
+    const HANDLE h = CreateFileW (widePath (file).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return nullptr;
+    BY_HANDLE_FILE_INFORMATION info {};
+    if (GetFileType (h) != FILE_TYPE_DISK || ! GetFileInformationByHandle (h, &info)
+        || (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+    {
+        CloseHandle (h);
+        return nullptr;
+    }
+    const int fd = _open_osfhandle (reinterpret_cast<intptr_t> (h), _O_APPEND | _O_WRONLY | _O_BINARY);
+    if (fd < 0)
+    {
+        CloseHandle (h);
+        return nullptr;
+    }
+    std::FILE* stream = _fdopen (fd, "ab");
+    if (stream == nullptr)
+        _close (fd);
+    return stream;
+}
+
+namespace native
+{
+std::unique_ptr<AtomicFileWriter::Handle> createNew (const juce::File& file, juce::String& error)
+{
+    const HANDLE h = CreateFileW (widePath (file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+    {
+        error = "cannot create " + file.getFullPathName() + ": " + describe (GetLastError());
+        return nullptr;
+    }
+    auto handle = std::make_unique<AtomicFileWriter::Handle>();
+    handle->value = reinterpret_cast<std::intptr_t> (h);
+    return handle;
+}
+
+bool writeAll (AtomicFileWriter::Handle& handle, const void* data, size_t size, juce::String& error)
+{
+    auto* p = static_cast<const char*> (data);
+    while (size > 0)
+    {
+        DWORD written = 0;
+        const auto chunk = (DWORD) std::min<size_t> (size, 1 << 20);
+        if (! WriteFile (fileOf (handle), p, chunk, &written, nullptr) || written == 0)
+        {
+            error = "writing failed: " + describe (GetLastError());
+            return false;
+        }
+        p += written;
+        size -= written;
+    }
+    return true;
+}
+
+bool seek (AtomicFileWriter::Handle& handle, juce::int64 position, juce::String& error)
+{
+    LARGE_INTEGER distance {};
+    distance.QuadPart = position;
+    if (! SetFilePointerEx (fileOf (handle), distance, nullptr, FILE_BEGIN))
+    {
+        error = "writing failed: " + describe (GetLastError());
+        return false;
+    }
+    return true;
+}
+
+bool syncAndClose (AtomicFileWriter::Handle& handle, juce::String& error)
+{
+    const auto h = reinterpret_cast<HANDLE> (std::exchange (handle.value, closed));
+    if (h == INVALID_HANDLE_VALUE)
+        return true;
+    if (! FlushFileBuffers (h))
+    {
+        error = "writing failed: " + describe (GetLastError());
+        CloseHandle (h);
+        return false;
+    }
+    if (! CloseHandle (h))
+    {
+        error = "writing failed: " + describe (GetLastError());
+        return false;
+    }
+    return true;
+}
+
+void closeQuietly (AtomicFileWriter::Handle& handle) noexcept
+{
+    if (handle.value != closed)
+        CloseHandle (reinterpret_cast<HANDLE> (std::exchange (handle.value, closed)));
+}
+
+bool renameOver (const juce::File& from, const juce::File& to, juce::String& error)
+{
+    if (! MoveFileExW (widePath (from).c_str(), widePath (to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    {
+        error = "cannot replace " + to.getFullPathName() + ": " + describe (GetLastError());
+        return false;
+    }
+    return true;
+}
+
+void removeQuietly (const juce::File& file) noexcept
+{
+    DeleteFileW (widePath (file).c_str());
+}
+} // namespace native
+} // namespace zo::core::fs
+
+#endif

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Addresses ZUV hands to the system's browser or mail program.
+namespace zo::core
+{
+// True when every character is one RFC 3986 allows in an address, less the
+// ones a shell gives meaning to ('$' and the single quote), and every '%'
+// starts a two-digit escape: no blanks, quotes, backslashes, backticks,
+// control characters or letters outside ASCII.
+bool isPlainAddress (const juce::String& address);
+
+// Opens an "https://" or "mailto:" address that isPlainAddress accepts in
+// the user's default program, without going through a shell. False when the
+// address is refused or nothing could be started.
+bool openAddress (const juce::String& address);
+} // namespace zo::core

@@ -1,0 +1,264 @@
+// The user's folder as it can really look: names that are not UTF-8, a pipe
+// or a device where a file should be, look-alike preset names, a full disk,
+// names Windows reserves and no per-user folder at all. Nothing may crash,
+// hang or lose what was there.
+#include "core/FileSystem.h"
+#include "core/Platform.h"
+#include "gui/UserSettings.h"
+#include "plugins/zuv/update/UpdateState.h"
+#include "support/CoreTestProcessor.h"
+#include "support/DiskFull.h"
+#include "support/TestAppData.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+#if ! defined(_WIN32)
+ #include <fcntl.h>
+ #include <sys/stat.h>
+ #include <unistd.h>
+#endif
+
+namespace fs = zo::core::fs;
+
+namespace
+{
+class UserFiles : public ::testing::Test
+{
+protected:
+    // std::filesystem, not JUCE: JUCE's listing cannot take the raw names some tests leave.
+    void SetUp() override
+    {
+        removeProductFolder();
+        ASSERT_TRUE (folder().createDirectory());
+    }
+    void TearDown() override { removeProductFolder(); }
+
+    void removeProductFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all (folder().getParentDirectory().getFullPathName().toStdString(), ignored);
+    }
+
+    zo::core::PresetManager& presets() { return processor.getPresetManager(); }
+    juce::File folder() { return presets().presetsFolder(); }
+
+    float amount() { return zuvtest::plainValue (processor.getStateManager(), "amount"); }
+
+    juce::File writePreset (const juce::String& fileName, float amountValue)
+    {
+        const auto file = folder().getChildFile (fileName);
+        EXPECT_TRUE (file.replaceWithText ("<PARAMS><PARAM id=\"amount\" value=\"" + juce::String (amountValue) + "\"/></PARAMS>"));
+        return file;
+    }
+
+    // What a failed write may leave behind: nothing but the files that were there.
+    int leftoverTemporaryFiles() { return folder().getParentDirectory().findChildFiles (juce::File::findFiles, true, "*.tmp").size(); }
+
+    zuvtest::CoreTestProcessor processor;
+};
+
+#if ! defined(_WIN32)
+// A file whose name is raw bytes, as unzip makes from old archives.
+void writeRawName (const juce::File& folderFile, const std::string& name, const std::string& content)
+{
+    const auto path = folderFile.getFullPathName().toStdString() + "/" + name;
+    const int fd = ::open (path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE (fd, 0) << path;
+    ASSERT_EQ (::write (fd, content.data(), content.size()), (ssize_t) content.size());
+    ::close (fd);
+}
+#endif
+} // namespace
+
+TEST_F (UserFiles, LookAlikeNamesLoadAndDeleteTheFileTheListShows)
+{
+    writePreset ("Drums #1.zopreset", 77);
+    writePreset ("Drums 1.zopreset", 42);
+    const auto names = presets().userPresetNames();
+    ASSERT_TRUE (names.contains ("Drums #1")) << names.joinIntoString (", ");
+    ASSERT_TRUE (names.contains ("Drums 1"));
+
+    ASSERT_TRUE (presets().loadPreset ("Drums #1"));
+    EXPECT_NEAR (amount(), 77, 1e-3);
+    ASSERT_TRUE (presets().loadPreset ("Drums 1"));
+    EXPECT_NEAR (amount(), 42, 1e-3);
+
+    EXPECT_TRUE (presets().deletePreset ("Drums #1"));
+    EXPECT_FALSE (folder().getChildFile ("Drums #1.zopreset").exists());
+    EXPECT_TRUE (folder().getChildFile ("Drums 1.zopreset").existsAsFile()) << "only the named file goes";
+}
+
+TEST_F (UserFiles, ANameTooLongForTheTemporaryFileStillSaves)
+{
+    // 240 bytes of name: with JUCE's long temporary name the save failed.
+    const auto umlauts = juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa4"), 120);
+    ASSERT_TRUE (presets().savePreset (umlauts)) << presets().getLastError();
+    EXPECT_TRUE (presets().userPresetNames().contains (umlauts));
+
+    // Longer than a file name can be: shortened to fit, and loadable as listed.
+    const auto longer = juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa4"), 200);
+    ASSERT_TRUE (presets().savePreset (longer)) << presets().getLastError();
+    const auto stored = presets().getCurrentPresetName();
+    EXPECT_TRUE (longer.startsWith (stored));
+    EXPECT_LE (stored.getNumBytesAsUTF8() + std::strlen (zo::core::PresetManager::fileExtension), fs::maxFileNameLength());
+    EXPECT_TRUE (presets().loadPreset (stored));
+    EXPECT_EQ (leftoverTemporaryFiles(), 0);
+}
+
+TEST_F (UserFiles, NamesWindowsReservesAreRefusedThere)
+{
+    for (const char* name : { "CON", "nul", "COM1", "lpt1", "Aux.txt", "name." })
+    {
+        const bool saved = presets().savePreset (name);
+       #if defined(_WIN32)
+        EXPECT_FALSE (saved) << name;
+        EXPECT_EQ (presets().getLastFailure(), zo::core::PresetManager::Failure::unusableName) << name;
+       #else
+        EXPECT_TRUE (saved) << name << ": only Windows reserves it";
+       #endif
+    }
+    EXPECT_TRUE (presets().savePreset ("Console")) << "a name that merely starts like a device is fine";
+}
+
+#if ! defined(_WIN32)
+TEST_F (UserFiles, OddEntriesInThePresetFolderAreSkippedNeverDecodedOrWaitedOn)
+{
+    writePreset ("Fine.zopreset", 55);
+    writeRawName (folder(), "Voix \xe0 la radio.zopreset", "<PARAMS/>");
+    // Long enough that the bad decoding overran the heap.
+    writeRawName (folder(), "Chanson fran\xe7" "aise " + std::string (60, '\xe9') + ".zopreset", "<PARAMS/>");
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (folder().getChildFile ("Zero.zopreset"), true));
+    ASSERT_EQ (::mkfifo (folder().getChildFile ("Pipe.zopreset").getFullPathName().toRawUTF8(), 0644), 0);
+    ASSERT_TRUE (folder().getChildFile ("Folder.zopreset").createDirectory());
+
+    EXPECT_EQ (presets().userPresetNames(), juce::StringArray ({ "Fine" }));
+    for (const char* name : { "Zero", "Pipe", "Folder" })
+        EXPECT_FALSE (presets().loadPreset (name)) << name << " is no regular file";
+    EXPECT_TRUE (presets().loadPreset ("Fine"));
+    EXPECT_NEAR (amount(), 55, 1e-3);
+}
+
+TEST_F (UserFiles, ReadsTakeOnlyRegularFilesAndAtMostTheirCap)
+{
+    const auto small = folder().getChildFile ("small.txt");
+    ASSERT_TRUE (small.replaceWithText ("0123456789"));
+    const auto link = folder().getChildFile ("link.txt");
+    ASSERT_TRUE (small.createSymbolicLink (link, true));
+    const auto zero = folder().getChildFile ("zero.txt");
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (zero, true));
+    const auto pipe = folder().getChildFile ("pipe.txt");
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0644), 0);
+
+    struct Case
+    {
+        const char* what;
+        juce::File file;
+        size_t cap;
+        fs::Oversize oversize;
+        fs::ReadResult result;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "within the cap", small, 10, fs::Oversize::refuse, fs::ReadResult::ok, "0123456789" },
+        { "over the cap, refused", small, 9, fs::Oversize::refuse, fs::ReadResult::tooLarge, "" },
+        { "over the cap, cut", small, 4, fs::Oversize::truncate, fs::ReadResult::ok, "0123" },
+        { "a link to a file", link, 100, fs::Oversize::refuse, fs::ReadResult::ok, "0123456789" },
+        { "a device that claims 0 bytes", zero, 1 << 20, fs::Oversize::truncate, fs::ReadResult::notRegular, "" },
+        { "a pipe nobody writes to", pipe, 100, fs::Oversize::refuse, fs::ReadResult::notRegular, "" },
+        { "a folder", folder(), 100, fs::Oversize::refuse, fs::ReadResult::notRegular, "" },
+        { "nothing", folder().getChildFile ("none"), 100, fs::Oversize::refuse, fs::ReadResult::missing, "" },
+    };
+    for (const auto& c : cases)
+    {
+        juce::MemoryBlock bytes;
+        EXPECT_EQ (fs::readRegularFile (c.file, c.cap, c.oversize, bytes), c.result) << c.what;
+        EXPECT_EQ (bytes.toString(), c.text) << c.what;
+    }
+
+    // The per-user files behind the same reads: a pipe gives the defaults at once.
+    EXPECT_EQ (zo::gui::settings::readSmallText (pipe), "");
+    EXPECT_FALSE (zo::gui::settings::readScale (zero).has_value());
+    const auto updateFolder = folder().getChildFile ("update");
+    ASSERT_TRUE (updateFolder.createDirectory());
+    ASSERT_EQ (::mkfifo (updateFolder.getChildFile ("update.txt").getFullPathName().toRawUTF8(), 0644), 0);
+    EXPECT_EQ (zo::plugins::zuv::upd::readState (updateFolder), zo::plugins::zuv::upd::UpdateState {});
+}
+
+TEST_F (UserFiles, OnAFullDiskEveryWriteFailsAndLeavesTheOldFileAsItWas)
+{
+    namespace upd = zo::plugins::zuv::upd;
+    namespace settings = zo::gui::settings;
+    ASSERT_TRUE (presets().savePreset ("Kept"));
+    const auto preset = presets().fileForPreset ("Kept");
+    const auto scale = folder().getSiblingFile ("ui-scale.txt");
+    const auto language = folder().getSiblingFile ("lang.txt");
+    ASSERT_TRUE (settings::writeSmallText (scale, "1.25"));
+    ASSERT_TRUE (settings::writeSmallText (language, "de"));
+    ASSERT_TRUE (upd::writeState (folder().getParentDirectory(), { 1700000000, "1.3.0", true }));
+    const auto update = folder().getSiblingFile (upd::stateFileName);
+
+    struct Case
+    {
+        const char* what;
+        juce::File file;
+        std::function<bool()> write;
+    };
+    const Case cases[] = {
+        { "a user preset", preset, [this] { return presets().savePreset ("Kept"); } },
+        { "the window scale", scale, [&] { return settings::writeScale (scale, 1.5f); } },
+        { "the language", language, [&] { return settings::writeSmallText (language, "tr"); } },
+        { "the update state", update, [&] { return upd::writeState (folder().getParentDirectory(), { 1, "", false }); } },
+    };
+    for (const auto& c : cases)
+    {
+        const auto before = c.file.loadFileAsString();
+        bool written = true;
+        {
+            const zuvtest::DiskFullScope full (1);
+            written = c.write();
+        }
+        EXPECT_FALSE (written) << c.what << ": a failure is reported";
+        EXPECT_EQ (c.file.loadFileAsString(), before) << c.what << ": the old file stays whole";
+        EXPECT_EQ (leftoverTemporaryFiles(), 0) << c.what;
+    }
+    EXPECT_EQ (presets().getLastFailure(), zo::core::PresetManager::Failure::writeFailed);
+    EXPECT_TRUE (upd::readState (folder().getParentDirectory()).dontAsk) << "the user's choice survives";
+}
+
+TEST_F (UserFiles, WithoutAPerUserFolderNothingIsWrittenAnywhere)
+{
+    struct SavedVariable
+    {
+        const char* name;
+        std::optional<std::string> value;
+    };
+    std::vector<SavedVariable> saved;
+    for (const char* name : { "APPDATA", "XDG_CONFIG_HOME", "HOME" })
+    {
+        const char* value = std::getenv (name);
+        saved.push_back ({ name, value != nullptr ? std::optional<std::string> (value) : std::nullopt });
+        unsetenv (name);
+    }
+    setenv ("APPDATA", "relative/appdata", 1); // a relative path counts as none
+
+    EXPECT_EQ (zo::core::platform::appDataFolder(), juce::File());
+    {
+        zuvtest::CoreTestProcessor homeless;
+        EXPECT_EQ (homeless.productDataFolder(), juce::File());
+        EXPECT_FALSE (homeless.getPresetManager().savePreset ("Anywhere"));
+        EXPECT_EQ (homeless.getPresetManager().getLastFailure(), zo::core::PresetManager::Failure::noFolder);
+        EXPECT_TRUE (homeless.getPresetManager().userPresetNames().isEmpty());
+        EXPECT_FALSE (homeless.getPresetManager().loadPreset ("Anywhere"));
+    }
+    EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("relative").exists());
+
+    for (const auto& variable : saved)
+        if (variable.value.has_value())
+            setenv (variable.name, variable.value->c_str(), 1);
+        else
+            unsetenv (variable.name);
+}
+#endif
