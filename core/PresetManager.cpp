@@ -74,8 +74,9 @@ juce::String PresetManager::storedName (const juce::String& name)
     while (kept.isNotEmpty() && ((int) kept.getNumBytesAsUTF8() > room || kept.length() > 128))
         kept = kept.dropLastCharacters (1).trimEnd();
 
-    if (kept.isEmpty() || kept == "." || kept == ".." || fs::isReservedFileName (kept)
-        || fs::isReservedFileName (kept + fileExtension))
+    // What the system refuses is the file's whole name ("CON.zopreset" is the
+    // console on Windows; "name..zopreset" is fine).
+    if (kept.isEmpty() || kept == "." || kept == ".." || fs::isReservedFileName (kept + fileExtension))
         return {};
     return kept;
 }

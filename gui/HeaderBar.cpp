@@ -108,6 +108,14 @@ bool HeaderBar::IconButton::hitTest (int x, int y)
     return juce::Button::hitTest (x, y);
 }
 
+void HeaderBar::IconButton::paintBadge (juce::Graphics& g, juce::Rectangle<float> square) const
+{
+    g.setColour (theme->headerFill);
+    g.fillEllipse (square.getRight() - 10.0f, square.getY(), 10.0f, 10.0f);
+    g.setColour (theme->accent);
+    g.fillEllipse (square.getRight() - 9.0f, square.getY() + 1.0f, 8.0f, 8.0f);
+}
+
 void HeaderBar::IconButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
     const bool framed = kind == help || kind == settings;
@@ -124,7 +132,13 @@ void HeaderBar::IconButton::paintButton (juce::Graphics& g, bool highlighted, bo
         {
             skin->drawBackground (g, square, down, highlighted);
             if (skin->replacesGlyph())
+            {
+                // The skin draws the glyph; the update dot still belongs on top,
+                // beside the glyph and clear of a caption above the button.
+                if (kind == settings && badge)
+                    paintBadge (g, square.withTrimmedTop (0.25f * P));
                 return;
+            }
         }
         else
         {
@@ -173,12 +187,7 @@ void HeaderBar::IconButton::paintButton (juce::Graphics& g, bool highlighted, bo
                                         handleHeight / 2.0f);
             }
             if (badge)
-            {
-                g.setColour (theme->headerFill);
-                g.fillEllipse (square.getRight() - 10.0f, square.getY(), 10.0f, 10.0f);
-                g.setColour (theme->accent);
-                g.fillEllipse (square.getRight() - 9.0f, square.getY() + 1.0f, 8.0f, 8.0f);
-            }
+                paintBadge (g, square);
             break;
         }
         default: break;

@@ -54,6 +54,8 @@ public:
         };
         IconButton (int kind, const juce::String& name, const Theme& theme);
         void paintButton (juce::Graphics&, bool highlighted, bool down) override;
+        // The update dot in the top right corner of the square the button is drawn in.
+        void paintBadge (juce::Graphics&, juce::Rectangle<float> square) const;
         bool hitTest (int x, int y) override;
 
         int kind;

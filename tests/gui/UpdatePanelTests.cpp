@@ -209,6 +209,25 @@ struct EditorUpdate : ::testing::Test
         return p;
     }
 
+    // Pixels of the accent colour in the settings button's top right quarter,
+    // where the update dot sits, as the button really paints.
+    static int badgePixels (Editor& editor)
+    {
+        auto& button = editor.getHeader().settingsButton;
+        const auto image = button.createComponentSnapshot (button.getLocalBounds(), true, 2.0f);
+        const auto accent = button.theme->accent;
+        int count = 0;
+        for (int y = 0; y < image.getHeight() / 2; ++y)
+            for (int x = image.getWidth() / 2; x < image.getWidth(); ++x)
+            {
+                const auto p = image.getPixelAt (x, y);
+                if (std::abs (p.getRed() - accent.getRed()) < 24 && std::abs (p.getGreen() - accent.getGreen()) < 24
+                    && std::abs (p.getBlue() - accent.getBlue()) < 24)
+                    ++count;
+            }
+        return count;
+    }
+
     Processor processor;
     juce::String original;
 };
@@ -233,6 +252,7 @@ TEST_F (EditorUpdate, ARememberedNewerReleaseShowsTheBadgeAndTheMenuEntry)
         Editor editor (processor);
         EXPECT_EQ (editor.isUpdateAvailable(), c.available) << c.lastSeen << c.dontAsk;
         EXPECT_EQ (editor.getHeader().settingsButton.badge, c.badge) << c.lastSeen << c.dontAsk;
+        EXPECT_EQ (badgePixels (editor) > 12, c.badge) << "the dot is painted, not only flagged: " << badgePixels (editor);
         EXPECT_FALSE (editor.getUpdateCheck()->isRunning()) << "checked just now";
         juce::PopupMenu menu;
         editor.buildSettingsMenu (menu);

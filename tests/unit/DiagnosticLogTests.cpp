@@ -121,6 +121,17 @@ TEST (DiagnosticLog, ALinkInTheLogsPlaceIsNeverFollowed)
 }
 #endif
 
+TEST (DiagnosticLog, AFolderNameBeyondAsciiStillGetsItsLog)
+{
+    // A profile folder such as C:\Users\Jürgen: the path must reach the system as Unicode.
+    DiagnosticLog log;
+    log.processorCreated ("acme", juce::String::fromUTF8 ("J\xc3\xbcrgen \xd0\x96"));
+    log.log ("a line");
+    EXPECT_TRUE (log.logFile().existsAsFile()) << log.logFile().getFullPathName();
+    EXPECT_TRUE (log.logFile().loadFileAsString().contains ("a line"));
+    log.processorDestroyed();
+}
+
 TEST (DiagnosticLog, HeartbeatsAndEditorCounter)
 {
     DiagnosticLog log;

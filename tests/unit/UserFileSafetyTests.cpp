@@ -110,7 +110,7 @@ TEST_F (UserFiles, ANameTooLongForTheTemporaryFileStillSaves)
 
 TEST_F (UserFiles, NamesWindowsReservesAreRefusedThere)
 {
-    for (const char* name : { "CON", "nul", "COM1", "lpt1", "Aux.txt", "name." })
+    for (const char* name : { "CON", "nul", "COM1", "lpt1", "Aux.txt", "nul .mix" })
     {
         const bool saved = presets().savePreset (name);
        #if defined(_WIN32)
@@ -121,6 +121,7 @@ TEST_F (UserFiles, NamesWindowsReservesAreRefusedThere)
        #endif
     }
     EXPECT_TRUE (presets().savePreset ("Console")) << "a name that merely starts like a device is fine";
+    EXPECT_TRUE (presets().savePreset ("Take.")) << "\"Take..zopreset\" does not end in a dot";
 }
 
 #if ! defined(_WIN32)

@@ -4,10 +4,12 @@
 //
 //   zuv-snapshot out.png [--scale 2] [--language en|de|tr|es|it|ru] [--advanced]
 //                        [--engine shape|level] [--bypass] [--presets] [--help-mode]
-//                        [--tooltip CONTROL] [--kit [--knob-style 0..5]]
+//                        [--tooltip CONTROL] [--kit [--knob-style 0..5]] [--newer-release X.Y.Z]
 //
 // CONTROL is a control's parameter id ("amount", "freeze", ...) or "advanced".
 // --kit renders the editor kit's generic editor instead of ZUV's own.
+// --newer-release shows the editor as after a check that found that release
+// (the settings button's dot, the menu's update entry).
 // The editor reads and writes its settings files under a temporary
 // application-data folder, so a snapshot never touches the user's own.
 #include <cstdlib>
@@ -29,7 +31,7 @@ int usage()
 {
     std::cerr << "usage: zuv-snapshot OUT.png [--scale S] [--language en|de|tr|es|it|ru] [--advanced]\n"
                  "                    [--engine shape|level] [--bypass] [--presets] [--help-mode]\n"
-                 "                    [--tooltip CONTROL] [--kit [--knob-style N]]\n";
+                 "                    [--tooltip CONTROL] [--kit [--knob-style N]] [--newer-release X.Y.Z]\n";
     return 2;
 }
 
@@ -42,6 +44,7 @@ struct Options
     bool advanced = false, bypass = false, presets = false, helpMode = false, kit = false;
     juce::String tooltipFor;
     int knobStyle = -1;
+    juce::String newerRelease;
 };
 
 bool parse (int argc, char** argv, Options& options)
@@ -70,6 +73,8 @@ bool parse (int argc, char** argv, Options& options)
             options.kit = true;
         else if (arg == "--knob-style")
             options.knobStyle = next().getIntValue();
+        else if (arg == "--newer-release")
+            options.newerRelease = next();
         else if (arg.startsWith ("--") || options.output != juce::File())
             return false;
         else
@@ -207,7 +212,11 @@ int main (int argc, char** argv)
     setenv ("APPDATA", appData.getFullPathName().toRawUTF8(), 1);
     // A picture is no reason to ask the maker's feed.
     const auto updateState = appData.getChildFile ("zorvane/ZUV/update.txt");
-    zo::gui::settings::writeSmallText (updateState, "dontAsk=1\n");
+    // With a newer release: as if checked a moment ago, so no check starts either.
+    zo::gui::settings::writeSmallText (updateState, options.newerRelease.isEmpty()
+                                                        ? juce::String ("dontAsk=1\n")
+                                                        : "lastCheck=" + juce::String (juce::Time::currentTimeMillis() / 1000)
+                                                              + "\nlastSeen=" + options.newerRelease + "\ndontAsk=0\n");
 
     int result = 0;
     {
