@@ -231,11 +231,18 @@ void DiagnosticLog::removeOldLogsLocked()
     }
     if ((int) logs.size() < keptLogs)
         return;
-    // Room for the file about to be opened; the newest stay.
+    // Room for the file about to be opened; the newest stay. Another
+    // process's log written to within the last day may belong to a session
+    // still running (a quiet one looks old among a burst of plug-in scans):
+    // it stays too. This process's own older parts go like any other.
     std::sort (logs.begin(), logs.end(), [] (const Log& a, const Log& b) { return a.modified > b.modified; });
+    const auto recent = juce::Time::getCurrentTime() - juce::RelativeTime::days (1);
     for (size_t i = keptLogs - 1; i < logs.size(); ++i)
-        if (logs[i].file != logPath)
+    {
+        const bool ours = logs[i].file.getFileName().startsWith (baseName + "-") || logs[i].file.getFileName() == baseName + ".log";
+        if (logs[i].file != logPath && (ours || logs[i].modified < recent))
             logs[i].file.deleteFile();
+    }
 }
 
 void DiagnosticLog::writeLineLocked (const char* message)

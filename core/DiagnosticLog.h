@@ -19,7 +19,7 @@ class DiagnosticLog
 {
 public:
     static constexpr long maxFileBytes = 8388608; // a new file beyond 8 MiB
-    static constexpr int keptLogs = 10;           // older log files are removed
+    static constexpr int keptLogs = 10;           // older log files are removed (not another process's from today)
     static constexpr int maxMessageChars = 511;
     static constexpr std::uint64_t freezeAfterMs = 5000;     // UI heartbeat older than this: frozen
     static constexpr std::uint64_t reportIntervalMs = 30000; // at most one freeze report per interval

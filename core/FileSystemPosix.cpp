@@ -45,17 +45,25 @@ ReadResult readRegularFile (const juce::File& file, size_t maxBytes, Oversize ov
     out.reset();
     if (file == juce::File())
         return ReadResult::missing;
-    // Non-blocking, so a pipe in the file's place cannot hold the caller.
-    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const auto path = file.getFullPathName();
+    struct stat info {};
+    if (::stat (path.toRawUTF8(), &info) != 0)
+        return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::missing : ReadResult::failed;
+    if (! S_ISREG (info.st_mode))
+        return ReadResult::notRegular; // a device or pipe is never even opened
+
+    // Non-blocking, so a pipe swapped in since the check cannot hold the caller.
+    const int fd = ::open (path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::missing : ReadResult::failed;
-
-    struct stat info {};
     if (::fstat (fd, &info) != 0 || ! S_ISREG (info.st_mode))
     {
         ::close (fd);
         return ReadResult::notRegular;
     }
+    // A regular file after all: reads may wait for the disk as usual (some
+    // network file systems answer EAGAIN to a non-blocking read).
+    ::fcntl (fd, F_SETFL, ::fcntl (fd, F_GETFL) & ~O_NONBLOCK);
 
     // One byte more than allowed tells an oversized file, whatever st_size says.
     const size_t wanted = maxBytes + 1;

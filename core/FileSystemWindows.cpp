@@ -187,9 +187,14 @@ bool writeAll (AtomicFileWriter::Handle& handle, const void* data, size_t size, 
     {
         DWORD written = 0;
         const auto chunk = (DWORD) std::min<size_t> (size, 1 << 20);
-        if (! WriteFile (fileOf (handle), p, chunk, &written, nullptr) || written == 0)
+        if (! WriteFile (fileOf (handle), p, chunk, &written, nullptr))
         {
             error = "writing failed: " + describe (GetLastError());
+            return false;
+        }
+        if (written == 0)
+        {
+            error = "writing failed: " + describe (ERROR_DISK_FULL);
             return false;
         }
         p += written;
@@ -237,12 +242,19 @@ void closeQuietly (AtomicFileWriter::Handle& handle) noexcept
 
 bool renameOver (const juce::File& from, const juce::File& to, juce::String& error)
 {
-    if (! MoveFileExW (widePath (from).c_str(), widePath (to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    // A virus scanner or a file indexer may hold either file for a moment.
+    for (int attempt = 0;; ++attempt)
     {
-        error = "cannot replace " + to.getFullPathName() + ": " + describe (GetLastError());
-        return false;
+        if (MoveFileExW (widePath (from).c_str(), widePath (to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        const auto code = GetLastError();
+        if (attempt == 5 || (code != ERROR_SHARING_VIOLATION && code != ERROR_ACCESS_DENIED && code != ERROR_LOCK_VIOLATION))
+        {
+            error = "cannot replace " + to.getFullPathName() + ": " + describe (code);
+            return false;
+        }
+        Sleep (50);
     }
-    return true;
 }
 
 void removeQuietly (const juce::File& file) noexcept

@@ -2,6 +2,7 @@
 
 #include "core/Platform.h"
 
+#include <fcntl.h>
 #include <mutex>
 #include <spawn.h>
 #include <string>
@@ -36,10 +37,26 @@ bool launchAddress (const juce::String& address)
     std::string programName (program), argument (address.toStdString());
     char* argv[] = { programName.data(), argument.data(), nullptr };
 
+    // Its own session, nothing of the host's open files but a quiet input.
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_t actions;
+    ::posix_spawnattr_init (&attributes);
+    ::posix_spawn_file_actions_init (&actions);
+   #if defined(POSIX_SPAWN_SETSID)
+    ::posix_spawnattr_setflags (&attributes, POSIX_SPAWN_SETSID);
+   #endif
+    ::posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
+   #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+    ::posix_spawn_file_actions_addclosefrom_np (&actions, 3);
+   #endif
+
     const std::lock_guard<std::mutex> lock (launchedLock);
     reapFinished();
     pid_t pid = 0;
-    if (::posix_spawnp (&pid, program, nullptr, nullptr, argv, environ) != 0)
+    const int result = ::posix_spawnp (&pid, program, &actions, &attributes, argv, environ);
+    ::posix_spawn_file_actions_destroy (&actions);
+    ::posix_spawnattr_destroy (&attributes);
+    if (result != 0)
         return false;
     launched.push_back (pid);
     return true;

@@ -294,7 +294,8 @@ TEST_F (ZuvEditor, WithoutAPerUserFolderTheWindowOpensAndWritesNothing)
 {
     const juce::String appData (std::getenv ("APPDATA"));
     const char* home = std::getenv ("HOME");
-    const juce::String savedHome (home != nullptr ? home : "");
+    const char* xdg = std::getenv ("XDG_CONFIG_HOME");
+    const juce::String savedHome (home != nullptr ? home : ""), savedXdg (xdg != nullptr ? xdg : "");
     unsetenv ("APPDATA");
     unsetenv ("XDG_CONFIG_HOME");
     unsetenv ("HOME");
@@ -305,6 +306,7 @@ TEST_F (ZuvEditor, WithoutAPerUserFolderTheWindowOpensAndWritesNothing)
         Processor homeless;
         EXPECT_EQ (homeless.productDataFolder(), juce::File());
         auto editor = std::make_unique<Editor> (homeless);
+        EXPECT_EQ (editor->productLanguageFile(), juce::File()) << "no file at all, never one at the root";
         editor->setProductLanguage (2);
         EXPECT_EQ (editor->getProductLanguage(), 2) << "the choice still applies";
         editor->getSpectrum().tick (juce::Time::getMillisecondCounterHiRes());
@@ -315,5 +317,7 @@ TEST_F (ZuvEditor, WithoutAPerUserFolderTheWindowOpensAndWritesNothing)
     setenv ("APPDATA", appData.toRawUTF8(), 1);
     if (savedHome.isNotEmpty())
         setenv ("HOME", savedHome.toRawUTF8(), 1);
+    if (savedXdg.isNotEmpty())
+        setenv ("XDG_CONFIG_HOME", savedXdg.toRawUTF8(), 1);
 }
 #endif

@@ -86,20 +86,26 @@ TEST (DiagnosticLog, OnlyTheNewestLogsAreKept)
     {
         const auto old = folder.getChildFile ("Old-" + juce::String (i) + ".log");
         ASSERT_TRUE (old.replaceWithText ("old"));
-        old.setLastModificationTime (now - juce::RelativeTime::hours (14 - i)); // Old-13 is the newest
+        old.setLastModificationTime (now - juce::RelativeTime::days (15 - i)); // Old-13 is the newest
     }
     const auto notALog = folder.getChildFile ("freeze.dmp");
     ASSERT_TRUE (notALog.replaceWithText ("dump"));
+    // Quiet but written to today: perhaps a session still running.
+    const auto running = folder.getChildFile ("Running-1.log");
+    ASSERT_TRUE (running.replaceWithText ("quiet"));
+    running.setLastModificationTime (now - juce::RelativeTime::hours (20));
 
     DiagnosticLog log;
     log.processorCreated ("other", "New");
     log.processorDestroyed();
 
     EXPECT_TRUE (log.logFile().existsAsFile());
-    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "*.log"), DiagnosticLog::keptLogs);
-    for (int i = 14 - (DiagnosticLog::keptLogs - 1); i < 14; ++i)
+    EXPECT_TRUE (running.existsAsFile()) << "a log written to today stays";
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "Old-*.log"), DiagnosticLog::keptLogs - 2)
+        << "the new log and the running one are among the newest ten";
+    for (int i = 14 - (DiagnosticLog::keptLogs - 2); i < 14; ++i)
         EXPECT_TRUE (folder.getChildFile ("Old-" + juce::String (i) + ".log").existsAsFile()) << i;
-    EXPECT_FALSE (folder.getChildFile ("Old-4.log").exists()) << "the oldest go";
+    EXPECT_FALSE (folder.getChildFile ("Old-5.log").exists()) << "the oldest go";
     EXPECT_TRUE (notALog.existsAsFile()) << "only logs are removed";
 }
 

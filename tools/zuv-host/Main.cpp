@@ -80,8 +80,17 @@ bool sameFile (const juce::File& a, const juce::File& b)
 {
     if (a == b)
         return true;
+    // Wide on Windows: a narrow path there would be read in the ANSI code page.
+    const auto native = [] (const juce::File& f)
+    {
+       #if defined(_WIN32)
+        return std::filesystem::path (f.getFullPathName().toWideCharPointer());
+       #else
+        return std::filesystem::path (f.getFullPathName().toStdString());
+       #endif
+    };
     std::error_code error;
-    return std::filesystem::equivalent (a.getFullPathName().toStdString(), b.getFullPathName().toStdString(), error);
+    return std::filesystem::equivalent (native (a), native (b), error);
 }
 
 std::unique_ptr<juce::AudioFormatReader> openReader (juce::AudioFormatManager& formats, const juce::String& path)

@@ -174,6 +174,12 @@ juce::String Check::fetchBody (bool& answered)
             const std::lock_guard<std::mutex> lock (streamLock);
             stream = nullptr;
         };
+        // Asked to stop before the stream could be cancelled: never connect.
+        if (threadShouldExit())
+        {
+            unregister();
+            break;
+        }
 
         const bool connected = web->connect (nullptr);
         const int status = connected ? web->getStatusCode() : 0;
