@@ -20,7 +20,7 @@ using stateTree::valueProperty;
 PresetManager::PresetManager (juce::AudioProcessorValueTreeState& vts, juce::String product,
                               std::vector<FactoryPreset> factory, juce::String companyName, Options options)
     : state (vts), productName (std::move (product)), company (std::move (companyName)),
-      bypassId (std::move (options.bypassId)), extraChildName (options.extraChildName),
+      bypassId (std::move (options.bypassId)), keptIds (std::move (options.keptIds)), extraChildName (options.extraChildName),
       undoablePresets (options.undoable), migration (std::move (options.migration)),
       factoryPresets (std::move (factory))
 {
@@ -147,7 +147,7 @@ void PresetManager::resetToDefaults()
 {
     const juce::ScopedLock lock (*treeLock);
     for (auto* p : state.processor.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p); ranged != nullptr && ranged->paramID != bypassId)
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p); ranged != nullptr && ! isKeptOutOfPresets (ranged->paramID))
             applyValue (*ranged, ranged->convertFrom0to1 (ranged->getDefaultValue()));
 }
 
@@ -197,7 +197,7 @@ bool PresetManager::loadPreset (const juce::String& name)
     for (const auto& child : tree)
     {
         const auto id = child.getProperty (idProperty).toString();
-        if (id.isEmpty() || id == bypassId || ! child.hasProperty (valueProperty))
+        if (id.isEmpty() || isKeptOutOfPresets (id) || ! child.hasProperty (valueProperty))
             continue;
         // A value that is no number leaves the parameter at its default.
         if (auto* p = state.getParameter (id))
@@ -244,7 +244,7 @@ bool PresetManager::savePreset (const juce::String& name)
 
     auto copy = state.copyState();
     for (int i = copy.getNumChildren(); --i >= 0;)
-        if (copy.getChild (i).getProperty (idProperty).toString() == bypassId)
+        if (isKeptOutOfPresets (copy.getChild (i).getProperty (idProperty).toString()))
             copy.removeChild (i, nullptr);
 
     auto xml = copy.createXml();

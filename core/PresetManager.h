@@ -24,6 +24,7 @@ public:
         juce::Identifier extraChildName;                   // a child of the state tree presets carry along
         bool undoable = false;                             // a load is one undo step
         std::function<void (juce::ValueTree&)> migration; // brings an older preset up to date
+        juce::StringArray keptIds;                         // like the bypass: never stored, set or reset by presets
     };
 
     PresetManager (juce::AudioProcessorValueTreeState& state, juce::String productName,
@@ -101,6 +102,9 @@ private:
     juce::String productName;
     juce::String company;
     juce::String bypassId;
+    juce::StringArray keptIds;
+    // The bypass and the other parameters presets leave alone.
+    bool isKeptOutOfPresets (const juce::String& id) const { return id == bypassId || keptIds.contains (id); }
     juce::Identifier extraChildName;
     bool undoablePresets;
     std::function<void (juce::ValueTree&)> migration;

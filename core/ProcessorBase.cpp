@@ -35,7 +35,7 @@ ProcessorBase::ProcessorBase (ProcessorConfig cfg, juce::AudioProcessorValueTree
       stateManager (*this, config.stateVersion, completeLayout (std::move (layout), config.bypassId, std::move (extraParameters)),
                     { config.undoable, config.slotKeepIds, config.migration }),
       presetManager (stateManager.getValueTreeState(), config.name, std::move (factoryPresets), config.company,
-                     { config.bypassId, config.presetExtraChild, config.undoable, config.migration })
+                     { config.bypassId, config.presetExtraChild, config.undoable, config.migration, config.presetKeepIds })
 {
     presetManager.setTreeLock (stateManager.getLock());
     bypassParameter = dynamic_cast<juce::AudioParameterBool*> (stateManager.getValueTreeState().getParameter (config.bypassId));

@@ -22,6 +22,8 @@ struct ProcessorConfig
     bool undoable = false;
     // Parameters an A/B switch leaves as they are.
     juce::StringArray slotKeepIds;
+    // Monitoring switches presets never store, set or reset (as the bypass).
+    juce::StringArray presetKeepIds;
     // A child of the state tree that presets carry along.
     juce::Identifier presetExtraChild;
     // Brings a loaded state or preset saved by an older release up to date.

@@ -112,6 +112,8 @@ core::ProcessorBase::ExtraParameters createExtraParameters()
                                                                     juce::StringArray { "Shape", "Level" }, 1));
     extras.push_back (makeLevelMs (id::levelAttack, "Attack", 0.01f, 100.0f, 5.0f));
     extras.push_back (makeLevelMs (id::levelRelease, "Release", 1.0f, 700.0f, 30.0f));
+    // Monitoring: hear what the cut takes out of the track (input minus output).
+    extras.push_back (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id::delta, 3 }, "Delta", false));
     return extras;
 }
 

@@ -26,6 +26,7 @@ inline constexpr const char* bypass = "bypass";
 inline constexpr const char* engine = "engine";
 inline constexpr const char* levelAttack = "levelAttack";
 inline constexpr const char* levelRelease = "levelRelease";
+inline constexpr const char* delta = "delta";
 } // namespace id
 
 // Texts shown to the host and the editor, and their parsers.
@@ -45,7 +46,7 @@ std::unique_ptr<juce::AudioParameterFloat> makeLevelMs (const juce::String& para
 // The ten main parameters, amount to smooth, in the order hosts list them
 // ("bypass" and the extras are appended by the base).
 juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
-// "engine", "levelAttack", "levelRelease".
+// "engine", "levelAttack", "levelRelease", "delta".
 core::ProcessorBase::ExtraParameters createExtraParameters();
 
 core::FactoryPreset makeFactoryPreset (const juce::String& name, float engine, float amount, float lowCut,

@@ -24,7 +24,8 @@ core::ProcessorConfig zuvConfig()
     config.company = "zorvane";
     config.bypassId = params::id::bypass;
     config.undoable = true;
-    config.slotKeepIds = { params::id::bypass, params::id::scAudition };
+    config.slotKeepIds = { params::id::bypass, params::id::scAudition, params::id::delta };
+    config.presetKeepIds = { params::id::delta };
     config.presetExtraChild = freezeChildType;
     config.migration = params::upgradeTree;
     return config;
@@ -81,6 +82,7 @@ BlockParams Processor::readBlockParams() const noexcept
     p.audition = v (scAudition) > 0.5f && ! auditionHeldOff.load (std::memory_order_relaxed) ? 1 : 0;
     p.smooth = v (smooth) / 100.0f;
     p.levelEngine = level ? 1 : 0;
+    p.delta = v (delta) > 0.5f ? 1 : 0;
     return p;
 }
 

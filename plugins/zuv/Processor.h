@@ -53,7 +53,7 @@ private:
 #define ZUV_AUDIO_PARAMETERS(X)                                                                             \
     X (amount, amount) X (lowCut, lowCut) X (highCut, highCut) X (freeze, freeze) X (attack, attack)        \
     X (release, release) X (mode, mode) X (pan, pan) X (scAudition, scAudition) X (smooth, smooth)         \
-    X (engineChoice, engine) X (levelAttack, levelAttack) X (levelRelease, levelRelease)
+    X (engineChoice, engine) X (levelAttack, levelAttack) X (levelRelease, levelRelease) X (delta, delta)
 
 #define ZUV_PARAMETER_INDEX(index, name) index,
     enum ParamIndex { ZUV_AUDIO_PARAMETERS (ZUV_PARAMETER_INDEX) numParams };

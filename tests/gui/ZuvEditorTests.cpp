@@ -99,7 +99,7 @@ TEST_F (ZuvEditor, EveryControlTurnsItsParameter)
 
     struct ButtonCase { zo::plugins::zuv::ui::RoundButton* button; const char* id; float before, after; };
     for (const auto& b : { ButtonCase { c.freeze, "freeze", 0, 1 }, { c.mode, "mode", 0, 1 },
-                           { c.audition, "scAudition", 0, 1 }, { c.bypass, "bypass", 0, 1 } })
+                           { c.audition, "scAudition", 0, 1 }, { c.delta, "delta", 0, 1 }, { c.bypass, "bypass", 0, 1 } })
     {
         EXPECT_FLOAT_EQ (plain (b.id), b.before) << b.id;
         b.button->triggerClick();
@@ -321,3 +321,36 @@ TEST_F (ZuvEditor, WithoutAPerUserFolderTheWindowOpensAndWritesNothing)
         setenv ("XDG_CONFIG_HOME", savedXdg.toRawUTF8(), 1);
 }
 #endif
+
+TEST_F (ZuvEditor, TheDeltaKeySitsBesideTheAuditionAndSaysWhatYouHear)
+{
+    auto editor = open();
+    const auto c = editor->controls();
+    EXPECT_FALSE (c.delta->isVisible()) << "in the advanced panel";
+    editor->toggleAdvanced();
+    ASSERT_TRUE (c.delta->isVisible());
+    EXPECT_FALSE (c.delta->getBounds().intersects (c.audition->getBounds()));
+    EXPECT_LE (c.delta->getRight(), editor->getBaseWidth());
+
+    for (int language = 0; language < i18n::languageCount; ++language)
+    {
+        editor->setProductLanguage (language);
+        const auto& t = i18n::textsFor (language);
+        EXPECT_EQ (c.delta->getProperties()["zoTooltip"].toString(), text (t.deltaTip));
+        EXPECT_EQ (editor->helpTextFor (c.delta), text (t.deltaHelp));
+
+        setPlain ("delta", 1.0f);
+        kittest::pumpMessages (30);
+        c.delta->tick();
+        editor->getSpectrum().tick (juce::Time::getMillisecondCounterHiRes());
+        EXPECT_EQ (editor->getSpectrum().statusLineText(), text (t.statusDelta)) << text (t.code);
+        setPlain ("scAudition", 1.0f);
+        kittest::pumpMessages (30);
+        editor->getSpectrum().tick (juce::Time::getMillisecondCounterHiRes());
+        EXPECT_NE (editor->getSpectrum().statusLineText(), text (t.statusDelta)) << "hearing the key wins";
+        setPlain ("scAudition", 0.0f);
+        setPlain ("delta", 0.0f);
+        kittest::pumpMessages (30);
+    }
+    editor->setProductLanguage (0);
+}

@@ -68,10 +68,10 @@ TEST_F (HostedPlugin, IdentityBusesAndParametersAsTheHostSeesThem)
         { "Freeze", "Off" },       { "Shape Attack", "10 ms" },   { "Shape Release", "150 ms" },
         { "Mode", "L/R" },         { "Pan", "0 %" },              { "SC Audition", "Off" },
         { "Smooth", "30 %" },      { "Bypass", "Off" },           { "Engine", "Level" },
-        { "Attack", "5.00 ms" },   { "Release", "30.0 ms" },
+        { "Attack", "5.00 ms" },   { "Release", "30.0 ms" },      { "Delta", "Off" },
     };
     const auto params = p.getParameters();
-    ASSERT_EQ (params.size(), 14);
+    ASSERT_EQ (params.size(), 15);
     for (int i = 0; i < params.size(); ++i)
     {
         EXPECT_EQ (params[i]->getName (64), expected[i][0]);

@@ -33,6 +33,7 @@ const ParamRow hostOrder[] = {
     { "engine", "Engine", 0, 1, 1, 2, "Level" },
     { "levelAttack", "Attack", 0.01f, 100, 5, 2, "5.00 ms" },
     { "levelRelease", "Release", 1, 700, 30, 2, "30.0 ms" },
+    { "delta", "Delta", 0, 1, 0, 3, nullptr },
 };
 
 class ParameterTest : public ::testing::Test
@@ -48,7 +49,7 @@ protected:
 };
 } // namespace
 
-TEST_F (ParameterTest, HostSeesFourteenParametersInOrderWithRangesDefaultsAndVersions)
+TEST_F (ParameterTest, HostSeesFifteenParametersInOrderWithRangesDefaultsAndVersions)
 {
     const auto& all = processor.getParameters();
     ASSERT_EQ (all.size(), (int) std::size (hostOrder));

@@ -1,4 +1,4 @@
-// ZUV's own state: its fourteen parameters, the frozen curve, the audition
+// ZUV's own state: its fifteen parameters, the frozen curve, the audition
 // that never restarts with a project, and the upgrade of first-release states.
 #include "support/ZuvRig.h"
 #include "plugins/zuv/Processor.h"
@@ -35,7 +35,7 @@ TEST (ZuvState, EveryParameterFreezeCurveAndScaleSurviveANewInstanceButAuditionS
     const std::pair<const char*, float> values[] = {
         { "amount", 70 }, { "lowCut", 120 }, { "highCut", 9000 }, { "freeze", 1 }, { "attack", 33 },
         { "release", 420 }, { "mode", 1 }, { "pan", -40 }, { "scAudition", 1 }, { "smooth", 55 },
-        { "bypass", 1 }, { "engine", 0 }, { "levelAttack", 0.5f }, { "levelRelease", 250 },
+        { "bypass", 1 }, { "engine", 0 }, { "levelAttack", 0.5f }, { "levelRelease", 250 }, { "delta", 1 },
     };
     for (auto [id, v] : values)
         setPlain (a, id, v);

@@ -186,6 +186,21 @@ juce::String renderDemo (const juce::File& folder, std::ostream& report)
         results.push_back ({ engine, request.output, std::move (rendered), std::move (frames) });
     }
 
+    // What each engine takes out of the pad, to listen to on its own.
+    juce::StringArray deltaFiles;
+    for (const char* engine : { "Shape", "Level" })
+    {
+        RenderRequest request;
+        request.track = track;
+        request.sidechain = sidechain;
+        request.output = folder.getChildFile ("demo-" + juce::String (engine).toLowerCase() + "-delta.wav");
+        request.settings = { "engine=" + juce::String (engine), "amount=70", "delta=on" };
+        juce::StringArray notes;
+        if (auto error = render (request, notes, {}); error.isNotEmpty())
+            return error;
+        deltaFiles.add (request.output.getFileName());
+    }
+
     const auto before = spectrogram (pad);
     const auto keyFrames = spectrogram (key);
 
@@ -239,8 +254,8 @@ juce::String renderDemo (const juce::File& folder, std::ostream& report)
                << cut (levelsShape, b).paddedLeft (' ', 12) << cut (levelsLevel, b).paddedLeft (' ', 12) << "\n";
     }
     report << "wrote " << track.getFullPathName() << ", " << sidechain.getFileName() << ", "
-           << results[0].file.getFileName() << ", " << results[1].file.getFileName() << " and "
-           << pictureFile.getFileName() << "\n";
+           << results[0].file.getFileName() << ", " << results[1].file.getFileName() << ", "
+           << deltaFiles.joinIntoString (", ") << " and " << pictureFile.getFileName() << "\n";
     return {};
 }
 } // namespace zuvrender

@@ -16,5 +16,6 @@ struct BlockParams
     int audition = 0;
     float smooth = 0.3f;   // 0..1
     int levelEngine = 0;
+    int delta = 0;         // 1: the output is what the cut removes (input - output)
 };
 } // namespace zo::plugins::zuv

@@ -31,7 +31,7 @@ void CutEngine::prepare (double rate, int maximumBlockSize)
     highPassSet = lowPassSet = -1.0f;
     setDetectorFrequencies (params.lowCut, params.highCut);
 
-    for (auto* buffers : { &detectorAudition, &bankAudition })
+    for (auto* buffers : { &detectorAudition, &bankAudition, &deltaDry })
         for (auto& b : *buffers)
         {
             if ((int) b.size() != blockSize)
@@ -41,7 +41,9 @@ void CutEngine::prepare (double rate, int maximumBlockSize)
 
     audition.setLength (0.01, sampleRate);
     crossfade.setLength (0.01, sampleRate);
+    delta.setLength (0.01, sampleRate);
     audition.jumpTo (params.audition ? 1.0f : 0.0f);
+    delta.jumpTo (params.delta ? 1.0f : 0.0f);
     crossfade.jumpTo (1.0f);
 
     resetPublishing();
@@ -109,6 +111,7 @@ void CutEngine::setParameters (const BlockParams& p) noexcept
     }
 
     audition.setTarget (p.audition ? 1.0f : 0.0f);
+    delta.setTarget (p.delta ? 1.0f : 0.0f);
 }
 
 void CutEngine::setDetectorFrequencies (float low, float high) noexcept
@@ -212,6 +215,12 @@ void CutEngine::process (float* const* main, int numMain, const float* const* si
         bankAuditionComputed = true;
     }
 
+    // Delta listening needs the track as it came in.
+    const bool withDelta = deltaInvolved();
+    if (withDelta)
+        for (int c = 0; c < mainCh; ++c)
+            std::copy (main[c], main[c] + count, deltaDry[(size_t) c].begin());
+
     const float fadeAtStart = crossfade.getCurrent();
     const bool apply = ! (params.audition && ! audition.isRamping());
     bool frameCompleted = false;
@@ -255,6 +264,10 @@ void CutEngine::process (float* const* main, int numMain, const float* const* si
         return len;
     });
 
+    // Before the audition: hearing the key wins over hearing the cut.
+    if (withDelta)
+        mixDelta (main, mainCh, numSamples);
+
     if (auditionInvolved())
     {
         // The share of the bank's own audition follows the crossfade.
@@ -293,6 +306,24 @@ void CutEngine::mixAudition (float* const* main, int numMain, bool twoDetectorCh
             main[c][t] = (1.0f - u) * main[c][t] + u * a[c];
     }
     audition.skip (numSamples - count);
+}
+
+void CutEngine::mixDelta (float* const* main, int numMain, int numSamples) noexcept
+{
+    // out = wet + (removed - wet) * d, where removed = dry - wet: at d = 1 the
+    // output is exactly what the cut takes away, and output + delta = input.
+    const int count = std::min (blockSize, numSamples);
+    for (int t = 0; t < count; ++t)
+    {
+        const float d = delta.next();
+        for (int c = 0; c < numMain; ++c)
+        {
+            const float wet = main[c][t];
+            const float removed = deltaDry[(size_t) c][(size_t) t] - wet;
+            main[c][t] = wet + (removed - wet) * d;
+        }
+    }
+    delta.skip (numSamples - count);
 }
 
 void CutEngine::recover (float* const* main, int numMain, int numSamples) noexcept

@@ -16,7 +16,8 @@ namespace zo::plugins::zuv
 {
 // The signal core: analyses the sidechain (or the track itself without a
 // sidechain bus), computes the cut with the active engine and applies it in
-// place, with click-free engine switching, sidechain audition and recovery
+// place, with click-free engine switching, sidechain audition, delta
+// listening (what the cut removes) and recovery
 // from non-finite audio. Zero latency; nothing here allocates after prepare.
 class CutEngine
 {
@@ -46,6 +47,7 @@ public:
     bool isCrossfading() const noexcept { return crossfade.isRamping(); }
     float crossfadePosition() const noexcept { return crossfade.getCurrent(); }
     float auditionPosition() const noexcept { return audition.getCurrent(); }
+    float deltaPosition() const noexcept { return delta.getCurrent(); }
     bool hasSidechain() const noexcept { return sidechainPresent; }
     double getSampleRate() const noexcept { return sampleRate; }
 
@@ -56,7 +58,9 @@ private:
     const CutBank& bank (int engine) const noexcept;
     void mixAudition (float* const* main, int numMain, bool twoDetectorChannels, float shareStart, float shareEnd,
                       int numSamples) noexcept;
+    void mixDelta (float* const* main, int numMain, int numSamples) noexcept;
     void recover (float* const* main, int numMain, int numSamples) noexcept;
+    bool deltaInvolved() const noexcept { return delta.isRamping() || delta.getTarget() > 0.0f; }
     bool auditionInvolved() const noexcept { return audition.isRamping() || audition.getTarget() > 0.0f; }
     void resetPublishing() noexcept;
     void publish (bool frameCompleted) noexcept;
@@ -71,13 +75,15 @@ private:
     bool detectorReady = false;
     // The audition signals: the band-limited detector, and a bank's own.
     std::array<std::vector<float>, 2> detectorAudition, bankAudition;
+    // The track as it came in, while delta listening needs it.
+    std::array<std::vector<float>, 2> deltaDry;
 
     dsp::TickClock tickClock;
     bool sidechainPresent = false;
 
     ShapeBank shapeBank;
     LevelBank levelBank;
-    dsp::LinearRamp audition, crossfade;
+    dsp::LinearRamp audition, crossfade, delta;
     int previousEngine = shapeEngine;
     bool bankAuditionComputed = false, bankAuditionPreviousBlock = false;
     float crossfadeCopy[2][dsp::tickLength] {};

@@ -35,6 +35,8 @@ double cutFromProportion (double proportion) { return 20.0 * std::pow (1000.0, p
 
 constexpr float smallKnobXs[] = { 239.3f, 368.2f, 497.0f, 625.9f };
 constexpr float advancedRowY = 593.0f;
+// The right bay of the advanced panel, between its divider and the screws.
+constexpr float auditionKeyX = 731.0f, deltaKeyX = 803.0f;
 constexpr float smallFaceSide = 65.145424f;
 constexpr float windowHalfWidth = 35.908775f, windowWidth = 71.81755f, windowHeight = 22.933336f;
 } // namespace
@@ -165,6 +167,8 @@ Editor::Editor (Processor& p)
     modeButton->attachTo (state, params::id::mode, false);
     auditionButton = std::make_unique<ui::RoundButton> ("sc audition", 0, theme, juce::String());
     auditionButton->attachTo (state, params::id::scAudition, false);
+    deltaButton = std::make_unique<ui::RoundButton> ("delta", 0, theme, juce::String());
+    deltaButton->attachTo (state, params::id::delta, false);
 
     if (&getLookAndFeel() != &lookAndFeel)
         setLookAndFeel (&lookAndFeel);
@@ -189,6 +193,7 @@ Editor::Editor (Processor& p)
         body.addChildComponent (c);
     body.addChildComponent (smoothCover);
     body.addChildComponent (auditionButton.get());
+    body.addChildComponent (deltaButton.get());
 
     engineChoice = std::make_unique<ui::EngineChoice> (state, params::id::engine, [this] (int) { updateEngineControls(); });
 
@@ -225,13 +230,17 @@ Editor::Editor (Processor& p)
     spectrum->onFrame = [this]
     {
         updateHelpText();
-        for (auto* button : { bypassButton.get(), freezeButton.get(), advancedButton.get(), modeButton.get(), auditionButton.get() })
+        for (auto* button : { bypassButton.get(), freezeButton.get(), advancedButton.get(), modeButton.get(),
+                              auditionButton.get(), deltaButton.get() })
             button->tick();
     };
     spectrum->statusOverride = [this]
     {
         if (juce::Time::getMillisecondCounter() < settingNoticeUntil)
             return fromField (texts->settingNotSaved);
+        // Hearing the key (the spectrum's own status) wins over hearing the cut.
+        if (deltaButton->isLit() && ! auditionButton->isLit())
+            return fromField (texts->statusDelta);
         return cutRangeWarning();
     };
     onSettingNotSaved = [this] { noteSettingNotSaved(); };
@@ -275,7 +284,7 @@ Editor::Controls Editor::controls() noexcept
 {
     return { bypassButton.get(), freezeButton.get(), advancedButton.get(), modeButton.get(), auditionButton.get(),
              amountKnob.get(), lowCutKnob.get(), highCutKnob.get(), panKnob.get(), attackKnob.get(), releaseKnob.get(),
-             levelAttackKnob.get(), levelReleaseKnob.get(), smoothKnob.get(), &smoothCover };
+             levelAttackKnob.get(), levelReleaseKnob.get(), smoothKnob.get(), &smoothCover, deltaButton.get() };
 }
 
 void Editor::toggleAdvanced()
@@ -387,7 +396,9 @@ void Editor::layoutBody()
     placeSmallKnob (*levelReleaseKnob, smallKnobXs[2]);
     placeSmallKnob (*smoothKnob, smallKnobXs[3]);
     placeKey (*modeButton, 110.43f);
-    placeKey (*auditionButton, 754.6f);
+    // The two listening switches share the panel's right bay.
+    placeKey (*auditionButton, auditionKeyX);
+    placeKey (*deltaButton, deltaKeyX);
 
     std::vector<ui::Backdrop::Window> windows;
     for (float x : smallKnobXs)
@@ -399,10 +410,12 @@ void Editor::layoutBody()
         { upper (texts->release), 497.0f, 652.5f, 12.5f, 110.0f },
         { upper (texts->smooth), 625.9f, 652.5f, 12.5f, 110.0f },
         { upper (texts->midSide), 110.43f, 735.0f, 12.5f, 110.0f },
-        { upper (texts->scAudition), 754.6f, 735.0f, 12.5f, 112.0f },
+        { upper (texts->scAudition), auditionKeyX, 735.0f, 12.5f, 74.0f },
+        { upper (texts->delta), deltaKeyX, 735.0f, 12.5f, 58.0f },
     });
 
-    for (auto* c : std::initializer_list<juce::Component*> { panKnob.get(), modeButton.get(), smoothKnob.get(), auditionButton.get() })
+    for (auto* c : std::initializer_list<juce::Component*> { panKnob.get(), modeButton.get(), smoothKnob.get(),
+                                                             auditionButton.get(), deltaButton.get() })
         c->setVisible (advancedOpen);
     smoothCover.setBounds (smoothKnob->getBounds());
     updateEngineControls();
@@ -489,6 +502,7 @@ void Editor::applyTexts()
     const auto tip = [] (juce::Component& c, const juce::String& text) { c.getProperties().set ("zoTooltip", text); };
     tip (*freezeButton, fromField (texts->freezeTip));
     tip (*auditionButton, fromField (texts->scAuditionTip));
+    tip (*deltaButton, fromField (texts->deltaTip));
     tip (*modeButton, fromField (texts->modeTip));
     tip (*advancedButton, fromField (texts->advancedTip));
     tip (*bypassButton, fromField (texts->bypassTip));

@@ -85,6 +85,7 @@ public:
         ui::RoundButton *bypass, *freeze, *advanced, *mode, *audition;
         gui::Knob *amount, *lowCut, *highCut, *pan, *attack, *release, *levelAttack, *levelRelease, *smooth;
         juce::Component* smoothCover;
+        ui::RoundButton* delta;
     };
     Controls controls() noexcept;
 
@@ -131,6 +132,7 @@ private:
     std::unique_ptr<gui::Knob> attackKnob, releaseKnob, levelAttackKnob, levelReleaseKnob, smoothKnob;
     InactiveCover smoothCover;
     std::unique_ptr<ui::RoundButton> auditionButton;
+    std::unique_ptr<ui::RoundButton> deltaButton;
     std::unique_ptr<ui::EngineChoice> engineChoice;
     std::unique_ptr<UpdatePanel> updatePanel;
     std::unique_ptr<upd::Check> updateCheck;

@@ -176,6 +176,7 @@ void Editor::buildHelpTargets()
         { levelReleaseKnob.get(), field (&i18n::Table::releaseHelp) },
         { panKnob.get(), field (&i18n::Table::panHelp) },
         { auditionButton.get(), field (&i18n::Table::scAuditionHelp) },
+        { deltaButton.get(), field (&i18n::Table::deltaHelp) },
         { smoothKnob.get(), field (&i18n::Table::smoothHelp) },
         { &smoothCover, field (&i18n::Table::smoothCoverHelp) },
         { modeButton.get(), [this] { return fromField (modeButton->isLit() ? texts->modeHelpMidSide : texts->modeHelpLeftRight); } },

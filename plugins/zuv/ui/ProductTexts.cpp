@@ -123,6 +123,10 @@ constexpr Table tables[languageCount] = {
         .presetDeleteFailed = u8"Could not delete “%s”.",
         .presetNameUnusable = u8"“%s” cannot be used as a file name.",
         .settingNotSaved = u8"Could not save this setting — it applies until ZUV is closed.",
+        .delta = u8"delta",
+        .deltaTip = u8"hear only what the cut takes out of this track",
+        .deltaHelp = u8"Hear what ZUV removes: the track minus its output. Set the cut by ear, then switch delta off again.",
+        .statusDelta = u8"delta — you are hearing what the cut removes, not the track",
     },
     // German
     {
@@ -232,6 +236,10 @@ constexpr Table tables[languageCount] = {
         .presetDeleteFailed = u8"„%s“ konnte nicht gelöscht werden.",
         .presetNameUnusable = u8"„%s“ kann nicht als Dateiname verwendet werden.",
         .settingNotSaved = u8"Diese Einstellung konnte nicht gespeichert werden — sie gilt, bis ZUV geschlossen wird.",
+        .delta = u8"delta",
+        .deltaTip = u8"nur hören, was die absenkung aus dieser spur nimmt",
+        .deltaHelp = u8"Hör, was ZUV herausnimmt: die Spur minus ihre Ausgabe. Stell die Absenkung nach Gehör ein und schalte Delta dann wieder aus.",
+        .statusDelta = u8"delta — du hörst, was die absenkung entfernt, nicht die spur",
     },
     // Turkish
     {
@@ -341,6 +349,10 @@ constexpr Table tables[languageCount] = {
         .presetDeleteFailed = u8"“%s” silinemedi.",
         .presetNameUnusable = u8"“%s” dosya adı olarak kullanılamaz.",
         .settingNotSaved = u8"Bu ayar kaydedilemedi — ZUV kapanana kadar geçerli.",
+        .delta = u8"delta",
+        .deltaTip = u8"yalnızca kesimin bu kanaldan aldığını dinle",
+        .deltaHelp = u8"ZUV'un neyi çıkardığını duy: kanal eksi çıkışı. Kesimi kulakla ayarla, sonra delta'yı yeniden kapat.",
+        .statusDelta = u8"delta — kanalı değil, kesimin çıkardığını duyuyorsun",
     },
     // Spanish
     {
@@ -450,6 +462,10 @@ constexpr Table tables[languageCount] = {
         .presetDeleteFailed = u8"No se pudo borrar «%s».",
         .presetNameUnusable = u8"«%s» no se puede usar como nombre de archivo.",
         .settingNotSaved = u8"No se pudo guardar este ajuste — se aplica hasta que se cierre ZUV.",
+        .delta = u8"delta",
+        .deltaTip = u8"escuchar solo lo que el corte quita a esta pista",
+        .deltaHelp = u8"Escucha lo que quita ZUV: la pista menos su salida. Ajusta el corte de oído y luego vuelve a apagar delta.",
+        .statusDelta = u8"delta — estás oyendo lo que quita el corte, no la pista",
     },
     // Italian
     {
@@ -559,6 +575,10 @@ constexpr Table tables[languageCount] = {
         .presetDeleteFailed = u8"Impossibile eliminare «%s».",
         .presetNameUnusable = u8"«%s» non può essere usato come nome di file.",
         .settingNotSaved = u8"Impossibile salvare questa impostazione — vale fino alla chiusura di ZUV.",
+        .delta = u8"delta",
+        .deltaTip = u8"ascolta solo ciò che il taglio toglie a questa traccia",
+        .deltaHelp = u8"Ascolta ciò che toglie ZUV: la traccia meno la sua uscita. Regola il taglio a orecchio, poi spegni di nuovo delta.",
+        .statusDelta = u8"delta — stai sentendo ciò che il taglio toglie, non la traccia",
     },
     // Russian
     {
@@ -668,6 +688,10 @@ constexpr Table tables[languageCount] = {
         .presetDeleteFailed = u8"Не удалось удалить «%s».",
         .presetNameUnusable = u8"«%s» нельзя использовать как имя файла.",
         .settingNotSaved = u8"Не удалось сохранить эту настройку — она действует, пока ZUV не закрыт.",
+        .delta = u8"дельта",
+        .deltaTip = u8"слушать только то, что вырез убирает из дорожки",
+        .deltaHelp = u8"Слушай, что убирает ZUV: дорожку минус её выход. Настрой вырез на слух, потом снова выключи дельту.",
+        .statusDelta = u8"дельта — ты слышишь то, что убирает вырез, а не дорожку",
     },
 };
 

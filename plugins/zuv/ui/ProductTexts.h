@@ -147,9 +147,15 @@ struct Table
     const char8_t* presetDeleteFailed;
     const char8_t* presetNameUnusable;
     const char8_t* settingNotSaved;
+
+    // Delta listening: the output is what the cut removes
+    const char8_t* delta;
+    const char8_t* deltaTip;
+    const char8_t* deltaHelp;
+    const char8_t* statusDelta;
 };
 
-inline constexpr int fieldCount = 106;
+inline constexpr int fieldCount = 110;
 static_assert (sizeof (Table) == fieldCount * sizeof (const char8_t*), "a table is exactly its text fields");
 
 // A field's bytes; a null field reads as the empty text.
