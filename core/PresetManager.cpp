@@ -292,8 +292,9 @@ void PresetManager::stepPreset (int delta)
 void PresetManager::takeSnapshot()
 {
     presetSnapshot.clear();
+    // A monitoring switch presets leave alone does not make a preset modified.
     for (auto* p : state.processor.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p); ranged != nullptr && ! keptIds.contains (ranged->paramID))
             presetSnapshot[ranged->paramID] = ranged->getValue();
 }
 

@@ -157,6 +157,9 @@ TEST (Delta, SavedWithTheProjectButNeverTouchedByPresetsOrAB)
     ASSERT_TRUE (presets.loadPreset ("Default"));
     EXPECT_EQ (rig.get ("delta"), 1.0f) << "switching presets while listening to the cut";
     rig.set ("delta", 0.0f);
+    EXPECT_FALSE (presets.isModified()) << "listening is no change to the preset";
+    rig.set ("delta", 1.0f);
+    rig.set ("delta", 0.0f);
     ASSERT_TRUE (presets.fileForPreset ("Hand made").replaceWithText (
         "<PARAMS><PARAM id=\"amount\" value=\"40\"/><PARAM id=\"delta\" value=\"1\"/></PARAMS>"));
     ASSERT_TRUE (presets.loadPreset ("Hand made"));

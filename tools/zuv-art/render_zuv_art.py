@@ -141,7 +141,10 @@ SMALL_KNOB_WELL_R = 66.0  # strip pixels; the knob picture's skirt reaches 27.9 
 WINDOW_Y = 719.0
 WINDOW_W, WINDOW_H = 71.81755, 22.933336
 WINDOW_IMG = (238, 76)
-SMALL_KEYS_X = (110.43, 754.6)
+# M/S on the left; SC Audition and Delta share the right bay.
+SMALL_KEYS_X = (110.43, 731.0, 803.0)
+# The hairlines parting the keys from the knobs.
+STRIP_DIVIDERS_X = ((110.43 + 239.3) / 2, (625.9 + 754.6) / 2)
 KEY_SIDE, KEY_OFF = 61.3232, (30.531677, 30.583645)  # key cap square and its top-left offset
 KEY_RING_SIDE, KEY_RING_OFF = 53.32, 26.77693  # lit ring square
 KEY_IMG = 236
@@ -1062,7 +1065,7 @@ def render_extension():
     for x in SMALL_KNOBS_X:
         scale_marks(s, ex(x), cy, SMALL_KNOB_WELL_R + 6, colour=(0.72, 0.72, 0.73), opacity=0.75, length=0.7)
     # Hairlines parting the keys from the knobs.
-    for x in ((SMALL_KEYS_X[0] + SMALL_KNOBS_X[0]) / 2, (SMALL_KNOBS_X[-1] + SMALL_KEYS_X[1]) / 2):
+    for x in STRIP_DIVIDERS_X:
         sl, X, Y = s.box(ex(x) - 3, 40, ex(x) + 3, 300)
         m = coverage(np.abs(X - ex(x)) - 0.9) * smoothstep(40, 70, Y) * smoothstep(300, 270, Y)
         s.colour[sl] = mix(s.colour[sl], rgb((0.45, 0.45, 0.47)), m * 0.8)

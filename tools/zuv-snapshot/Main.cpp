@@ -3,7 +3,7 @@
 // a kick-and-voice sidechain, so the spectrum shows a live picture.
 //
 //   zuv-snapshot out.png [--scale 2] [--language en|de|tr|es|it|ru] [--advanced]
-//                        [--engine shape|level] [--bypass] [--presets] [--help-mode]
+//                        [--engine shape|level] [--bypass] [--delta] [--presets] [--help-mode]
 //                        [--tooltip CONTROL] [--kit [--knob-style 0..5]] [--newer-release X.Y.Z]
 //
 // CONTROL is a control's parameter id ("amount", "freeze", ...) or "advanced".
@@ -30,7 +30,7 @@ namespace
 int usage()
 {
     std::cerr << "usage: zuv-snapshot OUT.png [--scale S] [--language en|de|tr|es|it|ru] [--advanced]\n"
-                 "                    [--engine shape|level] [--bypass] [--presets] [--help-mode]\n"
+                 "                    [--engine shape|level] [--bypass] [--delta] [--presets] [--help-mode]\n"
                  "                    [--tooltip CONTROL] [--kit [--knob-style N]] [--newer-release X.Y.Z]\n";
     return 2;
 }
@@ -41,7 +41,7 @@ struct Options
     float scale = 1.0f;
     juce::String language = "en";
     juce::String engine;
-    bool advanced = false, bypass = false, presets = false, helpMode = false, kit = false;
+    bool advanced = false, bypass = false, delta = false, presets = false, helpMode = false, kit = false;
     juce::String tooltipFor;
     int knobStyle = -1;
     juce::String newerRelease;
@@ -63,6 +63,8 @@ bool parse (int argc, char** argv, Options& options)
             options.advanced = true;
         else if (arg == "--bypass")
             options.bypass = true;
+        else if (arg == "--delta")
+            options.delta = true;
         else if (arg == "--presets")
             options.presets = true;
         else if (arg == "--help-mode")
@@ -123,7 +125,7 @@ juce::Component* controlNamed (zo::plugins::zuv::Editor& editor, const juce::Str
         { "amount", c.amount }, { "lowCut", c.lowCut }, { "highCut", c.highCut }, { "pan", c.pan },
         { "attack", c.attack }, { "release", c.release }, { "levelAttack", c.levelAttack },
         { "levelRelease", c.levelRelease }, { "smooth", c.smooth }, { "freeze", c.freeze }, { "mode", c.mode },
-        { "scAudition", c.audition }, { "bypass", c.bypass }, { "advanced", c.advanced },
+        { "scAudition", c.audition }, { "delta", c.delta }, { "bypass", c.bypass }, { "advanced", c.advanced },
     };
     for (const auto& [id, component] : named)
         if (name == id)
@@ -138,6 +140,8 @@ int render (const Options& options)
     state.setEditorScale (options.scale);
     if (options.engine.isNotEmpty())
         state.getParameter ("engine").setValueNotifyingHost (options.engine == "level" ? 1.0f : 0.0f);
+    if (options.delta)
+        state.getParameter ("delta").setValueNotifyingHost (1.0f);
     processor.advancedPanelOpen = options.advanced;
     zo::gui::settings::writeSmallText (processor.productDataFolder().getChildFile ("lang.txt"), options.language);
 

@@ -410,7 +410,7 @@ void Editor::layoutBody()
         { upper (texts->release), 497.0f, 652.5f, 12.5f, 110.0f },
         { upper (texts->smooth), 625.9f, 652.5f, 12.5f, 110.0f },
         { upper (texts->midSide), 110.43f, 735.0f, 12.5f, 110.0f },
-        { upper (texts->scAudition), auditionKeyX, 735.0f, 12.5f, 74.0f },
+        { upper (texts->scAudition), auditionKeyX, 735.0f, 12.5f, 80.0f },
         { upper (texts->delta), deltaKeyX, 735.0f, 12.5f, 58.0f },
     });
 
