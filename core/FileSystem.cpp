@@ -2,6 +2,9 @@
 
 #include "core/FileSystemNative.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace zo::core::fs
 {
 namespace
@@ -51,6 +54,27 @@ bool isWindowsDeviceName (const juce::String& stem)
     return false;
 }
 } // namespace
+
+ReadResult readRegularFile (const juce::File& file, size_t maxBytes, Oversize oversize, juce::MemoryBlock& out)
+{
+    // One byte more than allowed tells an oversized file, whatever its size claims.
+    auto result = native::readAtMost (file, maxBytes + 1, out);
+    if (result == ReadResult::ok && out.getSize() > maxBytes)
+    {
+        if (oversize == Oversize::refuse)
+            result = ReadResult::tooLarge;
+        out.setSize (oversize == Oversize::refuse ? 0 : maxBytes);
+    }
+    return result;
+}
+
+std::vector<juce::String> listRegularFiles (const juce::File& folder, const juce::String& suffix)
+{
+    auto names = native::listNames (folder, suffix);
+    std::sort (names.begin(), names.end(), [] (const juce::String& a, const juce::String& b)
+               { return std::strcmp (a.toRawUTF8(), b.toRawUTF8()) < 0; });
+    return names;
+}
 
 bool isReservedFileName (const juce::String& name)
 {

@@ -17,6 +17,11 @@ struct AtomicFileWriter::Handle
 
 namespace zo::core::fs::native
 {
+// Up to `limit` bytes of a regular file, never blocking on anything else.
+ReadResult readAtMost (const juce::File& file, size_t limit, juce::MemoryBlock& out);
+// The names ending in suffix of a folder's regular files that are valid Unicode, in no order.
+std::vector<juce::String> listNames (const juce::File& folder, const juce::String& suffix);
+
 // Creates a new file that must not exist yet (a link in its place is not
 // followed). Null, with the reason in error, when that fails.
 std::unique_ptr<AtomicFileWriter::Handle> createNew (const juce::File& file, juce::String& error);

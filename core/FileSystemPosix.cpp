@@ -40,7 +40,7 @@ bool endsWithIgnoringCase (const char* name, const juce::String& suffix)
 }
 } // namespace
 
-ReadResult readRegularFile (const juce::File& file, size_t maxBytes, Oversize oversize, juce::MemoryBlock& out)
+ReadResult native::readAtMost (const juce::File& file, size_t limit, juce::MemoryBlock& out)
 {
     out.reset();
     if (file == juce::File())
@@ -65,15 +65,13 @@ ReadResult readRegularFile (const juce::File& file, size_t maxBytes, Oversize ov
     // network file systems answer EAGAIN to a non-blocking read).
     ::fcntl (fd, F_SETFL, ::fcntl (fd, F_GETFL) & ~O_NONBLOCK);
 
-    // One byte more than allowed tells an oversized file, whatever st_size says.
-    const size_t wanted = maxBytes + 1;
-    out.setSize (std::min<size_t> (wanted, 65536));
+    out.setSize (std::min<size_t> (limit, 65536));
     size_t got = 0;
     auto result = ReadResult::ok;
-    while (got < wanted)
+    while (got < limit)
     {
         if (got == out.getSize())
-            out.setSize (std::min (wanted, out.getSize() * 2));
+            out.setSize (std::min (limit, out.getSize() * 2));
         const auto n = ::read (fd, static_cast<char*> (out.getData()) + got, out.getSize() - got);
         if (n < 0 && errno == EINTR)
             continue;
@@ -88,19 +86,11 @@ ReadResult readRegularFile (const juce::File& file, size_t maxBytes, Oversize ov
     }
     ::close (fd);
 
-    if (result == ReadResult::ok && got > maxBytes)
-    {
-        if (oversize == Oversize::refuse)
-            result = ReadResult::tooLarge;
-        got = maxBytes;
-    }
-    if (result != ReadResult::ok)
-        got = 0;
-    out.setSize (got);
+    out.setSize (result == ReadResult::ok ? got : 0);
     return result;
 }
 
-std::vector<juce::String> listRegularFiles (const juce::File& folder, const juce::String& suffix)
+std::vector<juce::String> native::listNames (const juce::File& folder, const juce::String& suffix)
 {
     std::vector<juce::String> names;
     if (folder == juce::File())
@@ -120,8 +110,6 @@ std::vector<juce::String> listRegularFiles (const juce::File& folder, const juce
         names.push_back (juce::String::fromUTF8 (name));
     }
     ::closedir (dir);
-    std::sort (names.begin(), names.end(), [] (const juce::String& a, const juce::String& b)
-               { return std::strcmp (a.toRawUTF8(), b.toRawUTF8()) < 0; });
     return names;
 }
 

@@ -53,7 +53,7 @@ bool toUtf8 (const wchar_t* name, std::string& out)
 }
 } // namespace
 
-ReadResult readRegularFile (const juce::File& file, size_t maxBytes, Oversize oversize, juce::MemoryBlock& out)
+ReadResult native::readAtMost (const juce::File& file, size_t limit, juce::MemoryBlock& out)
 {
     out.reset();
     if (file == juce::File())
@@ -76,14 +76,13 @@ ReadResult readRegularFile (const juce::File& file, size_t maxBytes, Oversize ov
         return ReadResult::notRegular;
     }
 
-    const size_t wanted = maxBytes + 1;
-    out.setSize (std::min<size_t> (wanted, 65536));
+    out.setSize (std::min<size_t> (limit, 65536));
     size_t got = 0;
     auto result = ReadResult::ok;
-    while (got < wanted)
+    while (got < limit)
     {
         if (got == out.getSize())
-            out.setSize (std::min (wanted, out.getSize() * 2));
+            out.setSize (std::min (limit, out.getSize() * 2));
         DWORD n = 0;
         const auto room = (DWORD) std::min<size_t> (out.getSize() - got, 1 << 20);
         if (! ReadFile (h, static_cast<char*> (out.getData()) + got, room, &n, nullptr))
@@ -97,19 +96,11 @@ ReadResult readRegularFile (const juce::File& file, size_t maxBytes, Oversize ov
     }
     CloseHandle (h);
 
-    if (result == ReadResult::ok && got > maxBytes)
-    {
-        if (oversize == Oversize::refuse)
-            result = ReadResult::tooLarge;
-        got = maxBytes;
-    }
-    if (result != ReadResult::ok)
-        got = 0;
-    out.setSize (got);
+    out.setSize (result == ReadResult::ok ? got : 0);
     return result;
 }
 
-std::vector<juce::String> listRegularFiles (const juce::File& folder, const juce::String& suffix)
+std::vector<juce::String> native::listNames (const juce::File& folder, const juce::String& suffix)
 {
     std::vector<juce::String> names;
     if (folder == juce::File())
@@ -131,8 +122,6 @@ std::vector<juce::String> listRegularFiles (const juce::File& folder, const juce
             names.push_back (name);
     } while (FindNextFileW (search, &found));
     FindClose (search);
-    std::sort (names.begin(), names.end(), [] (const juce::String& a, const juce::String& b)
-               { return std::strcmp (a.toRawUTF8(), b.toRawUTF8()) < 0; });
     return names;
 }
 

@@ -2,7 +2,7 @@
 // parameter, the rest is the text. Any text gives a value within [0, 1], and
 // the text shown for it, typed back in, settles after one round.
 #include "plugins/zuv/Processor.h"
-#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzProcessor.h"
 
 #include <cstdio>
 
@@ -10,12 +10,7 @@ namespace
 {
 const juce::Array<juce::AudioProcessorParameter*>& parameters()
 {
-    static auto* p = []
-    {
-        zuvfuzz::startOnce();
-        return new zo::plugins::zuv::Processor();
-    }();
-    return p->getParameters();
+    return zuvfuzz::sharedProcessor().getParameters();
 }
 } // namespace
 

@@ -2,8 +2,7 @@
 // always UTF-8), regular files, folders, pipes, links to a device or to
 // nothing. Listing it, loading and deleting every name it lists must never
 // crash, hang or read beyond the cap.
-#include "plugins/zuv/Processor.h"
-#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzProcessor.h"
 
 #include <filesystem>
 #include <string>
@@ -13,15 +12,6 @@
 
 namespace
 {
-zo::plugins::zuv::Processor& processor()
-{
-    static auto* p = []
-    {
-        zuvfuzz::startOnce();
-        return new zo::plugins::zuv::Processor();
-    }();
-    return *p;
-}
 
 // Each entry: a kind byte, a name length, the name's bytes and a 16-bit size.
 void makeEntries (const std::string& folder, const std::uint8_t* data, size_t size)
@@ -77,7 +67,7 @@ void makeEntries (const std::string& folder, const std::uint8_t* data, size_t si
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
-    auto& presets = processor().getPresetManager();
+    auto& presets = zuvfuzz::sharedProcessor().getPresetManager();
     const auto folder = presets.presetsFolder().getFullPathName().toStdString();
     std::error_code ignored;
     std::filesystem::remove_all (folder, ignored);
