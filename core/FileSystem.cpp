@@ -57,6 +57,9 @@ bool isWindowsDeviceName (const juce::String& stem)
 
 ReadResult readRegularFile (const juce::File& file, size_t maxBytes, Oversize oversize, juce::MemoryBlock& out)
 {
+    out.reset();
+    if (file == juce::File())
+        return ReadResult::missing;
     // One byte more than allowed tells an oversized file, whatever its size claims.
     auto result = native::readAtMost (file, maxBytes + 1, out);
     if (result == ReadResult::ok && out.getSize() > maxBytes)
@@ -65,6 +68,29 @@ ReadResult readRegularFile (const juce::File& file, size_t maxBytes, Oversize ov
             result = ReadResult::tooLarge;
         out.setSize (oversize == Oversize::refuse ? 0 : maxBytes);
     }
+    return result;
+}
+
+ReadResult native::readAll (size_t limit, juce::MemoryBlock& out, const std::function<std::int64_t (void*, size_t)>& readSome)
+{
+    out.setSize (std::min<size_t> (limit, 65536));
+    size_t got = 0;
+    auto result = ReadResult::ok;
+    while (got < limit)
+    {
+        if (got == out.getSize())
+            out.setSize (std::min (limit, out.getSize() * 2));
+        const auto n = readSome (static_cast<char*> (out.getData()) + got, out.getSize() - got);
+        if (n < 0)
+        {
+            result = ReadResult::failed;
+            break;
+        }
+        if (n == 0)
+            break;
+        got += (size_t) n;
+    }
+    out.setSize (result == ReadResult::ok ? got : 0);
     return result;
 }
 

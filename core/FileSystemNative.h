@@ -3,6 +3,7 @@
 #include "core/FileSystem.h"
 
 #include <cstdint>
+#include <functional>
 
 // The operating system's side of core/FileSystem: one implementation for
 // Windows, one for POSIX systems.
@@ -17,8 +18,12 @@ struct AtomicFileWriter::Handle
 
 namespace zo::core::fs::native
 {
-// Up to `limit` bytes of a regular file, never blocking on anything else.
+// Up to `limit` bytes of a regular file, never blocking on anything else
+// (the file is a valid File; `out` arrives empty).
 ReadResult readAtMost (const juce::File& file, size_t limit, juce::MemoryBlock& out);
+// The read loop both halves share: readSome fills up to n bytes at a place
+// and answers how many it read, 0 at the end, or -1 on an error.
+ReadResult readAll (size_t limit, juce::MemoryBlock& out, const std::function<std::int64_t (void*, size_t)>& readSome);
 // The names ending in suffix of a folder's regular files that are valid Unicode, in no order.
 std::vector<juce::String> listNames (const juce::File& folder, const juce::String& suffix);
 

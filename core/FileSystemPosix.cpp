@@ -42,9 +42,6 @@ bool endsWithIgnoringCase (const char* name, const juce::String& suffix)
 
 ReadResult native::readAtMost (const juce::File& file, size_t limit, juce::MemoryBlock& out)
 {
-    out.reset();
-    if (file == juce::File())
-        return ReadResult::missing;
     const auto path = file.getFullPathName();
     struct stat info {};
     if (::stat (path.toRawUTF8(), &info) != 0)
@@ -65,28 +62,16 @@ ReadResult native::readAtMost (const juce::File& file, size_t limit, juce::Memor
     // network file systems answer EAGAIN to a non-blocking read).
     ::fcntl (fd, F_SETFL, ::fcntl (fd, F_GETFL) & ~O_NONBLOCK);
 
-    out.setSize (std::min<size_t> (limit, 65536));
-    size_t got = 0;
-    auto result = ReadResult::ok;
-    while (got < limit)
+    const auto result = readAll (limit, out, [fd] (void* into, size_t n) -> std::int64_t
     {
-        if (got == out.getSize())
-            out.setSize (std::min (limit, out.getSize() * 2));
-        const auto n = ::read (fd, static_cast<char*> (out.getData()) + got, out.getSize() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
+        for (;;)
         {
-            result = ReadResult::failed;
-            break;
+            const auto got = ::read (fd, into, n);
+            if (got >= 0 || errno != EINTR)
+                return got < 0 ? -1 : (std::int64_t) got;
         }
-        if (n == 0)
-            break;
-        got += (size_t) n;
-    }
+    });
     ::close (fd);
-
-    out.setSize (result == ReadResult::ok ? got : 0);
     return result;
 }
 

@@ -55,9 +55,6 @@ bool toUtf8 (const wchar_t* name, std::string& out)
 
 ReadResult native::readAtMost (const juce::File& file, size_t limit, juce::MemoryBlock& out)
 {
-    out.reset();
-    if (file == juce::File())
-        return ReadResult::missing;
     const HANDLE h = CreateFileW (widePath (file).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
@@ -76,27 +73,13 @@ ReadResult native::readAtMost (const juce::File& file, size_t limit, juce::Memor
         return ReadResult::notRegular;
     }
 
-    out.setSize (std::min<size_t> (limit, 65536));
-    size_t got = 0;
-    auto result = ReadResult::ok;
-    while (got < limit)
+    const auto result = readAll (limit, out, [h] (void* into, size_t n) -> std::int64_t
     {
-        if (got == out.getSize())
-            out.setSize (std::min (limit, out.getSize() * 2));
-        DWORD n = 0;
-        const auto room = (DWORD) std::min<size_t> (out.getSize() - got, 1 << 20);
-        if (! ReadFile (h, static_cast<char*> (out.getData()) + got, room, &n, nullptr))
-        {
-            result = ReadResult::failed;
-            break;
-        }
-        if (n == 0)
-            break;
-        got += n;
-    }
+        DWORD got = 0;
+        const auto room = (DWORD) std::min<size_t> (n, 1 << 20);
+        return ReadFile (h, into, room, &got, nullptr) ? (std::int64_t) got : -1;
+    });
     CloseHandle (h);
-
-    out.setSize (result == ReadResult::ok ? got : 0);
     return result;
 }
 

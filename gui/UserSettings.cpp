@@ -7,12 +7,6 @@
 
 namespace zo::gui::settings
 {
-namespace
-{
-constexpr int maxSettingsBytes = 256; // every valid file is a few bytes
-
-} // namespace
-
 juce::File languageFile (const juce::String& company)
 {
     const auto folder = core::folders::companyFolder (company);
@@ -25,10 +19,10 @@ juce::File scaleFile (const juce::String& company, const juce::String& product)
     return folder == juce::File() ? juce::File() : folder.getChildFile ("ui-scale.txt");
 }
 
-juce::String readSmallText (const juce::File& file)
+juce::String readSmallText (const juce::File& file, size_t maxBytes)
 {
     juce::MemoryBlock bytes;
-    if (core::fs::readRegularFile (file, maxSettingsBytes, core::fs::Oversize::truncate, bytes) != core::fs::ReadResult::ok)
+    if (core::fs::readRegularFile (file, maxBytes, core::fs::Oversize::truncate, bytes) != core::fs::ReadResult::ok)
         return {};
     return core::textFromBytes (bytes.getData(), bytes.getSize());
 }

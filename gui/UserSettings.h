@@ -21,10 +21,10 @@ bool writeLanguage (const juce::File& file, i18n::Lang lang);
 std::optional<float> readScale (const juce::File& file);
 bool writeScale (const juce::File& file, float scale);
 
-// The first bytes of a small settings file ("" when missing, unreadable or
-// anything but a regular file); a huge file is never read whole, a pipe never
-// waited on.
-juce::String readSmallText (const juce::File& file);
+// The first maxBytes of a small settings file ("" when missing, unreadable or
+// anything but a regular file; every valid one is a few bytes); a huge file
+// is never read whole, a pipe never waited on.
+juce::String readSmallText (const juce::File& file, size_t maxBytes = 256);
 // Writes text with CR LF line ends whole or not at all (a temporary file that
 // replaces the target once written), creating the folder first. False, with
 // the old file untouched, when anything failed.

@@ -21,6 +21,13 @@ bool isLoopbackHttp (const juce::String& address)
     return false;
 }
 
+// "scheme://host:port" of an address.
+juce::String originOf (const juce::String& address)
+{
+    const auto rest = address.fromFirstOccurrenceOf ("://", false, false);
+    return address.upToFirstOccurrenceOf ("://", true, false) + rest.upToFirstOccurrenceOf ("/", false, false);
+}
+
 bool isUsableOverride (const juce::String& address)
 {
     if (! core::isPlainAddress (address))
@@ -144,12 +151,7 @@ bool Check::isAllowedRedirect (const juce::String& from, const juce::String& to)
         return true;
     if (! isLoopbackHttp (from) || ! core::isPlainAddress (to))
         return false;
-    const auto origin = [] (const juce::String& address)
-    {
-        const auto rest = address.fromFirstOccurrenceOf ("://", false, false);
-        return address.upToFirstOccurrenceOf ("://", true, false) + rest.upToFirstOccurrenceOf ("/", false, false);
-    };
-    return origin (to) == origin (from) && to.startsWith (origin (from) + "/");
+    return originOf (to) == originOf (from) && to.startsWith (originOf (from) + "/");
 }
 
 juce::String Check::fetchBody (bool& answered)
@@ -188,11 +190,7 @@ juce::String Check::fetchBody (bool& answered)
         {
             auto next = web->getResponseHeaders()["Location"].trim();
             if (next.startsWithChar ('/') && ! next.startsWith ("//"))
-            {
-                const auto scheme = address.upToFirstOccurrenceOf ("://", true, false);
-                const auto rest = address.fromFirstOccurrenceOf ("://", false, false);
-                next = scheme + rest.upToFirstOccurrenceOf ("/", false, false) + next;
-            }
+                next = originOf (address) + next;
             unregister();
             if (! isAllowedRedirect (address, next))
                 break; // refused: no feed from elsewhere

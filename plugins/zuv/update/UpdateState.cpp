@@ -2,8 +2,6 @@
 
 #include <limits>
 
-#include "core/FileSystem.h"
-#include "core/TextBytes.h"
 #include "gui/UserSettings.h"
 #include "plugins/zuv/update/Release.h"
 
@@ -67,11 +65,7 @@ UpdateState readState (const juce::File& folder)
 {
     if (folder == juce::File())
         return {};
-    juce::MemoryBlock bytes;
-    if (core::fs::readRegularFile (folder.getChildFile (stateFileName), maxStateBytes, core::fs::Oversize::truncate, bytes)
-        != core::fs::ReadResult::ok)
-        return {};
-    return parseState (core::textFromBytes (bytes.getData(), bytes.getSize()));
+    return parseState (gui::settings::readSmallText (folder.getChildFile (stateFileName), maxStateBytes));
 }
 
 bool writeState (const juce::File& folder, const UpdateState& state)
