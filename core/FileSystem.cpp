@@ -55,6 +55,14 @@ bool isWindowsDeviceName (const juce::String& stem)
 }
 } // namespace
 
+juce::File childFile (const juce::File& folder, const juce::String& name)
+{
+    if (folder == juce::File() || name.isEmpty() || name == "." || name == ".." || name.containsAnyOf ("/\\"))
+        return {};
+    // The folder's full path is absolute, so the joined path is taken as is.
+    return juce::File (folder.getFullPathName() + juce::File::getSeparatorString() + name);
+}
+
 ReadResult readRegularFile (const juce::File& file, size_t maxBytes, Oversize oversize, juce::MemoryBlock& out)
 {
     out.reset();

@@ -38,6 +38,12 @@ ReadResult readRegularFile (const juce::File& file, size_t maxBytes, Oversize ov
 // Sorted by byte order. Empty when the folder cannot be listed.
 std::vector<juce::String> listRegularFiles (const juce::File& folder, const juce::String& suffix);
 
+// The file called name inside folder. Unlike juce::File::getChildFile, a name
+// starting with '~' (or a drive letter on Windows) stays a plain name in the
+// folder and is never read as a path of its own. name must not hold a
+// separator; an empty File when it does or when folder is empty.
+juce::File childFile (const juce::File& folder, const juce::String& name);
+
 // Opens a file to append to, creating it if needed; never through a link in
 // its place (the file must be a regular file of its own). The path goes to
 // the system as Unicode on Windows as well. Null when that fails.

@@ -57,7 +57,7 @@ juce::File PresetManager::fileForPreset (const juce::String& name) const
     const auto folder = presetsFolder();
     if (! isPlainFileName (name) || folder == juce::File())
         return {};
-    return folder.getChildFile (name + fileExtension);
+    return fs::childFile (folder, name + fileExtension);
 }
 
 juce::String PresetManager::storedName (const juce::String& name)

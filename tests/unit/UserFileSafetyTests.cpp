@@ -49,7 +49,7 @@ protected:
 
     juce::File writePreset (const juce::String& fileName, float amountValue)
     {
-        const auto file = folder().getChildFile (fileName);
+        const auto file = fs::childFile (folder(), fileName);
         EXPECT_TRUE (file.replaceWithText ("<PARAMS><PARAM id=\"amount\" value=\"" + juce::String (amountValue) + "\"/></PARAMS>"));
         return file;
     }
@@ -89,6 +89,24 @@ TEST_F (UserFiles, LookAlikeNamesLoadAndDeleteTheFileTheListShows)
     EXPECT_TRUE (presets().deletePreset ("Drums #1"));
     EXPECT_FALSE (folder().getChildFile ("Drums #1.zopreset").exists());
     EXPECT_TRUE (folder().getChildFile ("Drums 1.zopreset").existsAsFile()) << "only the named file goes";
+}
+
+// JUCE reads a child name starting with '~' as a home folder ("~Kick" is
+// user Kick's home): such a preset must still be the file in our folder.
+TEST_F (UserFiles, ANameStartingWithATildeStaysInThePresetFolder)
+{
+    writePreset ("~Fine.zopreset", 64);
+    ASSERT_TRUE (presets().userPresetNames().contains ("~Fine"));
+    EXPECT_EQ (presets().fileForPreset ("~Fine").getParentDirectory(), folder());
+    ASSERT_TRUE (presets().loadPreset ("~Fine"));
+    EXPECT_NEAR (amount(), 64, 1e-3);
+
+    processor.getStateManager().getParameter ("amount").setValueNotifyingHost (0.25f);
+    ASSERT_TRUE (presets().savePreset ("~Kick"));
+    EXPECT_TRUE (std::filesystem::is_regular_file (folder().getFullPathName().toStdString() + "/~Kick.zopreset"));
+    EXPECT_TRUE (presets().deletePreset ("~Fine"));
+    EXPECT_TRUE (presets().deletePreset ("~Kick"));
+    EXPECT_TRUE (presets().userPresetNames().isEmpty());
 }
 
 TEST_F (UserFiles, ANameTooLongForTheTemporaryFileStillSaves)
