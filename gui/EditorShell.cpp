@@ -62,6 +62,8 @@ EditorShell::EditorShell (core::ProcessorBase& p, Theme t, int width, int height
     content.addAndMakeVisible (footer);
     content.addChildComponent (presetPanel);
     content.addChildComponent (tooltips);
+    content.addChildComponent (focusRing);
+    focusRing.setColour (theme.accent);
     layoutFrame();
     scrim.theme = &theme;
     scrim.setInterceptsMouseClicks (false, false);
@@ -258,6 +260,20 @@ void EditorShell::paint (juce::Graphics& g)
 bool EditorShell::keyPressed (const juce::KeyPress& key)
 {
     const auto mods = key.getModifiers();
+    // Tab while the window itself has the focus (as when it opens) enters
+    // its controls, from the first or, with Shift, from the last.
+    if (key.isKeyCode (juce::KeyPress::tabKey) && hasKeyboardFocus (false) && ! mods.isCtrlDown() && ! mods.isAltDown())
+    {
+        if (auto traverser = createKeyboardFocusTraverser())
+        {
+            const auto all = traverser->getAllComponents (this);
+            if (! all.empty())
+            {
+                (mods.isShiftDown() ? all.back() : all.front())->grabKeyboardFocus();
+                return true;
+            }
+        }
+    }
     if (! shortcutsEnabled || ! mods.isCtrlDown() || mods.isAltDown())
         return false;
     const auto code = juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key.getKeyCode());
@@ -272,9 +288,19 @@ bool EditorShell::keyPressed (const juce::KeyPress& key)
     return done;
 }
 
+// Every key goes down here first unless a text field takes it: from then on
+// the keyboard focus is drawn.
+bool EditorShell::keyStateChanged (bool isKeyDown)
+{
+    if (isKeyDown)
+        focusRing.keyboardUsed();
+    return false;
+}
+
 void EditorShell::mouseDown (const juce::MouseEvent& e)
 {
     tooltips.hide();
+    focusRing.mouseUsed();
 
     auto* clicked = e.eventComponent;
     auto isWithin = [clicked] (juce::Component& c) {

@@ -6,9 +6,11 @@
 
 #include "core/ProcessorBase.h"
 #include "gui/BottomBar.h"
+#include "gui/FocusRing.h"
 #include "gui/Grain.h"
 #include "gui/HeaderBar.h"
 #include "gui/LookAndFeel.h"
+#include "gui/ParameterMenu.h"
 #include "gui/PresetPanel.h"
 #include "gui/Theme.h"
 #include "gui/TooltipLayer.h"
@@ -51,7 +53,11 @@ public:
     // could not be stored; it still applies while the editor is open.
     std::function<void()> onSettingNotSaved;
 
+    // The words of every control's right-click menu, in the editor's language.
+    ParameterMenuTexts parameterMenuTexts;
+
     HeaderBar& getHeader() noexcept { return header; }
+    FocusRing& getFocusRing() noexcept { return focusRing; }
     BottomBar& getFooter() noexcept { return footer; }
     PresetPanel& getPresetPanel() noexcept { return presetPanel; }
     TooltipLayer& getTooltips() noexcept { return tooltips; }
@@ -65,6 +71,7 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     bool keyPressed (const juce::KeyPress&) override;
+    bool keyStateChanged (bool isKeyDown) override;
     void resized() override;
 
 protected:
@@ -126,6 +133,7 @@ protected:
     PresetPanel presetPanel;
     juce::Rectangle<int> presetPanelBounds;
     TooltipLayer tooltips;
+    FocusRing focusRing;
     i18n::Lang uiLanguage = i18n::Lang::english;
     juce::Component* overlay = nullptr;
     std::unique_ptr<Corner> corner;

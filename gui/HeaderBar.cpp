@@ -308,6 +308,8 @@ void HeaderBar::refresh()
         }
     }
     nameBox.setButtonText (keepPresetCase ? name : name.toLowerCase());
+    // A screen reader says what the box is before the preset's name.
+    nameBox.setTitle (presetTitle.isEmpty() ? juce::String() : presetTitle + ", " + nameBox.getButtonText());
     slotA.setToggleState (state.getActiveSlot() == 0, juce::dontSendNotification);
     slotB.setToggleState (state.getActiveSlot() == 1, juce::dontSendNotification);
     undoButton.setEnabled (state.getUndoManager().canUndo());

@@ -104,6 +104,8 @@ public:
     juce::String displayTitle() const;
     PresetSkin* getPresetSkin() const noexcept { return presetSkin; }
 
+    // What screen readers call the preset box (in the editor's language).
+    juce::String presetTitle;
     juce::TextButton previousButton { "<" }, nextButton { ">" }, nameBox, slotA { "a" }, slotB { "b" };
     IconButton undoButton, redoButton, helpButton, settingsButton;
 

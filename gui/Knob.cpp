@@ -1,7 +1,11 @@
 #include "gui/Knob.h"
 
 #include <cmath>
+#include <utility>
 
+#include "gui/ParameterAccessibility.h"
+#include "gui/ParameterGestures.h"
+#include "gui/ParameterMenu.h"
 #include "gui/Resources.h"
 #include "gui/Typography.h"
 
@@ -45,6 +49,36 @@ double Knob::SilentSlider::proportionOfLengthToValue (double proportion)
     return juce::Slider::proportionOfLengthToValue (proportion);
 }
 
+void Knob::SilentSlider::mouseDown (const juce::MouseEvent& e)
+{
+    popupClick = e.mods.isPopupMenu();
+    if (popupClick)
+    {
+        if (onPopupMenu)
+            onPopupMenu (e);
+        return;
+    }
+    juce::Slider::mouseDown (e);
+}
+
+void Knob::SilentSlider::mouseDrag (const juce::MouseEvent& e)
+{
+    if (! popupClick)
+        juce::Slider::mouseDrag (e);
+}
+
+void Knob::SilentSlider::mouseUp (const juce::MouseEvent& e)
+{
+    if (! std::exchange (popupClick, false))
+        juce::Slider::mouseUp (e);
+}
+
+void Knob::SilentSlider::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    if (! e.mods.isPopupMenu())
+        juce::Slider::mouseDoubleClick (e);
+}
+
 Knob::Knob (core::StateManager& state, const juce::String& parameterId, const juce::String& labelText, Theme t,
             bool isBipolar, const juce::String& tooltip, Size knobSize)
     : theme (std::move (t)), label (labelText.toLowerCase()), bipolar (isBipolar), size (knobSize),
@@ -86,8 +120,16 @@ Knob::Knob (core::StateManager& state, const juce::String& parameterId, const ju
         repaint();
     };
     slider.addMouseListener (this, false);
+    slider.onPopupMenu = [this] (const juce::MouseEvent& e) { showMenu (e.getScreenPosition()); };
 
     chip = std::make_unique<ValueChip> (state, parameterId, theme, tooltip);
+    chip->onPopupMenu = [this] (const juce::MouseEvent& e) { showMenu (e.getScreenPosition()); };
+    // The knob is the one stop for the keyboard and screen readers; its
+    // parts would only repeat it.
+    setWantsKeyboardFocus (true);
+    slider.setWantsKeyboardFocus (false);
+    slider.setAccessible (false);
+    chip->setAccessible (false);
 
     switch (theme.knobStyle)
     {
@@ -151,6 +193,46 @@ void Knob::mouseExit (const juce::MouseEvent&)
 {
     hovered = false;
     repaint();
+}
+
+void Knob::mouseDown (const juce::MouseEvent& e)
+{
+    // The slider's clicks reach here too (as its listener); they have their own handling.
+    if (e.eventComponent == this && e.mods.isPopupMenu())
+        showMenu (e.getScreenPosition());
+}
+
+void Knob::showMenu (juce::Point<int> screenPosition)
+{
+    if (parameter == nullptr)
+        return;
+    showParameterMenu (*this, *parameter, *stateManager, [this] { chip->startTyping(); }, screenPosition);
+}
+
+bool Knob::keyPressed (const juce::KeyPress& key)
+{
+    if (parameter == nullptr)
+        return false;
+    if (key.isKeyCode (juce::KeyPress::returnKey) && ! key.getModifiers().isAnyModifierKeyDown())
+    {
+        chip->startTyping();
+        return true;
+    }
+    return gestures::handleValueKey (key, *stateManager, *parameter);
+}
+
+juce::Rectangle<float> Knob::focusArea() const
+{
+    if (plateMode)
+        return faceBounds.toFloat();
+    return artBounds();
+}
+
+std::unique_ptr<juce::AccessibilityHandler> Knob::createAccessibilityHandler()
+{
+    if (parameter == nullptr)
+        return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::unspecified);
+    return makeParameterAccessibility (*this, *stateManager, *parameter, [this] { return chip->shownText(); }, false);
 }
 
 void Knob::resized()

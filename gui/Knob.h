@@ -5,6 +5,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "core/StateManager.h"
+#include "gui/FocusRing.h"
 #include "gui/Shadows.h"
 #include "gui/Theme.h"
 #include "gui/ValueChip.h"
@@ -14,8 +15,10 @@ namespace zo::gui
 // The kit's rotary control for one parameter: label, knob art, a value chip
 // below. 170 px of drag cover the range (fine with Shift), double-click or
 // Alt-click resets, and each drag is one undo step. In plate mode the product
-// supplies the face and the geometry.
-class Knob : public juce::Component
+// supplies the face and the geometry. From the keyboard: arrows nudge (Shift
+// fine), Delete resets, Return types a value; a right-click opens the
+// parameter's menu (the host's, then ours).
+class Knob : public juce::Component, public FocusOutline
 {
 public:
     enum class Size
@@ -28,15 +31,24 @@ public:
     static constexpr float startAngle = 1.25f * juce::MathConstants<float>::pi;
     static constexpr float endAngle = 2.75f * juce::MathConstants<float>::pi;
 
-    // A rotary slider whose value-to-position mapping can be replaced.
+    // A rotary slider whose value-to-position mapping can be replaced. A
+    // right-click goes to onPopupMenu instead of starting a drag.
     class SilentSlider : public juce::Slider
     {
     public:
         std::function<double (double)> toProportion;
         std::function<double (double)> fromProportion;
+        std::function<void (const juce::MouseEvent&)> onPopupMenu;
 
         double valueToProportionOfLength (double value) override;
         double proportionOfLengthToValue (double proportion) override;
+        void mouseDown (const juce::MouseEvent&) override;
+        void mouseDrag (const juce::MouseEvent&) override;
+        void mouseUp (const juce::MouseEvent&) override;
+        void mouseDoubleClick (const juce::MouseEvent&) override;
+
+    private:
+        bool popupClick = false;
     };
 
     Knob (core::StateManager& state, const juce::String& parameterId, const juce::String& label, Theme theme,
@@ -57,8 +69,17 @@ public:
 
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    bool keyPressed (const juce::KeyPress&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
+
+    // The parameter's menu at a point on the screen.
+    void showMenu (juce::Point<int> screenPosition);
+    juce::RangedAudioParameter* getParameter() const noexcept { return parameter; }
+
+    juce::Rectangle<float> focusArea() const override;
+    bool focusIsRound() const override { return true; }
 
     SilentSlider slider;
     std::unique_ptr<ValueChip> chip;
@@ -77,6 +98,7 @@ public:
     int chipHeight = 20;
 
 private:
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
     void paintPlate (juce::Graphics&);
     void paintStaticArt (juce::Graphics&, juce::Rectangle<float> art);
     void paintDynamicArt (juce::Graphics&, juce::Rectangle<float> art, float angle);

@@ -1,6 +1,11 @@
 #include "gui/RoundToggle.h"
 
 #include <cmath>
+#include <utility>
+
+#include "gui/ParameterAccessibility.h"
+#include "gui/ParameterGestures.h"
+#include "gui/ParameterMenu.h"
 
 namespace zo::gui
 {
@@ -23,11 +28,32 @@ RoundToggle::RoundToggle (core::StateManager& state, const juce::String& paramet
     }
     if (tooltip.isNotEmpty())
         getProperties().set ("zoTooltip", tooltip);
+    setWantsKeyboardFocus (parameter != nullptr);
+}
+
+void RoundToggle::mouseDown (const juce::MouseEvent& e)
+{
+    popupClick = e.mods.isPopupMenu();
+    if (popupClick && parameter != nullptr && isEnabled())
+        showParameterMenu (*this, *parameter, *stateManager, {}, e.getScreenPosition());
+}
+
+bool RoundToggle::keyPressed (const juce::KeyPress& key)
+{
+    return parameter != nullptr && isEnabled() && gestures::handleSwitchKey (key, *stateManager, *parameter);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> RoundToggle::createAccessibilityHandler()
+{
+    if (parameter == nullptr)
+        return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::unspecified);
+    return makeParameterAccessibility (*this, *stateManager, *parameter, {}, true);
 }
 
 void RoundToggle::mouseUp (const juce::MouseEvent& e)
 {
-    if (parameter == nullptr || ! isEnabled() || ! getLocalBounds().contains (e.getPosition()))
+    if (std::exchange (popupClick, false) || parameter == nullptr || ! isEnabled()
+        || ! getLocalBounds().contains (e.getPosition()))
         return;
     stateManager->beginUndoStep();
     attachment->setValueAsCompleteGesture (on ? 0.0f : 1.0f);

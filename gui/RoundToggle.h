@@ -4,6 +4,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "core/StateManager.h"
+#include "gui/FocusRing.h"
 #include "gui/Shadows.h"
 #include "gui/Theme.h"
 
@@ -11,7 +12,9 @@ namespace zo::gui
 {
 // A circular on/off button for a switch parameter, with a vector icon. Each
 // click is one undo step; without its parameter the toggle is disabled.
-class RoundToggle : public juce::Component
+// Space or Return flips it, Delete resets it, a right-click opens the
+// parameter's menu.
+class RoundToggle : public juce::Component, public FocusOutline
 {
 public:
     enum class Icon
@@ -26,12 +29,18 @@ public:
 
     bool isOn() const noexcept { return on; }
 
+    void mouseDown (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
+    bool keyPressed (const juce::KeyPress&) override;
+    juce::Rectangle<float> focusArea() const override { return getLocalBounds().toFloat().reduced (1.0f); }
+    bool focusIsRound() const override { return true; }
     void mouseEnter (const juce::MouseEvent&) override { repaint(); }
     void mouseExit (const juce::MouseEvent&) override { repaint(); }
     void paint (juce::Graphics&) override;
 
 private:
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
     Theme theme;
     Icon icon;
     DropShadow shadow;
@@ -39,5 +48,6 @@ private:
     core::StateManager* stateManager = nullptr;
     std::unique_ptr<juce::ParameterAttachment> attachment;
     bool on = false;
+    bool popupClick = false;
 };
 } // namespace zo::gui

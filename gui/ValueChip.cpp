@@ -1,7 +1,9 @@
 #include "gui/ValueChip.h"
 
 #include <cmath>
+#include <utility>
 
+#include "gui/ParameterMenu.h"
 #include "gui/Typography.h"
 
 namespace zo::gui
@@ -72,13 +74,22 @@ void ValueChip::mouseDown (const juce::MouseEvent& e)
 {
     if (parameter == nullptr || e.eventComponent != this)
         return;
+    popupClick = e.mods.isPopupMenu();
+    if (popupClick)
+    {
+        if (onPopupMenu)
+            onPopupMenu (e);
+        else
+            showParameterMenu (*this, *parameter, *stateManager, [this] { openEditor(); }, e.getScreenPosition());
+        return;
+    }
     dragStart = parameter->getValue();
     dragging = false;
 }
 
 void ValueChip::mouseDrag (const juce::MouseEvent& e)
 {
-    if (parameter == nullptr || e.eventComponent != this)
+    if (parameter == nullptr || e.eventComponent != this || popupClick)
         return;
     if (! dragging)
     {
@@ -96,7 +107,7 @@ void ValueChip::mouseDrag (const juce::MouseEvent& e)
 
 void ValueChip::mouseUp (const juce::MouseEvent& e)
 {
-    if (parameter == nullptr || e.eventComponent != this)
+    if (parameter == nullptr || e.eventComponent != this || std::exchange (popupClick, false))
         return;
     if (dragging)
     {
@@ -110,9 +121,9 @@ void ValueChip::mouseUp (const juce::MouseEvent& e)
     }
 }
 
-void ValueChip::mouseDoubleClick (const juce::MouseEvent&)
+void ValueChip::mouseDoubleClick (const juce::MouseEvent& e)
 {
-    if (parameter == nullptr)
+    if (parameter == nullptr || e.mods.isPopupMenu())
         return;
     // The first click of the pair opened the editor (which then received the
     // second click, passed on to us): close it unapplied.

@@ -28,7 +28,12 @@ public:
     // Typed text equal to the text the editor opened with is not applied.
     bool commitOnlyChanged = false;
 
+    // A right-click (the owner opens the parameter's menu).
+    std::function<void (const juce::MouseEvent&)> onPopupMenu;
+
     juce::String shownText() const;
+    // Opens the field to type a value into.
+    void startTyping() { openEditor(); }
     bool isEditing() const noexcept { return editor != nullptr; }
     juce::TextEditor* getEditor() const noexcept { return editor.get(); }
     void commitEditor (bool apply);
@@ -65,5 +70,6 @@ private:
     float dragStart = 0.0f;
     bool dragging = false;
     bool highlighted = false;
+    bool popupClick = false;
 };
 } // namespace zo::gui

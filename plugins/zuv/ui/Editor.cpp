@@ -197,6 +197,9 @@ Editor::Editor (Processor& p)
 
     engineChoice = std::make_unique<ui::EngineChoice> (state, params::id::engine, [this] (int) { updateEngineControls(); });
 
+    spectrum->onTypeCut = [this] (int line) { (line == 1 ? lowCutKnob : highCutKnob)->chip->startTyping(); };
+    setFocusOrder();
+
     updatePanel = std::make_unique<UpdatePanel> (theme, 22.0f);
     updatePanel->onInstall = [] (const juce::String& installer)
     {
@@ -508,9 +511,65 @@ void Editor::applyTexts()
     tip (*bypassButton, fromField (texts->bypassTip));
     tip (smoothCover, fromField (texts->smoothCoverTip));
     applySpectrumHint (true);
+    applyAccessibleTitles();
 
     updateEngineControls();
     body.repaint();
+}
+
+// Tab walks the header from left to right, then the spectrum's cut lines,
+// then the plate's row and the advanced panel, each from left to right.
+void Editor::setFocusOrder()
+{
+    int order = 0;
+    for (auto* c : std::initializer_list<juce::Component*> { &header.previousButton, &header.nameBox, &header.nextButton,
+                                                             &header.slotA, &header.slotB, &header.undoButton,
+                                                             &header.redoButton, bypassButton.get(), &header.helpButton,
+                                                             &header.settingsButton })
+        c->setExplicitFocusOrder (++order);
+    order = 0;
+    for (auto* c : std::initializer_list<juce::Component*> { spectrum.get(), freezeButton.get(), lowCutKnob.get(),
+                                                             amountKnob.get(), highCutKnob.get(), advancedButton.get(),
+                                                             panKnob.get(), modeButton.get(), attackKnob.get(),
+                                                             levelAttackKnob.get(), releaseKnob.get(),
+                                                             levelReleaseKnob.get(), smoothKnob.get(),
+                                                             auditionButton.get(), deltaButton.get() })
+        c->setExplicitFocusOrder (++order);
+}
+
+// The names screen readers give the controls, in the editor's language.
+void Editor::applyAccessibleTitles()
+{
+    const auto title = [this] (juce::Component& c, const char8_t* field) { c.setTitle (capitalised (field)); };
+    title (*amountKnob, texts->amount);
+    title (*lowCutKnob, texts->lowCut);
+    title (*highCutKnob, texts->highCut);
+    title (*panKnob, texts->pan);
+    title (*attackKnob, texts->attack);
+    title (*levelAttackKnob, texts->attack);
+    title (*releaseKnob, texts->release);
+    title (*levelReleaseKnob, texts->release);
+    title (*smoothKnob, texts->smooth);
+    title (*freezeButton, texts->freeze);
+    title (*advancedButton, texts->advanced);
+    title (*bypassButton, texts->bypass);
+    title (*modeButton, texts->mode);
+    title (*auditionButton, texts->scAudition);
+    title (*deltaButton, texts->delta);
+    for (int line = 1; line <= 2; ++line)
+        if (auto* handle = spectrum->handleOf (line))
+            title (*handle, line == 1 ? texts->lowCut : texts->highCut);
+    title (header.previousButton, texts->previousPreset);
+    title (header.nextButton, texts->nextPreset);
+    title (header.slotA, texts->slotA);
+    title (header.slotB, texts->slotB);
+    title (header.undoButton, texts->undo);
+    title (header.redoButton, texts->redo);
+    title (header.helpButton, texts->help);
+    title (header.settingsButton, texts->menu);
+    header.presetTitle = capitalised (texts->preset);
+    header.refresh();
+    parameterMenuTexts = { capitalised (texts->resetToDefault), capitalised (texts->typeValue) };
 }
 
 juce::File Editor::productLanguageFile() const

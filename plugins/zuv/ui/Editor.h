@@ -108,6 +108,8 @@ private:
     void placeSmallKnob (gui::Knob& knob, float x);
     void placeKey (ui::RoundButton& button, float x);
     void applyPresetListSkin();
+    void setFocusOrder();
+    void applyAccessibleTitles();
     bool levelEngine() const;
 
     Processor& processor;

@@ -127,6 +127,11 @@ constexpr Table tables[languageCount] = {
         .deltaTip = u8"hear only what the cut takes out of this track",
         .deltaHelp = u8"Hear what ZUV removes: the track minus its output. Set the cut by ear, then switch delta off again.",
         .statusDelta = u8"delta — you are hearing what the cut removes, not the track",
+        .resetToDefault = u8"reset to default",
+        .typeValue = u8"type a value",
+        .previousPreset = u8"previous preset",
+        .nextPreset = u8"next preset",
+        .preset = u8"preset",
     },
     // German
     {
@@ -240,6 +245,11 @@ constexpr Table tables[languageCount] = {
         .deltaTip = u8"nur hören, was die absenkung aus dieser spur nimmt",
         .deltaHelp = u8"Hör, was ZUV herausnimmt: die Spur minus ihre Ausgabe. Stell die Absenkung nach Gehör ein und schalte Delta dann wieder aus.",
         .statusDelta = u8"delta — du hörst, was die absenkung entfernt, nicht die spur",
+        .resetToDefault = u8"auf standard zurücksetzen",
+        .typeValue = u8"wert eingeben",
+        .previousPreset = u8"vorheriges preset",
+        .nextPreset = u8"nächstes preset",
+        .preset = u8"preset",
     },
     // Turkish
     {
@@ -353,6 +363,11 @@ constexpr Table tables[languageCount] = {
         .deltaTip = u8"yalnızca kesimin bu kanaldan aldığını dinle",
         .deltaHelp = u8"ZUV'un neyi çıkardığını duy: kanal eksi çıkışı. Kesimi kulakla ayarla, sonra delta'yı yeniden kapat.",
         .statusDelta = u8"delta — kanalı değil, kesimin çıkardığını duyuyorsun",
+        .resetToDefault = u8"varsayılana döndür",
+        .typeValue = u8"değer yaz",
+        .previousPreset = u8"önceki preset",
+        .nextPreset = u8"sonraki preset",
+        .preset = u8"preset",
     },
     // Spanish
     {
@@ -466,6 +481,11 @@ constexpr Table tables[languageCount] = {
         .deltaTip = u8"escuchar solo lo que el corte quita a esta pista",
         .deltaHelp = u8"Escucha lo que quita ZUV: la pista menos su salida. Ajusta el corte de oído y luego vuelve a apagar delta.",
         .statusDelta = u8"delta — estás oyendo lo que quita el corte, no la pista",
+        .resetToDefault = u8"restablecer el valor por defecto",
+        .typeValue = u8"escribir un valor",
+        .previousPreset = u8"preset anterior",
+        .nextPreset = u8"preset siguiente",
+        .preset = u8"preset",
     },
     // Italian
     {
@@ -579,6 +599,11 @@ constexpr Table tables[languageCount] = {
         .deltaTip = u8"ascolta solo ciò che il taglio toglie a questa traccia",
         .deltaHelp = u8"Ascolta ciò che toglie ZUV: la traccia meno la sua uscita. Regola il taglio a orecchio, poi spegni di nuovo delta.",
         .statusDelta = u8"delta — stai sentendo ciò che il taglio toglie, non la traccia",
+        .resetToDefault = u8"ripristina il valore predefinito",
+        .typeValue = u8"digita un valore",
+        .previousPreset = u8"preset precedente",
+        .nextPreset = u8"preset successivo",
+        .preset = u8"preset",
     },
     // Russian
     {
@@ -692,6 +717,11 @@ constexpr Table tables[languageCount] = {
         .deltaTip = u8"слушать только то, что вырез убирает из дорожки",
         .deltaHelp = u8"Слушай, что убирает ZUV: дорожку минус её выход. Настрой вырез на слух, потом снова выключи дельту.",
         .statusDelta = u8"дельта — ты слышишь то, что убирает вырез, а не дорожку",
+        .resetToDefault = u8"сбросить к значению по умолчанию",
+        .typeValue = u8"ввести значение",
+        .previousPreset = u8"предыдущий пресет",
+        .nextPreset = u8"следующий пресет",
+        .preset = u8"пресет",
     },
 };
 

@@ -153,9 +153,16 @@ struct Table
     const char8_t* deltaTip;
     const char8_t* deltaHelp;
     const char8_t* statusDelta;
+    // The right-click menu of a control, and the names screen readers give
+    // the preset controls.
+    const char8_t* resetToDefault;
+    const char8_t* typeValue;
+    const char8_t* previousPreset;
+    const char8_t* nextPreset;
+    const char8_t* preset;
 };
 
-inline constexpr int fieldCount = 110;
+inline constexpr int fieldCount = 115;
 static_assert (sizeof (Table) == fieldCount * sizeof (const char8_t*), "a table is exactly its text fields");
 
 // A field's bytes; a null field reads as the empty text.

@@ -1,7 +1,11 @@
 #include "plugins/zuv/ui/RoundButton.h"
 
 #include <cmath>
+#include <utility>
 
+#include "gui/ParameterAccessibility.h"
+#include "gui/ParameterGestures.h"
+#include "gui/ParameterMenu.h"
 #include "gui/Resources.h"
 
 namespace zo::plugins::zuv::ui
@@ -71,7 +75,7 @@ RoundButton::RoundButton (const juce::String& name, int kind, const gui::Theme& 
       outerShadow (t.shadowChip), innerShadow (t.shadowKnobNear), lastTick (millisecondCounter())
 {
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    setWantsKeyboardFocus (false);
+    setWantsKeyboardFocus (true);
     if (tooltip.isNotEmpty())
         getProperties().set ("zoTooltip", tooltip);
 }
@@ -102,6 +106,7 @@ void RoundButton::attachTo (core::StateManager& state, const juce::String& param
     });
     attachment->sendInitialUpdate();
     shown = target; // no fade when the editor opens
+    invalidateAccessibilityHandler();
 }
 
 void RoundButton::setPlateGeometry (PlateGeometry newGeometry)
@@ -148,6 +153,75 @@ void RoundButton::clicked()
     stateManager->beginUndoStep();
     attachment->setValueAsCompleteGesture ((target > 0.5f) == inverted ? 1.0f : 0.0f);
     stateManager->syncParameters();
+}
+
+bool RoundButton::keyPressed (const juce::KeyPress& key)
+{
+    if (key.getModifiers().isAnyModifierKeyDown() || ! isEnabled())
+        return false;
+    if (key.isKeyCode (juce::KeyPress::spaceKey) || key.isKeyCode (juce::KeyPress::returnKey))
+    {
+        triggerClick(); // what a click does, owner's handler included
+        return true;
+    }
+    if (parameter != nullptr && stateManager != nullptr)
+        return gui::gestures::handleSwitchKey (key, *stateManager, *parameter);
+    return false;
+}
+
+// A right-click never presses the key: it opens the parameter's menu.
+void RoundButton::mouseDown (const juce::MouseEvent& e)
+{
+    popupClick = e.mods.isPopupMenu();
+    if (! popupClick)
+        juce::Button::mouseDown (e);
+    else if (parameter != nullptr && stateManager != nullptr)
+        gui::showParameterMenu (*this, *parameter, *stateManager, {}, e.getScreenPosition());
+}
+
+void RoundButton::mouseDrag (const juce::MouseEvent& e)
+{
+    if (! popupClick)
+        juce::Button::mouseDrag (e);
+}
+
+void RoundButton::mouseUp (const juce::MouseEvent& e)
+{
+    if (! std::exchange (popupClick, false))
+        juce::Button::mouseUp (e);
+}
+
+juce::Rectangle<float> RoundButton::focusArea() const
+{
+    if (plateMode)
+        return juce::Rectangle<float> (2.0f * geometry.outerRadius, 2.0f * geometry.outerRadius).withCentre (geometry.centre);
+    const float d = plainDiameter();
+    return juce::Rectangle<float> (d, d).withCentre (getLocalBounds().toFloat().getCentre());
+}
+
+std::unique_ptr<juce::AccessibilityHandler> RoundButton::createAccessibilityHandler()
+{
+    if (parameter != nullptr && stateManager != nullptr)
+        return gui::makeParameterAccessibility (*this, *stateManager, *parameter, {}, true);
+
+    // A key of the editor's own (the advanced panel): pressed like a click, checked while lit.
+    struct KeyHandler : juce::AccessibilityHandler
+    {
+        explicit KeyHandler (RoundButton& b)
+            : juce::AccessibilityHandler (b, juce::AccessibilityRole::toggleButton,
+                                          juce::AccessibilityActions().addAction (juce::AccessibilityActionType::press,
+                                                                                  [&b] { b.triggerClick(); })),
+              button (b)
+        {
+        }
+        juce::AccessibleState getCurrentState() const override
+        {
+            auto state = juce::AccessibilityHandler::getCurrentState().withCheckable();
+            return button.isLit() ? state.withChecked() : state;
+        }
+        RoundButton& button;
+    };
+    return std::make_unique<KeyHandler> (*this);
 }
 
 float RoundButton::plainDiameter() const noexcept

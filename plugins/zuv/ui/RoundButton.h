@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "core/StateManager.h"
+#include "gui/FocusRing.h"
 #include "gui/ScaledImage.h"
 #include "gui/Shadows.h"
 #include "gui/Theme.h"
@@ -15,8 +16,9 @@ namespace zo::plugins::zuv::ui
 // audition). It shows a parameter's on/off state as a lit ring that fades in
 // and out as the owner calls tick() on every frame; each click is one undo
 // step. On the plate the key and ring come from the plate geometry; without
-// one it draws a plain round key.
-class RoundButton : public juce::Button
+// one it draws a plain round key. Space or Return presses it, Delete resets
+// its parameter, a right-click opens the parameter's menu.
+class RoundButton : public juce::Button, public gui::FocusOutline
 {
 public:
     // Where the key sits, in the button's own coordinates (units, not pixels).
@@ -55,11 +57,20 @@ public:
     const PlateGeometry& getPlateGeometry() const noexcept { return geometry; }
 
     bool hitTest (int x, int y) override;
+    bool keyPressed (const juce::KeyPress&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+
+    juce::RangedAudioParameter* getParameter() const noexcept { return parameter; }
+    juce::Rectangle<float> focusArea() const override;
+    bool focusIsRound() const override { return true; }
 
 protected:
     using juce::Button::clicked;
     void clicked() override;
     void paintButton (juce::Graphics&, bool highlighted, bool down) override;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     // The animation clock, JUCE's millisecond counter.
     virtual int millisecondCounter() const;
@@ -90,6 +101,7 @@ private:
     juce::RangedAudioParameter* parameter = nullptr;
     std::unique_ptr<juce::ParameterAttachment> attachment;
     bool inverted = false;
+    bool popupClick = false;
     float explicitSize = 0.0f;
     float target = 0.0f;
     float shown = 0.0f;

@@ -5,6 +5,9 @@
 #include <initializer_list>
 #include <utility>
 
+#include "gui/EditorShell.h"
+#include "gui/ParameterGestures.h"
+#include "gui/ParameterMenu.h"
 #include "plugins/zuv/Params.h"
 #include "plugins/zuv/Processor.h"
 #include "plugins/zuv/ui/ZuvPalette.h"
@@ -114,6 +117,21 @@ SpectrumView::SpectrumView (Processor& owner, const gui::Theme& kitTheme)
 
     attachCut (lowCutParameter, lowCutAttachment, params::id::lowCut, lowCut);
     attachCut (highCutParameter, highCutAttachment, params::id::highCut, highCut);
+    for (int line = 1; line <= 2; ++line)
+    {
+        auto* parameter = line == 1 ? lowCutParameter : highCutParameter;
+        if (parameter == nullptr)
+            continue;
+        auto& handle = line == 1 ? lowHandle : highHandle;
+        handle = std::make_unique<CutLineHandle> (stateManager, *parameter);
+        handle->setTitle (line == 1 ? texts.lowCut : texts.highCut);
+        handle->onKey = [this, line] (const juce::KeyPress& key) { return lineKey (line, key); };
+        handle->valueText = [this, parameter] {
+            const auto text = parameter->getCurrentValueAsText();
+            return decimalComma ? text.replaceCharacter ('.', ',') : text;
+        };
+        addAndMakeVisible (*handle);
+    }
     layoutLegend();
     updateStatus();
     startTimer (timerMs);
@@ -140,9 +158,66 @@ void SpectrumView::attachCut (juce::RangedAudioParameter*& parameter,
         if (activeLine != 0)
             hoverX = lineX (activeLine);
         refreshReadout();
+        placeHandles();
         repaint();
     });
     attachment->sendInitialUpdate();
+}
+
+// Each handle is a narrow strip over its line's full height.
+void SpectrumView::placeHandles()
+{
+    bool focusedMoved = false;
+    for (int line = 1; line <= 2; ++line)
+        if (auto* handle = handleOf (line))
+        {
+            const auto x = lineX (line);
+            const auto bounds = juce::Rectangle<float> (x - 6.0f * sx, plotTop, 12.0f * sx, plotHeight).getSmallestIntegerContainer();
+            focusedMoved |= handle->hasKeyboardFocus (false) && bounds != handle->getBounds();
+            handle->setBounds (bounds);
+        }
+    if (focusedMoved)
+        if (auto* shell = findParentComponentOfClass<gui::EditorShell>())
+            shell->getFocusRing().refresh();
+}
+
+// Arrows move a line as far as a knob's arrow would (Shift fine) but, as with
+// the mouse, never across the other line; Delete resets it, Return types.
+bool SpectrumView::lineKey (int line, const juce::KeyPress& key)
+{
+    auto* handle = handleOf (line);
+    if (handle == nullptr)
+        return false;
+    auto& parameter = handle->getParameter();
+    if (key.isKeyCode (juce::KeyPress::returnKey) && ! key.getModifiers().isAnyModifierKeyDown())
+    {
+        if (onTypeCut)
+            onTypeCut (line);
+        return onTypeCut != nullptr;
+    }
+    const int direction = key.isKeyCode (juce::KeyPress::upKey) || key.isKeyCode (juce::KeyPress::rightKey) ? 1
+                        : key.isKeyCode (juce::KeyPress::downKey) || key.isKeyCode (juce::KeyPress::leftKey) ? -1
+                                                                                                            : 0;
+    if (direction == 0 || key.getModifiers().isCommandDown() || key.getModifiers().isCtrlDown()
+        || key.getModifiers().isAltDown())
+        return gui::gestures::handleValueKey (key, stateManager, parameter);
+
+    const float now = lineValue (line);
+    float hz = parameter.convertFrom0to1 (gui::gestures::nudged (parameter, direction, key.getModifiers().isShiftDown()));
+    hz = line == 1 ? std::min (hz, std::max (now, highCut)) : std::max (hz, std::min (now, lowCut));
+    gui::gestures::setAsOneStep (stateManager, parameter, parameter.convertTo0to1 (hz));
+    return true;
+}
+
+void SpectrumView::showLineMenu (int line, juce::Point<int> screenPosition)
+{
+    auto* handle = handleOf (line);
+    if (handle == nullptr)
+        return;
+    std::function<void()> type;
+    if (onTypeCut)
+        type = [this, line] { onTypeCut (line); };
+    gui::showParameterMenu (*this, handle->getParameter(), stateManager, std::move (type), screenPosition);
 }
 
 //==============================================================================
@@ -164,6 +239,10 @@ void SpectrumView::setLegend (const juce::String& sidechain, const juce::String&
 
 void SpectrumView::textsChanged()
 {
+    if (lowHandle != nullptr)
+        lowHandle->setTitle (texts.lowCut);
+    if (highHandle != nullptr)
+        highHandle->setTitle (texts.highCut);
     layoutLegend();
     updateStatus();
     refreshReadout();
@@ -358,6 +437,7 @@ void SpectrumView::resized()
     staticLayer = {};
     layoutAxis();
     layoutLegend();
+    placeHandles();
     updateShading();
     rebuildCurves (lastTickMs);
     if (activeLine != 0)
@@ -487,6 +567,12 @@ void SpectrumView::mouseExit (const juce::MouseEvent&)
 
 void SpectrumView::mouseDown (const juce::MouseEvent& e)
 {
+    if (e.mods.isPopupMenu() && draggedLine == 0)
+    {
+        if (const int line = lineAt (e.position); line != 0)
+            showLineMenu (line, e.getScreenPosition());
+        return;
+    }
     if (! e.mods.isLeftButtonDown() || draggedLine != 0)
         return;
     const int line = lineAt (e.position);

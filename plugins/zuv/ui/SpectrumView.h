@@ -10,6 +10,7 @@
 #include "gui/Shadows.h"
 #include "gui/Theme.h"
 #include "plugins/zuv/engine/DisplayFrame.h"
+#include "plugins/zuv/ui/CutLineHandle.h"
 #include "plugins/zuv/ui/SpectrumCurve.h"
 #include "plugins/zuv/ui/ZuvFonts.h"
 
@@ -64,6 +65,13 @@ public:
     juce::String statusLineText() const;
     int highlightedLine() const noexcept { return activeLine; }
 
+    // The keyboard's stops for the low (1) and high (2) cut line; null without the parameter.
+    CutLineHandle* handleOf (int line) const noexcept { return line == 1 ? lowHandle.get() : (line == 2 ? highHandle.get() : nullptr); }
+    // Return on a line, or its menu's "type a value" (the editor opens the matching knob's field).
+    std::function<void (int line)> onTypeCut;
+    // The line's menu (the host's, then ours) at a point on the screen.
+    void showLineMenu (int line, juce::Point<int> screenPosition);
+
     void paint (juce::Graphics& g) override;
     void resized() override;
     void mouseMove (const juce::MouseEvent& e) override;
@@ -89,6 +97,8 @@ private:
     void refreshReadout();
     void updateHover (juce::Point<float> position);
     void endDrag();
+    void placeHandles();
+    bool lineKey (int line, const juce::KeyPress& key);
 
     int lineAt (juce::Point<float> position) const noexcept;
     float lineX (int line) const noexcept;
@@ -133,6 +143,7 @@ private:
     juce::RangedAudioParameter* lowCutParameter = nullptr;
     juce::RangedAudioParameter* highCutParameter = nullptr;
     std::unique_ptr<juce::ParameterAttachment> lowCutAttachment, highCutAttachment;
+    std::unique_ptr<CutLineHandle> lowHandle, highHandle;
     spectrum::Span shading;
 
     // Interaction: active line (highlighted or dragged), dragged line; 0 none, 1 low, 2 high.

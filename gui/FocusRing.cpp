@@ -1,0 +1,93 @@
+#include "gui/FocusRing.h"
+
+namespace zo::gui
+{
+namespace
+{
+constexpr float ringGap = 3.0f;
+constexpr float ringWidth = 1.5f;
+} // namespace
+
+FocusRing::FocusRing()
+{
+    setInterceptsMouseClicks (false, false);
+    setWantsKeyboardFocus (false);
+    setAccessible (false);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
+}
+
+FocusRing::~FocusRing()
+{
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+}
+
+void FocusRing::setColour (juce::Colour newColour)
+{
+    colour = newColour;
+    repaint();
+}
+
+void FocusRing::keyboardUsed()
+{
+    if (! keyboardMode)
+    {
+        keyboardMode = true;
+        follow();
+    }
+}
+
+void FocusRing::mouseUsed()
+{
+    if (keyboardMode)
+    {
+        keyboardMode = false;
+        follow();
+    }
+}
+
+juce::Component* FocusRing::ringedControl() const
+{
+    return isVisible() ? target.getComponent() : nullptr;
+}
+
+void FocusRing::globalFocusChanged (juce::Component*)
+{
+    follow();
+}
+
+void FocusRing::follow()
+{
+    auto* area = getParentComponent();
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    const bool ours = area != nullptr && focused != nullptr && area->isParentOf (focused) && focused->isShowing()
+                   && dynamic_cast<juce::TextEditor*> (focused) == nullptr;
+    if (! keyboardMode || ! ours)
+    {
+        target = nullptr;
+        setVisible (false);
+        return;
+    }
+    target = focused;
+    const auto* outline = dynamic_cast<const FocusOutline*> (focused);
+    round = outline != nullptr && outline->focusIsRound();
+    const auto local = outline != nullptr ? outline->focusArea() : focused->getLocalBounds().toFloat();
+    ring = area->getLocalArea (focused, local).expanded (ringGap);
+    setBounds (area->getLocalBounds());
+    toFront (false);
+    setVisible (true);
+    repaint();
+}
+
+void FocusRing::paint (juce::Graphics& g)
+{
+    if (target == nullptr)
+        return;
+    g.setColour (colour);
+    const auto r = ring.reduced (ringWidth * 0.5f);
+    if (round)
+        g.drawEllipse (r.withSizeKeepingCentre (juce::jmin (r.getWidth(), r.getHeight()), juce::jmin (r.getWidth(), r.getHeight())),
+                       ringWidth);
+    else
+        g.drawRoundedRectangle (r, 4.0f, ringWidth);
+}
+} // namespace zo::gui

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "core/StateManager.h"
+
+namespace zo::gui
+{
+// The right-click menu of a control bound to a parameter. Inside a host that
+// offers its own menu for the parameter (automation, MIDI learn, "show in
+// lane"), the host's items come first; below them, or alone where the host
+// offers none (the Standalone, most LV2 hosts), our own: reset to default
+// and, where the control can take one, a typed value.
+struct ParameterMenuTexts
+{
+    juce::String resetToDefault { "Reset to default" };
+    juce::String typeValue { "Type a value" };
+};
+
+// Item ids of our own entries (the host's items run their own actions).
+enum ParameterMenuItem
+{
+    resetItem = 0x7a0001,
+    typeValueItem = 0x7a0002
+};
+
+// The menu's content. host may be null; typeValue empty leaves that item out.
+juce::PopupMenu buildParameterMenu (const juce::AudioProcessorEditorHostContext* host,
+                                    juce::RangedAudioParameter& parameter, core::StateManager& state,
+                                    const ParameterMenuTexts& texts, std::function<void()> typeValue);
+
+// Opens the menu at a point on the screen (where the click was). The editor
+// the control sits in gives the host context and the texts (EditorShell).
+void showParameterMenu (juce::Component& control, juce::RangedAudioParameter& parameter, core::StateManager& state,
+                        std::function<void()> typeValue, juce::Point<int> screenPosition);
+} // namespace zo::gui
