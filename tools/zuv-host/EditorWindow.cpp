@@ -1,9 +1,12 @@
 #include "EditorWindow.h"
 
+#include "ScreenInput.h"
+
 #include <atomic>
 #include <cmath>
 #include <iostream>
 #include <thread>
+#include <vector>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -70,9 +73,37 @@ private:
     std::atomic<int> count { 0 };
     std::thread thread;
 };
+// Right-click, see what opened, take the first item.
+bool useContextMenu (juce::AudioProcessor& plugin, juce::Component& editor, juce::Point<int> at)
+{
+    if (! screen::available())
+    {
+        std::cerr << "the display has no XTEST extension\n";
+        return false;
+    }
+    std::vector<juce::String> before;
+    for (auto* p : plugin.getParameters())
+        before.push_back (p->getCurrentValueAsText());
+
+    const int popupsBefore = screen::popupWindowCount();
+    screen::rightClick (editor.getScreenPosition() + at);
+    pump (700);
+    const bool opened = screen::popupWindowCount() > popupsBefore;
+    std::cout << "context menu: " << (opened ? "open" : "none") << "\n";
+    screen::pressKey ("Down");
+    pump (200);
+    screen::pressKey ("Return");
+    pump (500);
+    const auto params = plugin.getParameters();
+    for (int i = 0; i < params.size(); ++i)
+        if (params[i]->getCurrentValueAsText() != before[(size_t) i])
+            std::cout << "menu changed: " << params[i]->getName (64) << " " << before[(size_t) i] << " -> "
+                      << params[i]->getCurrentValueAsText() << "\n";
+    return opened;
+}
 } // namespace
 
-int showEditor (PluginSession& session, double seconds)
+int showEditor (PluginSession& session, double seconds, std::optional<juce::Point<int>> contextMenuAt)
 {
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
     {
@@ -97,6 +128,7 @@ int showEditor (PluginSession& session, double seconds)
     editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowHasCloseButton);
     editor->setVisible (true);
     pump ((int) (seconds * 1000.0));
+    const bool menuWorked = ! contextMenuAt.has_value() || useContextMenu (plugin, *editor, *contextMenuAt);
 
     std::cout << "editor: " << editor->getWidth() << " x " << editor->getHeight() << "\n";
     const int before = audio.blocks();
@@ -106,6 +138,6 @@ int showEditor (PluginSession& session, double seconds)
     pump (200);
     const int after = audio.blocks();
     std::cout << "audio blocks while open: " << before << ", after closing: " << (after - before) << "\n";
-    return after > before && before > 0 ? 0 : 1;
+    return after > before && before > 0 && menuWorked ? 0 : 1;
 }
 } // namespace zuvhost

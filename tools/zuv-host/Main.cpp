@@ -4,6 +4,7 @@
 #include "PluginSession.h"
 
 #include <filesystem>
+#include <optional>
 #include <iostream>
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -18,6 +19,8 @@ const char* usage = R"(usage:
   zuv-host process BUNDLE --in FILE --out FILE [--sidechain FILE] [options]
   zuv-host editor  BUNDLE [--seconds S] [options]
                          open the editor in a window for S seconds (default 2)
+                         --context-menu X,Y then right-click at X,Y (editor at 100 %),
+                         choose the menu's first item and print what changed
                          while audio plays, then close it with audio running
 options:
   --set NAME=TEXT        type TEXT into the parameter called NAME (repeatable)
@@ -36,6 +39,7 @@ struct Options
     int block = 512;
     int sidechainChannels = -1;
     double seconds = 2.0;
+    std::optional<juce::Point<int>> contextMenuAt;
 };
 
 bool parse (int argc, char** argv, Options& o)
@@ -64,6 +68,13 @@ bool parse (int argc, char** argv, Options& o)
         else if (arg == "--block") { if (! next (value)) return false; o.block = value.getIntValue(); }
         else if (arg == "--sidechain-channels") { if (! next (value)) return false; o.sidechainChannels = value.getIntValue(); }
         else if (arg == "--seconds") { if (! next (value)) return false; o.seconds = value.getDoubleValue(); }
+        else if (arg == "--context-menu")
+        {
+            if (! next (value) || ! value.containsChar (','))
+                return false;
+            o.contextMenuAt = juce::Point<int> (value.upToFirstOccurrenceOf (",", false, false).getIntValue(),
+                                                value.fromFirstOccurrenceOf (",", false, false).getIntValue());
+        }
         else
         {
             std::cerr << "unknown option " << arg << "\n";
@@ -199,7 +210,7 @@ int run (const Options& o)
     session->prepare();
 
     if (o.command == "editor")
-        return zuvhost::showEditor (*session, o.seconds);
+        return zuvhost::showEditor (*session, o.seconds, o.contextMenuAt);
 
     if (in != nullptr)
     {
