@@ -69,8 +69,14 @@ void FocusRing::follow()
     }
     target = focused;
     const auto* outline = dynamic_cast<const FocusOutline*> (focused);
+    auto local = outline != nullptr ? outline->focusArea() : focused->getLocalBounds().toFloat();
     round = outline != nullptr && outline->focusIsRound();
-    const auto local = outline != nullptr ? outline->focusArea() : focused->getLocalBounds().toFloat();
+    const auto& properties = focused->getProperties();
+    if (properties.contains ("zoFocusArea"))
+    {
+        local = juce::Rectangle<float>::fromString (properties["zoFocusArea"].toString());
+        round = (bool) properties["zoFocusRound"];
+    }
     ring = area->getLocalArea (focused, local).expanded (ringGap);
     setBounds (area->getLocalBounds());
     toFront (false);

@@ -5,7 +5,10 @@
 namespace zo::gui
 {
 // A control may say where its ring goes (a knob's face, a round key);
-// otherwise the ring follows the control's bounds.
+// otherwise the ring follows the control's bounds. An editor can also place
+// the ring of any one component through its properties: "zoFocusArea" (a
+// rectangle in the component's coordinates, as Rectangle::toString writes
+// it) and "zoFocusRound"; they win over the control's own outline.
 class FocusOutline
 {
 public:

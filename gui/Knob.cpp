@@ -223,8 +223,13 @@ bool Knob::keyPressed (const juce::KeyPress& key)
 
 juce::Rectangle<float> Knob::focusArea() const
 {
+    // On the plate the face includes the scale's ticks: the ring hugs the
+    // knob inside them.
     if (plateMode)
-        return faceBounds.toFloat();
+    {
+        const float share = size == Size::small ? 0.78f : 0.91f; // the small faces have wider scales
+        return faceBounds.toFloat().withSizeKeepingCentre (faceBounds.getWidth() * share, faceBounds.getHeight() * share);
+    }
     return artBounds();
 }
 

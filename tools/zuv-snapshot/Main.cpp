@@ -5,11 +5,14 @@
 //   zuv-snapshot out.png [--scale 2] [--language en|de|tr|es|it|ru] [--advanced]
 //                        [--engine shape|level] [--bypass] [--delta] [--presets] [--help-mode]
 //                        [--tooltip CONTROL] [--kit [--knob-style 0..5]] [--newer-release X.Y.Z]
+//                        [--keyboard-focus CONTROL]
 //
 // CONTROL is a control's parameter id ("amount", "freeze", ...) or "advanced".
 // --kit renders the editor kit's generic editor instead of ZUV's own.
 // --newer-release shows the editor as after a check that found that release
 // (the settings button's dot, the menu's update entry).
+// --keyboard-focus opens the editor in a window (a display is needed) and
+// gives the control the keyboard focus as Tab would, ring and all.
 // The editor reads and writes its settings files under a temporary
 // application-data folder, so a snapshot never touches the user's own.
 #include <cstdlib>
@@ -25,13 +28,20 @@
 #include "plugins/zuv/ui/Editor.h"
 #include "tools/demo/DemoAudio.h"
 
+namespace juce
+{
+// JUCE's own single-step dispatcher.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace
 {
 int usage()
 {
     std::cerr << "usage: zuv-snapshot OUT.png [--scale S] [--language en|de|tr|es|it|ru] [--advanced]\n"
                  "                    [--engine shape|level] [--bypass] [--delta] [--presets] [--help-mode]\n"
-                 "                    [--tooltip CONTROL] [--kit [--knob-style N]] [--newer-release X.Y.Z]\n";
+                 "                    [--tooltip CONTROL] [--kit [--knob-style N]] [--newer-release X.Y.Z]\n"
+                 "                    [--keyboard-focus CONTROL]\n";
     return 2;
 }
 
@@ -42,7 +52,7 @@ struct Options
     juce::String language = "en";
     juce::String engine;
     bool advanced = false, bypass = false, delta = false, presets = false, helpMode = false, kit = false;
-    juce::String tooltipFor;
+    juce::String tooltipFor, focusFor;
     int knobStyle = -1;
     juce::String newerRelease;
 };
@@ -77,6 +87,8 @@ bool parse (int argc, char** argv, Options& options)
             options.knobStyle = next().getIntValue();
         else if (arg == "--newer-release")
             options.newerRelease = next();
+        else if (arg == "--keyboard-focus")
+            options.focusFor = next();
         else if (arg.startsWith ("--") || options.output != juce::File())
             return false;
         else
@@ -126,11 +138,46 @@ juce::Component* controlNamed (zo::plugins::zuv::Editor& editor, const juce::Str
         { "attack", c.attack }, { "release", c.release }, { "levelAttack", c.levelAttack },
         { "levelRelease", c.levelRelease }, { "smooth", c.smooth }, { "freeze", c.freeze }, { "mode", c.mode },
         { "scAudition", c.audition }, { "delta", c.delta }, { "bypass", c.bypass }, { "advanced", c.advanced },
+        { "lowCutLine", editor.getSpectrum().handleOf (1) }, { "highCutLine", editor.getSpectrum().handleOf (2) },
+        { "help", &editor.getHeader().helpButton }, { "menu", &editor.getHeader().settingsButton },
+        { "preset", &editor.getHeader().nameBox }, { "previousPreset", &editor.getHeader().previousButton },
     };
     for (const auto& [id, component] : named)
         if (name == id)
             return component;
     return nullptr;
+}
+
+void pump (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+    while (juce::Time::getMillisecondCounter() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+}
+
+// Focus needs a window that X has given the input focus. X's first FocusIn
+// hands the focus to the window itself once JUCE reads it (after more X
+// traffic), so wait for that before focusing the control.
+bool giveKeyboardFocus (zo::gui::EditorShell& editor, juce::Component& target)
+{
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+    editor.grabKeyboardFocus();
+    for (int i = 0; i < 300 && ! editor.getPeer()->isFocused(); ++i)
+        pump (10);
+    if (! editor.getPeer()->isFocused())
+        return false;
+    target.grabKeyboardFocus();
+    for (int i = 0; i < 300 && juce::Component::getCurrentlyFocusedComponent() != &editor; ++i)
+    {
+        editor.repaint();
+        pump (10);
+    }
+    target.grabKeyboardFocus();
+    editor.getFocusRing().keyboardUsed();
+    pump (100);
+    return juce::Component::getCurrentlyFocusedComponent() == &target;
 }
 
 int render (const Options& options)
@@ -187,6 +234,21 @@ int render (const Options& options)
         tips.target = target;
         tips.text = zo::gui::i18n::translate (tips.language, target->getProperties()["zoTooltip"].toString());
         tips.show();
+    }
+
+    if (options.focusFor.isNotEmpty())
+    {
+        auto* target = zuv != nullptr ? controlNamed (*zuv, options.focusFor) : nullptr;
+        if (target == nullptr)
+        {
+            std::cerr << "no control named " << options.focusFor << "\n";
+            return 1;
+        }
+        if (! giveKeyboardFocus (*editor, *target))
+        {
+            std::cerr << "the window did not get the keyboard focus (no display?)\n";
+            return 1;
+        }
     }
 
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);

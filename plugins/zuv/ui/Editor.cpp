@@ -199,6 +199,7 @@ Editor::Editor (Processor& p)
 
     spectrum->onTypeCut = [this] (int line) { (line == 1 ? lowCutKnob : highCutKnob)->chip->startTyping(); };
     setFocusOrder();
+    placeHeaderFocusRings();
 
     updatePanel = std::make_unique<UpdatePanel> (theme, 22.0f);
     updatePanel->onInstall = [] (const juce::String& installer)
@@ -535,6 +536,26 @@ void Editor::setFocusOrder()
                                                              levelReleaseKnob.get(), smoothKnob.get(),
                                                              auditionButton.get(), deltaButton.get() })
         c->setExplicitFocusOrder (++order);
+}
+
+// The plate's header keys are larger than their buttons, and the preset
+// arrows are round: the focus ring follows what the eye sees.
+void Editor::placeHeaderFocusRings()
+{
+    const auto place = [this] (juce::Component& c, juce::Rectangle<float> inHeader, bool round)
+    {
+        c.getProperties().set ("zoFocusArea", c.getLocalArea (&header, inHeader).toString());
+        c.getProperties().set ("zoFocusRound", round);
+    };
+    const float keyCentres[] = { 649.5f, 706.5f, 764.0f };
+    juce::Component* keys[] = { bypassButton.get(), &header.helpButton, &header.settingsButton };
+    for (int i = 0; i < 3; ++i)
+        place (*keys[i], { keyCentres[i] - 25.5f, 21.0f, 51.0f, 57.0f }, false);
+    for (auto* arrow : { &header.previousButton, &header.nextButton })
+    {
+        const auto centre = header.getLocalArea (arrow, arrow->getLocalBounds().toFloat()).getCentre();
+        place (*arrow, juce::Rectangle<float> (24.0f, 24.0f).withCentre (centre), true);
+    }
 }
 
 // The names screen readers give the controls, in the editor's language.

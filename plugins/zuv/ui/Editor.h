@@ -109,6 +109,7 @@ private:
     void placeKey (ui::RoundButton& button, float x);
     void applyPresetListSkin();
     void setFocusOrder();
+    void placeHeaderFocusRings();
     void applyAccessibleTitles();
     bool levelEngine() const;
 

@@ -172,7 +172,9 @@ void SpectrumView::placeHandles()
         if (auto* handle = handleOf (line))
         {
             const auto x = lineX (line);
-            const auto bounds = juce::Rectangle<float> (x - 6.0f * sx, plotTop, 12.0f * sx, plotHeight).getSmallestIntegerContainer();
+            const auto bounds = juce::Rectangle<float> (x - 6.0f * sx, plotTop, 12.0f * sx, plotHeight)
+                                    .getSmallestIntegerContainer()
+                                    .constrainedWithin (getLocalBounds());
             focusedMoved |= handle->hasKeyboardFocus (false) && bounds != handle->getBounds();
             handle->setBounds (bounds);
         }
