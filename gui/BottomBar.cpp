@@ -57,13 +57,13 @@ void BottomBar::paint (juce::Graphics& g)
     }
     else
     {
-        const char* marks[] = { "logozorvanefooterbyline_png", "logozorvanefooter_png", "logozorvaneblack_png" };
-        for (int i = 0; i < 3 && ! drewMark; ++i)
+        const char* marks[] = { "logozorvanefooter_png", "logozorvaneblack_png" };
+        for (int i = 0; i < 2 && ! drewMark; ++i)
         {
             const auto image = embeddedImage (marks[i]);
             if (! image.isValid())
                 continue;
-            const float height = i == 0 ? juce::jmin ((float) H - 12.0f, 26.0f) : 18.0f;
+            const float height = 18.0f;
             const float width = widthAtHeight (image, height);
             imageCache.draw (g, image, { x, ((float) H - height) / 2.0f, width, height });
             textX = x + width + 10.0f;

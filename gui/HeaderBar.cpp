@@ -10,8 +10,8 @@ namespace zo::gui
 {
 namespace
 {
-constexpr int menuUndo = 1, menuRedo = 2, menuSlotA = 3, menuSlotB = 4, menuLanguage = 10, menuSize = 20,
-              menuWebSite = 30, menuSupport = 31, menuNoteItem = 40, menuLatency = 41;
+// Item ids of the settings menu (undo, redo and the slots run actions of their own).
+constexpr int menuLanguage = 10, menuSize = 20, menuWebSite = 30, menuSupport = 31, menuNoteItem = 40, menuLatency = 41;
 const int windowSizes[] = { 100, 125, 150, 200 };
 } // namespace
 
@@ -514,7 +514,7 @@ juce::PopupMenu HeaderBar::buildSettingsMenu()
     {
         menu.addSeparator();
         menu.addSectionHeader (translate (uiLanguage, "language"));
-        const char* names[] = { "english", "deutsch", "t\xc3\xbcrk\xc3\xa7" "e" };
+        const char* names[] = { "english", "deutsch", "t\303\274rk\303\247e" }; // octal: "\xa7e" would be one escape
         for (int i = 0; i < 3; ++i)
         {
             juce::PopupMenu::Item item (juce::String::fromUTF8 (names[i]));

@@ -21,9 +21,9 @@ namespace
 {
 using zuvtest::pumpUntil;
 
-const upd::Release newer { "1.3.0", "https://zorvane.com/zuv", "https://zorvane.com/downloads/zuv-1.3.0.exe" };
+const upd::Release newer { "99.0.0", "https://zorvane.com/zuv", "https://zorvane.com/downloads/zuv-99.0.0.exe" };
 constexpr const char* newerFeed =
-    R"({"zuv":{"version":"1.3.0","page":"https://zorvane.com/zuv","installer":"https://zorvane.com/downloads/zuv-1.3.0.exe"}})";
+    R"({"zuv":{"version":"99.0.0","page":"https://zorvane.com/zuv","installer":"https://zorvane.com/downloads/zuv-99.0.0.exe"}})";
 
 juce::String fromUtf8 (const char* text) { return juce::String::fromUTF8 (text); }
 
@@ -65,7 +65,7 @@ TEST_F (UpdatePrompt, EachModeShowsItsSentenceAndButtons)
         bool offer;
     };
     const Case cases[] = {
-        { UpdatePanel::available, "ZUV 1.3.0 is available. Install it now?", true },
+        { UpdatePanel::available, "ZUV 99.0.0 is available. Install it now?", true },
         { UpdatePanel::upToDate, "ZUV is up to date.", false },
         { UpdatePanel::noConnection, "No connection \xe2\x80\x94 zorvane.com could not be reached.", false },
         { UpdatePanel::looking, "Looking for updates \xe2\x80\xa6", false },
@@ -241,9 +241,9 @@ TEST_F (EditorUpdate, ARememberedNewerReleaseShowsTheBadgeAndTheMenuEntry)
         bool dontAsk, available, badge;
     };
     const Case cases[] = {
-        { "1.3.0", false, true, true },
-        { "1.3.0", true, true, false },
-        { "1.2.1", false, false, false },
+        { "99.0.0", false, true, true },
+        { "99.0.0", true, true, false },
+        { JucePlugin_VersionString, false, false, false }, // the running version
         { "", false, false, false },
     };
     for (const auto& c : cases)
@@ -256,7 +256,7 @@ TEST_F (EditorUpdate, ARememberedNewerReleaseShowsTheBadgeAndTheMenuEntry)
         EXPECT_FALSE (editor.getUpdateCheck()->isRunning()) << "checked just now";
         juce::PopupMenu menu;
         editor.buildSettingsMenu (menu);
-        EXPECT_EQ (findItem (menu, fromUtf8 ("Update to 1.3.0 \xe2\x80\xa6")) != nullptr, c.available);
+        EXPECT_EQ (findItem (menu, fromUtf8 ("Update to 99.0.0 \xe2\x80\xa6")) != nullptr, c.available);
         EXPECT_NE (findItem (menu, "Check for updates"), nullptr);
     }
 }
@@ -277,7 +277,7 @@ TEST_F (EditorUpdate, ResultsSetTheBadgeAndTheMenuShowsTheKeptRelease)
     {
         juce::PopupMenu menu;
         editor.buildSettingsMenu (menu);
-        auto* item = findItem (menu, fromUtf8 ("Update to 1.3.0 \xe2\x80\xa6"));
+        auto* item = findItem (menu, fromUtf8 ("Update to 99.0.0 \xe2\x80\xa6"));
         ASSERT_NE (item, nullptr);
         item->action();
     }
@@ -316,7 +316,9 @@ TEST_F (EditorUpdate, AManualCheckShowsLookingThenTheOutcome)
     };
     const Case cases[] = {
         { "newer", { 200, newerFeed, false }, UpdatePanel::available },
-        { "equal", { 200, R"({"zuv":{"version":"1.2.1","installer":"https://zorvane.com/z.exe"}})", false }, UpdatePanel::upToDate },
+        { "equal",
+          { 200, R"({"zuv":{"version":")" JucePlugin_VersionString R"(","installer":"https://zorvane.com/z.exe"}})", false },
+          UpdatePanel::upToDate },
         { "404", { 404, "", false }, UpdatePanel::noConnection },
     };
     auto p = standalone();

@@ -155,14 +155,6 @@ protected:
     Editor* editor = nullptr;
 };
 
-std::vector<juce::Component*> inWalkOrder (const std::vector<juce::Component*>& walk, std::initializer_list<juce::Component*> wanted)
-{
-    std::vector<juce::Component*> found;
-    for (auto* c : walk)
-        if (std::find (wanted.begin(), wanted.end(), c) != wanted.end())
-            found.push_back (c);
-    return found;
-}
 } // namespace
 
 TEST_F (ZuvKeyboard, TabReachesEveryControlInReadingOrderEachWithANameAndAValue)

@@ -51,7 +51,7 @@ TEST_F (HostedPlugin, IdentityBusesAndParametersAsTheHostSeesThem)
     const auto& d = s->description();
     EXPECT_EQ (d.name, "ZUV");
     EXPECT_EQ (d.manufacturerName, "zorvane");
-    EXPECT_EQ (d.version, "1.2.1");
+    EXPECT_EQ (d.version, ZUV_EXPECTED_VERSION);
     EXPECT_EQ (d.category, "Fx|Dynamics");
     EXPECT_FALSE (d.isInstrument);
 

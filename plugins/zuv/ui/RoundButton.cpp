@@ -6,7 +6,7 @@
 #include "gui/ParameterAccessibility.h"
 #include "gui/ParameterGestures.h"
 #include "gui/ParameterMenu.h"
-#include "gui/Resources.h"
+#include "gui/Shadows.h"
 
 namespace zo::plugins::zuv::ui
 {
@@ -71,8 +71,7 @@ const juce::Image& RoundButton::ReducedImage::get (const juce::Image& source, fl
 }
 
 RoundButton::RoundButton (const juce::String& name, int kind, const gui::Theme& t, const juce::String& tooltip)
-    : juce::Button (name), theme (&t), iconKind (kind), buttonImage (gui::embeddedImage ("zuv2button_png")),
-      outerShadow (t.shadowChip), innerShadow (t.shadowKnobNear), lastTick (millisecondCounter())
+    : juce::Button (name), theme (&t), iconKind (kind), lastTick (millisecondCounter())
 {
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
     setWantsKeyboardFocus (true);
@@ -289,19 +288,10 @@ void RoundButton::paintPlain (juce::Graphics& g, bool down)
     const juce::Point<float> centre ((float) getWidth() * 0.5f, (float) getHeight() * 0.5f + (down ? 1.0f : 0.0f));
     const auto key = circle (centre, r);
 
-    if (buttonImage.isValid())
-    {
-        outerShadow.render (g, key);
-        innerShadow.render (g, key);
-        buttonImageCache.draw (g, buttonImage, key.getBounds());
-    }
-    else
-    {
-        g.setColour (juce::Colour (0xff4f5054u));
-        g.fillPath (key);
-        g.setColour (juce::Colour (0xff505156u));
-        g.fillPath (circle (centre, r * 0.83f));
-    }
+    g.setColour (juce::Colour (0xff4f5054u));
+    g.fillPath (key);
+    g.setColour (juce::Colour (0xff505156u));
+    g.fillPath (circle (centre, r * 0.83f));
 
     if (shown > 0.004f)
     {

@@ -6,8 +6,6 @@
 
 #include "core/StateManager.h"
 #include "gui/FocusRing.h"
-#include "gui/ScaledImage.h"
-#include "gui/Shadows.h"
 #include "gui/Theme.h"
 
 namespace zo::plugins::zuv::ui
@@ -94,9 +92,6 @@ private:
     ReducedImage scaledKey, scaledRing;
     const gui::Theme* theme;
     int iconKind;
-    juce::Image buttonImage;
-    gui::ScaledImage buttonImageCache;
-    gui::DropShadow outerShadow, innerShadow;
     core::StateManager* stateManager = nullptr;
     juce::RangedAudioParameter* parameter = nullptr;
     std::unique_ptr<juce::ParameterAttachment> attachment;
