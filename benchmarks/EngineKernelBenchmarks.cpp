@@ -113,14 +113,18 @@ void MidSideRoundTrip (benchmark::State& state)
 }
 
 enum class Targets { steady, ramping, open };
-enum class Kernels { best, baseline };
+enum class Kernels { best, fused, baseline };
 
 // The 2 x 32 bells on a stereo (or mono) block, cut by a fixed curve, by one
 // that changes every tick (so every bell ramps all the time) or open (no cut,
-// only the states move); with the best kernels the CPU has, or the baseline ones.
+// only the states move); with the best kernels the CPU has (the skewed ones
+// where it has AVX-512), the fused four-lane ones, or the baseline ones.
 void runBellCascade (benchmark::State& state, int channels, Targets targets, Kernels kernels = Kernels::best)
 {
-    dsp::limitKernels (kernels == Kernels::baseline ? dsp::KernelSet::baseline : dsp::KernelSet::fused);
+    const auto set = kernels == Kernels::baseline ? dsp::KernelSet::baseline
+                     : kernels == Kernels::fused  ? dsp::KernelSet::fused
+                                                  : dsp::allKernels;
+    dsp::limitKernels (set);
     BellCascade cascade;
     cascade.prepare (sampleRate);
     cascade.reset();
@@ -152,12 +156,14 @@ void runBellCascade (benchmark::State& state, int channels, Targets targets, Ker
         benchmark::DoNotOptimize (left.data());
     }
     countAudio (state, blockSize);
-    dsp::limitKernels (dsp::KernelSet::fused);
+    dsp::limitKernels (dsp::allKernels);
 }
 
 void BellCascadeStereo (benchmark::State& s) { runBellCascade (s, 2, Targets::steady); }
 void BellCascadeStereoBaseline (benchmark::State& s) { runBellCascade (s, 2, Targets::steady, Kernels::baseline); }
+void BellCascadeStereoFused (benchmark::State& s) { runBellCascade (s, 2, Targets::steady, Kernels::fused); }
 void BellCascadeStereoRamping (benchmark::State& s) { runBellCascade (s, 2, Targets::ramping); }
+void BellCascadeStereoRampingFused (benchmark::State& s) { runBellCascade (s, 2, Targets::ramping, Kernels::fused); }
 void BellCascadeMono (benchmark::State& s) { runBellCascade (s, 1, Targets::steady); }
 void BellCascadeOpen (benchmark::State& s) { runBellCascade (s, 2, Targets::open); }
 void BellCascadeOpenBaseline (benchmark::State& s) { runBellCascade (s, 2, Targets::open, Kernels::baseline); }
@@ -333,7 +339,9 @@ BENCHMARK (SvfDetectorFilters)->Unit (benchmark::kMicrosecond);
 BENCHMARK (MidSideRoundTrip)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BellCascadeStereo)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BellCascadeStereoBaseline)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BellCascadeStereoFused)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BellCascadeStereoRamping)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BellCascadeStereoRampingFused)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BellCascadeMono)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BellCascadeOpen)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BellCascadeOpenBaseline)->Unit (benchmark::kMicrosecond);

@@ -17,6 +17,12 @@ namespace zo::plugins::zuv
 {
 using dsp::DoublePair;
 
+namespace
+{
+// Below this the skew's fill and drain outweigh what it saves.
+constexpr int minSkewedChunk = 4;
+}
+
 void BellCascade::prepare (double sampleRate) noexcept
 {
     settleOpenStates();
@@ -460,6 +466,9 @@ void BellCascade::processPair (float* left, float* right, int n, bool midSide, b
         right[t] = (float) b;
     };
 
+    if (dsp::hasAvx512() && n >= minSkewedChunk)
+        return processPairSkewed (left, right, n, midSide, write);
+
     // Sample t enters the lower half while sample t - 1 passes the upper half.
     const bool wide = dsp::hasFma();
     DoublePair upper;
@@ -503,6 +512,68 @@ void BellCascade::processPair (float* left, float* right, int n, bool midSide, b
         else
             cascadeHalf<false> (1, upper);
         output (n - 1, upper);
+    }
+}
+
+// processPair on the eight-lane kernel, with the same arithmetic on every
+// bell and sample: the lower half takes sample 0, and the upper half the last
+// sample, on the baseline kernel as processPair does; everything between runs
+// skewed, each bell with the ramp step and landing of the sample it is on.
+void BellCascade::processPairSkewed (float* left, float* right, int n, bool midSide, bool write) noexcept
+{
+    RampStep steps[dsp::tickLength];
+    bool anyLanding = false;
+    for (int t = 0; t < n; ++t)
+    {
+        steps[t] = nextRampStep();
+        anyLanding = anyLanding || steps[t] == RampStep::land;
+    }
+
+    alignas (16) double in[dsp::tickLength][2], out[dsp::tickLength][2];
+    for (int t = 0; t < n; ++t)
+    {
+        const double l = left[t], r = right[t];
+        (midSide ? dsp::toMidSide (l, r) : DoublePair (l, r)).store (in[t]);
+    }
+
+    if (steps[0] == RampStep::land)
+        landHalf (0);
+    DoublePair lower = DoublePair::load (in[0]);
+    if (steps[0] == RampStep::step)
+        cascadeHalf<true> (0, lower);
+    else
+        cascadeHalf<false> (0, lower);
+
+    alignas (16) double firstLower[2], lastLower[2];
+    lower.store (firstLower);
+    loadSkewLanes();
+    runSkewed (steps, n, in, out, firstLower, lastLower);
+    storeSkewLanes();
+    // The kernel landed its bells on their own samples; this hands the quads
+    // the same values (landing is idempotent) and clears their ramp flags.
+    if (anyLanding && steps[n - 1] != RampStep::land)
+        landHalf (1);
+    if (anyLanding && steps[0] != RampStep::land)
+        landHalf (0);
+
+    DoublePair upper = DoublePair::load (lastLower);
+    if (steps[n - 1] == RampStep::land)
+        landHalf (1);
+    if (steps[n - 1] == RampStep::step)
+        cascadeHalf<true> (1, upper);
+    else
+        cascadeHalf<false> (1, upper);
+    upper.store (out[n - 1]);
+
+    if (! write)
+        return;
+    for (int t = 0; t < n; ++t)
+    {
+        double a = out[t][0], b = out[t][1];
+        if (midSide)
+            dsp::fromMidSide (out[t][0], out[t][1], a, b);
+        left[t] = (float) a;
+        right[t] = (float) b;
     }
 }
 } // namespace zo::plugins::zuv

@@ -85,6 +85,7 @@ private:
     void processPair (float* left, float* right, int n, bool midSide, bool write) noexcept;
     void stepQuads (dsp::DoublePair& lower, dsp::DoublePair& upper, bool rampLower, bool rampUpper) noexcept;
     void stepHalves (dsp::DoublePair& lower, dsp::DoublePair& upper, bool rampLower, bool rampUpper) noexcept;
+    void processPairSkewed (float* left, float* right, int n, bool midSide, bool write) noexcept;
 
     // The kernels: one bell of both sets, a whole mono cascade, one half of the
     // bands, and both halves on two samples at once.
@@ -98,6 +99,26 @@ private:
     void cascadeHalves (dsp::DoublePair& lower, dsp::DoublePair& upper) noexcept;
 
     std::array<BandQuad, halfBands> quads {};
+
+    // The eight-lane skewed kernel (BellCascadeSkewed.cpp) splits each set's
+    // 32 bells into four segments of eight; segment j works on sample t - j,
+    // so the lanes of one step never wait for each other. Lanes per bell
+    // position i: quad i (segments 0 and 2, both sets), then quad i + 8
+    // (segments 1 and 3). The kernel copies the quads' running values here for
+    // a chunk and back after it.
+    static constexpr int segmentLength = 8;
+    struct alignas (64) SkewLanes
+    {
+        double c0[segmentLength][8], m1[segmentLength][8], a1[segmentLength][8], a2[segmentLength][8];
+        double g[segmentLength][8], s1[segmentLength][8], s2[segmentLength][8];
+        double dm1[segmentLength][8], da1[segmentLength][8];
+    };
+    void loadSkewLanes() noexcept;
+    void storeSkewLanes() noexcept;
+    void landSegment (int segment) noexcept;
+    void runSkewed (const RampStep* steps, int n, const double (*in)[2], double (*out)[2], const double* firstLower,
+                    double* lastLower) noexcept;
+    SkewLanes skew {};
     // The gains last handed over (as retarget takes them) and whether all were 1.
     std::array<float, 2 * numBands> handed = [] {
         std::array<float, 2 * numBands> ones;

@@ -1,0 +1,178 @@
+// The bell cascade's eight-lane kernel. Each set's 32 bells form four
+// segments of eight; at step t segment j runs sample t - j, so the four
+// segments of both sets fill one AVX-512 register and no lane waits for
+// another within a step. Every bell does the fused kernel's operations in its
+// order on the same values, so the result is the fused kernel's bit for bit:
+// a bell ramps, lands and chooses its ramp arithmetic by the sample it is on,
+// exactly as processPair would have on that sample.
+#include "plugins/zuv/engine/shape/BellCascade.h"
+
+#include "plugins/zuv/engine/dsp/CpuFeatures.h"
+
+#include <cstring>
+
+#if ZUV_WIDE_KERNELS
+ #include <immintrin.h>
+#endif
+
+namespace zo::plugins::zuv
+{
+namespace
+{
+// Lanes of a bell position per segment: segments 0 and 2 sit in the first
+// quad, 1 and 3 in the second; two lanes (the two sets) each.
+constexpr int firstLaneOf (int segment) noexcept { return (segment & 1) * 4 + (segment >> 1) * 2; }
+constexpr unsigned segmentMask (int segment) noexcept { return 3u << firstLaneOf (segment); }
+} // namespace
+
+void BellCascade::loadSkewLanes() noexcept
+{
+    for (int i = 0; i < segmentLength; ++i)
+        for (int part = 0; part < 2; ++part)
+        {
+            const auto& q = quads[(size_t) (i + part * segmentLength)];
+            const auto copy = [&] (double (&to)[segmentLength][8], const double (&from)[4]) {
+                std::memcpy (to[i] + 4 * part, from, sizeof (from));
+            };
+            copy (skew.c0, q.c0);
+            copy (skew.m1, q.m1);
+            copy (skew.a1, q.a1);
+            copy (skew.a2, q.a2);
+            copy (skew.g, q.g);
+            copy (skew.s1, q.s1);
+            copy (skew.s2, q.s2);
+            copy (skew.dm1, q.dm1);
+            copy (skew.da1, q.da1);
+        }
+}
+
+void BellCascade::storeSkewLanes() noexcept
+{
+    for (int i = 0; i < segmentLength; ++i)
+        for (int part = 0; part < 2; ++part)
+        {
+            auto& q = quads[(size_t) (i + part * segmentLength)];
+            const auto copy = [&] (double (&to)[4], const double (&from)[segmentLength][8]) {
+                std::memcpy (to, from[i] + 4 * part, sizeof (to));
+            };
+            copy (q.c0, skew.c0);
+            copy (q.m1, skew.m1);
+            copy (q.a1, skew.a1);
+            copy (q.a2, skew.a2);
+            copy (q.g, skew.g);
+            copy (q.s1, skew.s1);
+            copy (q.s2, skew.s2);
+            copy (q.dm1, skew.dm1);
+            copy (q.da1, skew.da1);
+        }
+}
+
+// land() on the ramping bells of one segment, in the kernel's lanes; plain
+// code like land(), so nothing here is fused.
+void BellCascade::landSegment (int segment) noexcept
+{
+    const int first = firstLaneOf (segment);
+    for (int i = 0; i < segmentLength; ++i)
+        for (int lane = first; lane < first + 2; ++lane)
+        {
+            const auto& q = quads[(size_t) (i + (lane / 4) * segmentLength)];
+            const int ql = lane % 4;
+            if (! q.inRamp[ql])
+                continue;
+            skew.g[i][lane] = q.gNext[ql];
+            skew.m1[i][lane] = q.tm1[ql];
+            skew.a1[i][lane] = q.ta1[ql];
+            skew.a2[i][lane] = q.gNext[ql] * q.ta1[ql];
+            skew.c0[i][lane] = 1.0 + skew.m1[i][lane] * skew.a2[i][lane];
+            skew.dm1[i][lane] = skew.da1[i][lane] = 0.0;
+        }
+}
+
+#if ZUV_WIDE_KERNELS
+// Steps 1 to n + 1: segments 0 and 1 (the lower half) take samples 1 to
+// n - 1, segments 2 and 3 (the upper half) samples 0 to n - 2; firstLower is
+// sample 0 out of the lower half, lastLower gets sample n - 1 out of it, and
+// out[0 .. n - 2] the cascade's output.
+ZUV_FUSED512_TARGET void BellCascade::runSkewed (const RampStep* steps, int n, const double (*in)[2],
+                                                 double (*out)[2], const double* firstLower, double* lastLower) noexcept
+{
+    const __m512d one = _mm512_set1_pd (1.0), two = _mm512_set1_pd (2.0);
+    // Segment j's output moves on to segment j + 1; lanes 0-1 then take the next input.
+    const __m512i passOn = _mm512_set_epi64 (3, 2, 1, 0, 5, 4, 1, 0);
+    bool anyRamp = false;
+    for (int t = 0; t < n; ++t)
+        anyRamp = anyRamp || steps[t] != RampStep::none;
+    auto isStep = [&] (int t) { return t >= 0 && t < n && steps[t] == RampStep::step; };
+
+    __m512d x = _mm512_maskz_loadu_pd (0x03, in[1]);
+    for (int step = 1; step <= n + 1; ++step)
+    {
+        __mmask8 valid = 0, rampMath = 0, increment = 0;
+        for (int segment = 0; segment < 4; ++segment)
+        {
+            const int t = step - segment;
+            const bool lowerHalf = segment < 2;
+            const bool inRange = lowerHalf ? (t >= 1 && t <= n - 1) : (t >= 0 && t <= n - 2);
+            if (! inRange)
+                continue;
+            const unsigned lanes = segmentMask (segment);
+            valid = (__mmask8) (valid | lanes);
+            if (! anyRamp)
+                continue;
+            if (steps[t] == RampStep::land)
+                landSegment (segment);
+            // processPair runs the lower half on t with the upper half on
+            // t - 1; the fused step recomputes both halves' ramp values
+            // when either of the two ramps.
+            const bool ramps = lowerHalf ? (isStep (t) || isStep (t - 1)) : (isStep (t + 1) || isStep (t));
+            if (ramps)
+                rampMath = (__mmask8) (rampMath | lanes);
+            if (isStep (t))
+                increment = (__mmask8) (increment | lanes);
+        }
+
+        for (int i = 0; i < segmentLength; ++i)
+        {
+            __m512d a1 = _mm512_loadu_pd (skew.a1[i]), a2 = _mm512_loadu_pd (skew.a2[i]);
+            __m512d m1 = _mm512_loadu_pd (skew.m1[i]), c0 = _mm512_loadu_pd (skew.c0[i]);
+            const __m512d g = _mm512_loadu_pd (skew.g[i]);
+            if (rampMath)
+            {
+                m1 = _mm512_mask_add_pd (m1, rampMath, m1, _mm512_maskz_loadu_pd (increment, skew.dm1[i]));
+                a1 = _mm512_mask_add_pd (a1, rampMath, a1, _mm512_maskz_loadu_pd (increment, skew.da1[i]));
+                a2 = _mm512_mask_mul_pd (a2, rampMath, g, a1);
+                c0 = _mm512_mask_blend_pd (rampMath, c0, _mm512_fmadd_pd (m1, a2, one));
+                // As in the fused step, a ramp keeps m1 and a1 only.
+                _mm512_storeu_pd (skew.m1[i], m1);
+                _mm512_storeu_pd (skew.a1[i], a1);
+            }
+            const __m512d s1 = _mm512_loadu_pd (skew.s1[i]), s2 = _mm512_loadu_pd (skew.s2[i]);
+            const __m512d w = _mm512_fmsub_pd (a1, s1, _mm512_mul_pd (a2, s2));
+            const __m512d bp = _mm512_fmadd_pd (a2, x, w);
+            const __m512d lp = _mm512_fmadd_pd (g, bp, s2);
+            _mm512_storeu_pd (skew.s1[i], _mm512_mask3_fmsub_pd (two, bp, s1, valid));
+            _mm512_storeu_pd (skew.s2[i], _mm512_mask3_fmsub_pd (two, lp, s2, valid));
+            x = _mm512_fmadd_pd (c0, x, _mm512_mul_pd (m1, w));
+        }
+
+        // (The zero-masked forms: GCC 12 warns about the plain ones' undefined source.)
+        const __m256d upperLanes = _mm512_maskz_extractf64x4_pd (0xff, x, 1);
+        if (step >= 3 && step - 3 <= n - 2)
+            _mm_storeu_pd (out[step - 3], _mm256_extractf128_pd (upperLanes, 1));
+        if (step == n)
+            _mm_storeu_pd (lastLower, _mm256_castpd256_pd128 (upperLanes));
+        if (step == 1)
+        {
+            // Sample 0 left the lower half on the baseline kernel.
+            const __m512d first = _mm512_maskz_loadu_pd (0x03, firstLower);
+            x = _mm512_mask_permutexvar_pd (x, segmentMask (1), _mm512_set_epi64 (1, 0, 1, 0, 1, 0, 1, 0), first);
+        }
+        x = _mm512_maskz_permutexvar_pd (0xff, passOn, x);
+        if (step + 1 <= n - 1)
+            x = _mm512_mask_loadu_pd (x, 0x03, in[step + 1]);
+    }
+}
+#else
+void BellCascade::runSkewed (const RampStep*, int, const double (*)[2], double (*)[2], const double*, double*) noexcept {}
+#endif
+} // namespace zo::plugins::zuv
