@@ -21,6 +21,18 @@ namespace zo::plugins::zuv
 {
 using dsp::DoublePair;
 
+namespace
+{
+// Below this the skew's fill and drain outweigh what it saves.
+constexpr int minSkewedChunk = 4;
+
+#if ZUV_WIDE_KERNELS
+// Lanes of a quad row per segment of the skewed kernel: segments 0 and 2 in
+// the row's first quad, 1 and 3 in its second; two lanes (channels) each.
+constexpr unsigned segmentMask (int segment) noexcept { return 3u << ((segment & 1) * 4 + (segment >> 1) * 2); }
+#endif
+} // namespace
+
 void LevelCascade::clear() noexcept
 {
     for (int q = 0; q < halfBands; ++q)
@@ -128,16 +140,15 @@ void LevelCascade::run (float* const* main, int channels, int offset, int n, boo
     auto band = [&] (int j, int t, DoublePair& y) {
         const int q = j % halfBands;
         const DoublePair G = DoublePair::load (pairOf (pairGains[t][q], j));
-        const auto& c = coeffs[q];
         double* state1At = pairOf (s1[q], j);
         double* state2At = pairOf (s2[q], j);
         DoublePair state1 = DoublePair::load (state1At), state2 = DoublePair::load (state2At);
-        const DoublePair w = dsp::svfStepShared (G * y, DoublePair::load (pairOf (c[coeffA1], j)),
-                                                 DoublePair::load (pairOf (c[coeffA2], j)),
-                                                 DoublePair::load (pairOf (c[coeffG], j)), state1, state2);
+        const DoublePair w = dsp::svfStepShared (G * y, DoublePair::load (pairOf (coeffs[coeffA1][q], j)),
+                                                 DoublePair::load (pairOf (coeffs[coeffA2][q], j)),
+                                                 DoublePair::load (pairOf (coeffs[coeffG][q], j)), state1, state2);
         state1.store (state1At);
         state2.store (state2At);
-        y = (one - DoublePair::load (pairOf (c[coeffKA2], j)) * G) * y - kk * w;
+        y = (one - DoublePair::load (pairOf (coeffs[coeffKA2][q], j)) * G) * y - kk * w;
     };
     auto input = [&] (int t) {
         const double l = main[0][offset + t], r = channels > 1 ? (double) main[1][offset + t] : 0.0;
@@ -153,6 +164,27 @@ void LevelCascade::run (float* const* main, int channels, int offset, int n, boo
         if (channels > 1)
             main[1][offset + t] = (float) b;
     };
+
+    if (dsp::hasAvx512() && numActive == numBands && n >= minSkewedChunk)
+    {
+        // Every band running, skewed: the lower half takes sample 0 and the
+        // upper half the last sample on the baseline step, as below.
+        alignas (16) double in[dsp::tickLength][2], out[dsp::tickLength][2], firstLower[2], lastLower[2];
+        for (int t = 0; t < n; ++t)
+            input (t).store (in[t]);
+        DoublePair lower = DoublePair::load (in[0]);
+        for (int j = 0; j < halfBands; ++j)
+            band (j, 0, lower);
+        lower.store (firstLower);
+        runSkewed (in, out, n, firstLower, lastLower);
+        DoublePair upper = DoublePair::load (lastLower);
+        for (int j = halfBands; j < numBands; ++j)
+            band (j, n - 1, upper);
+        upper.store (out[n - 1]);
+        for (int t = 0; t < n; ++t)
+            output (t, DoublePair::load (out[t]));
+        return;
+    }
 
     const int split = numActive / 2;
     // With every band running, the halves pair up as the quads hold them.
@@ -236,9 +268,8 @@ ZUV_FUSED_TARGET void LevelCascade::stepQuads (DoublePair& lower, DoublePair& up
     for (int q = 0; q < halfBands; ++q)
     {
         const __m256d G = _mm256_blend_pd (_mm256_loadu_pd (pairGains[t][q]), _mm256_loadu_pd (pairGains[t - 1][q]), 0b1100);
-        const auto& c = coeffs[q];
-        const __m256d a1 = _mm256_loadu_pd (c[coeffA1]), a2 = _mm256_loadu_pd (c[coeffA2]);
-        const __m256d g = _mm256_loadu_pd (c[coeffG]), kA2 = _mm256_loadu_pd (c[coeffKA2]);
+        const __m256d a1 = _mm256_loadu_pd (coeffs[coeffA1][q]), a2 = _mm256_loadu_pd (coeffs[coeffA2][q]);
+        const __m256d g = _mm256_loadu_pd (coeffs[coeffG][q]), kA2 = _mm256_loadu_pd (coeffs[coeffKA2][q]);
         const __m256d state1 = _mm256_loadu_pd (s1[q]), state2 = _mm256_loadu_pd (s2[q]);
         const __m256d x = _mm256_mul_pd (G, y);
         // dsp::svfStepShared, fused.
@@ -252,7 +283,69 @@ ZUV_FUSED_TARGET void LevelCascade::stepQuads (DoublePair& lower, DoublePair& up
     lower = DoublePair (_mm256_castpd256_pd128 (y));
     upper = DoublePair (_mm256_extractf128_pd (y, 1));
 }
+
+// run() with every band, on eight lanes: four segments of eight bands, each
+// channel's segment j on sample t - j, so a step's lanes never wait for each
+// other; the fused step's operations in its order, so its result bit for bit.
+// Steps 1 to n + 1: segments 0 and 1 (the lower half) take samples 1 to
+// n - 1, segments 2 and 3 samples 0 to n - 2; firstLower is sample 0 out of
+// the lower half, lastLower gets sample n - 1 out of it, and out[0 .. n - 2]
+// the cascade's output.
+ZUV_FUSED512_TARGET void LevelCascade::runSkewed (const double (*in)[2], double (*out)[2], int n,
+                                                 const double* firstLower, double* lastLower) noexcept
+{
+    constexpr int rows = halfBands / 2;
+    const __m512d one = _mm512_set1_pd (1.0), two = _mm512_set1_pd (2.0), kk = _mm512_set1_pd (k);
+    // Segment j's output moves on to segment j + 1; lanes 0-1 then take the next input.
+    const __m512i passOn = _mm512_set_epi64 (3, 2, 1, 0, 5, 4, 1, 0);
+    __m512d y = _mm512_maskz_loadu_pd (0x03, in[1]);
+    for (int step = 1; step <= n + 1; ++step)
+    {
+        __mmask8 valid = 0;
+        int sampleOf[4];
+        for (int segment = 0; segment < 4; ++segment)
+        {
+            const int t = step - segment;
+            const bool inRange = segment < 2 ? (t >= 1 && t <= n - 1) : (t >= 0 && t <= n - 2);
+            valid = (__mmask8) (valid | (inRange ? segmentMask (segment) : 0u));
+            sampleOf[segment] = std::clamp (t, 0, n - 1);
+        }
+        for (int i = 0; i < rows; ++i)
+        {
+            __m512d G = _mm512_maskz_loadu_pd (segmentMask (0), pairGains[sampleOf[0]].rows[i]);
+            for (int segment = 1; segment < 4; ++segment)
+                G = _mm512_mask_loadu_pd (G, segmentMask (segment), pairGains[sampleOf[segment]].rows[i]);
+            const __m512d a1 = _mm512_loadu_pd (coeffs[coeffA1].rows[i]), a2 = _mm512_loadu_pd (coeffs[coeffA2].rows[i]);
+            const __m512d g = _mm512_loadu_pd (coeffs[coeffG].rows[i]), kA2 = _mm512_loadu_pd (coeffs[coeffKA2].rows[i]);
+            const __m512d state1 = _mm512_loadu_pd (s1.rows[i]), state2 = _mm512_loadu_pd (s2.rows[i]);
+            const __m512d x = _mm512_mul_pd (G, y);
+            const __m512d w = _mm512_fmsub_pd (a1, state1, _mm512_mul_pd (a2, state2));
+            const __m512d bp = _mm512_fmadd_pd (a2, x, w);
+            const __m512d lp = _mm512_fmadd_pd (g, bp, state2);
+            _mm512_storeu_pd (s1.rows[i], _mm512_mask3_fmsub_pd (two, bp, state1, valid));
+            _mm512_storeu_pd (s2.rows[i], _mm512_mask3_fmsub_pd (two, lp, state2, valid));
+            y = _mm512_fmsub_pd (_mm512_fnmadd_pd (kA2, G, one), y, _mm512_mul_pd (kk, w));
+        }
+
+        // (The zero-masked forms: GCC 12 warns about the plain ones' undefined source.)
+        const __m256d upperLanes = _mm512_maskz_extractf64x4_pd (0xff, y, 1);
+        if (step >= 3 && step - 3 <= n - 2)
+            _mm_storeu_pd (out[step - 3], _mm256_extractf128_pd (upperLanes, 1));
+        if (step == n)
+            _mm_storeu_pd (lastLower, _mm256_castpd256_pd128 (upperLanes));
+        if (step == 1)
+        {
+            // Sample 0 left the lower half on the baseline step.
+            const __m512d first = _mm512_maskz_loadu_pd (0x03, firstLower);
+            y = _mm512_mask_permutexvar_pd (y, segmentMask (1), _mm512_set_epi64 (1, 0, 1, 0, 1, 0, 1, 0), first);
+        }
+        y = _mm512_maskz_permutexvar_pd (0xff, passOn, y);
+        if (step + 1 <= n - 1)
+            y = _mm512_mask_loadu_pd (y, 0x03, in[step + 1]);
+    }
+}
 #else
 void LevelCascade::stepQuads (DoublePair&, DoublePair&, int) noexcept {}
+void LevelCascade::runSkewed (const double (*)[2], double (*)[2], int, const double*, double*) noexcept {}
 #endif
 } // namespace zo::plugins::zuv

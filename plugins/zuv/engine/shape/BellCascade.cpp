@@ -35,9 +35,10 @@ void BellCascade::prepare (double sampleRate) noexcept
 void BellCascade::reset() noexcept
 {
     settleOpenStates();
-    for (auto& quad : quads)
+    for (int b = 0; b < halfBands; ++b)
         for (int lane = 0; lane < 4; ++lane)
         {
+            const auto quad = quads[b];
             setNow (quad, lane, 1.0f);
             quad.s1[lane] = quad.s2[lane] = 0.0;
         }
@@ -51,9 +52,10 @@ void BellCascade::reset() noexcept
 void BellCascade::clearStates() noexcept
 {
     settleOpenStates();
-    for (auto& quad : quads)
+    for (int b = 0; b < halfBands; ++b)
         for (int lane = 0; lane < 4; ++lane)
         {
+            const auto quad = quads[b];
             if (quad.inRamp[lane])
                 setNow (quad, lane, quad.targetA[lane]);
             quad.s1[lane] = quad.s2[lane] = 0.0;
@@ -64,15 +66,15 @@ void BellCascade::clearStates() noexcept
 
 bool BellCascade::everyBellOpen() const noexcept
 {
-    for (const auto& quad : quads)
-        for (int lane = 0; lane < 4; ++lane)
-            if (quad.A[lane] != 1.0f || quad.inRamp[lane])
+    for (int r = 0; r < BandRows::rows; ++r)
+        for (int lane = 0; lane < 8; ++lane)
+            if (quads.A[r][lane] != 1.0f || quads.inRamp[r][lane])
                 return false;
     return true;
 }
 
 // The bell's coefficients for a linear gain A: k = 1/(Q A), m1 = (A^2 - 1) k, a1.
-void BellCascade::setTarget (BandQuad& q, int lane, float A) noexcept
+void BellCascade::setTarget (BandQuad q, int lane, float A) noexcept
 {
     const double k = 1.0 / ((double) bellQ * (double) A);
     q.targetA[lane] = A;
@@ -80,14 +82,14 @@ void BellCascade::setTarget (BandQuad& q, int lane, float A) noexcept
     q.ta1[lane] = dsp::svfA1 (q.gNext[lane], k);
 }
 
-void BellCascade::setNow (BandQuad& q, int lane, float A) noexcept
+void BellCascade::setNow (BandQuad q, int lane, float A) noexcept
 {
     setTarget (q, lane, A);
     land (q, lane);
 }
 
 // Puts a bell exactly on its target coefficients.
-void BellCascade::land (BandQuad& q, int lane) noexcept
+void BellCascade::land (BandQuad q, int lane) noexcept
 {
     q.A[lane] = q.targetA[lane];
     q.inRamp[lane] = false;
@@ -120,7 +122,7 @@ bool BellCascade::retarget (const float* targets) noexcept
     };
     for (int b = 0; b < halfBands; ++b)
     {
-        auto& p = quads[(size_t) b];
+        const auto p = quads[b];
         const auto wanted = lanesOf (targets, b), before = lanesOf (handed.data(), b);
         bool changed = false;
         for (int lane = 0; lane < 4; ++lane)
@@ -191,8 +193,9 @@ void BellCascade::landHalf (int half) noexcept
 {
     const int first = 2 * half;
     const DoublePair one = DoublePair::splat (1.0), zero;
-    for (auto& q : quads)
+    for (int b = 0; b < halfBands; ++b)
     {
+        const auto q = quads[b];
         if (! (q.inRamp[first] && q.inRamp[first + 1]))
         {
             for (int lane = first; lane < first + 2; ++lane)
@@ -219,7 +222,7 @@ void BellCascade::landHalf (int half) noexcept
 
 // One bell of both sets: the running pair x goes in and comes out.
 template <bool ramp>
-void BellCascade::bellPair (BandQuad& q, int lane, DoublePair& x) noexcept
+void BellCascade::bellPair (BandQuad q, int lane, DoublePair& x) noexcept
 {
     DoublePair a1 = DoublePair::load (q.a1 + lane), a2 = DoublePair::load (q.a2 + lane);
     DoublePair m1 = DoublePair::load (q.m1 + lane), c0 = DoublePair::load (q.c0 + lane);
@@ -250,8 +253,9 @@ double BellCascade::cascadeMono (double x) noexcept
     // Set 0 of the lower half (lane 0), then of the upper half (lane 2).
     auto half = [this] (double y, auto laneConstant) {
         constexpr int lane = decltype (laneConstant)::value;
-        for (auto& p : quads)
+        for (int b = 0; b < halfBands; ++b)
         {
+            const auto p = quads[b];
             if constexpr (ramp)
             {
                 p.m1[lane] += p.dm1[lane];
@@ -272,7 +276,7 @@ void BellCascade::cascadeHalf (int half, DoublePair& x) noexcept
 {
     DoublePair v = x;
     for (int k = 0; k < halfBands; ++k)
-        bellPair<ramp> (quads[(size_t) k], 2 * half, v);
+        bellPair<ramp> (quads[k], 2 * half, v);
     x = v;
 }
 
@@ -285,8 +289,8 @@ void BellCascade::cascadeHalves (DoublePair& lower, DoublePair& upper) noexcept
     DoublePair a = lower, b = upper;
     for (int k = 0; k < halfBands; ++k)
     {
-        bellPair<rampLower> (quads[(size_t) k], 0, a);
-        bellPair<rampUpper> (quads[(size_t) k], 2, b);
+        bellPair<rampLower> (quads[k], 0, a);
+        bellPair<rampUpper> (quads[k], 2, b);
     }
     lower = a;
     upper = b;
@@ -307,8 +311,9 @@ ZUV_FUSED_TARGET void BellCascade::stepQuads (DoublePair& lower, DoublePair& upp
     const __m256d keepUpper = _mm256_castsi256_pd (_mm256_set_epi64x (rampUpper ? -1 : 0, rampUpper ? -1 : 0, 0, 0));
     const __m256d rampMask = _mm256_or_pd (keepLower, keepUpper);
     const __m256d one = _mm256_set1_pd (1.0), two = _mm256_set1_pd (2.0);
-    for (auto& q : quads)
+    for (int b = 0; b < halfBands; ++b)
     {
+        const auto q = quads[b];
         __m256d a1 = _mm256_loadu_pd (q.a1), a2 = _mm256_loadu_pd (q.a2);
         __m256d m1 = _mm256_loadu_pd (q.m1), c0 = _mm256_loadu_pd (q.c0);
         const __m256d g = _mm256_loadu_pd (q.g);
@@ -375,7 +380,7 @@ void BellCascade::processOpen (float* const* channels, int numChannels, int offs
         for (int c = 0; c < 2; ++c)
             for (int b = 0; b < numBands; ++b)
             {
-                const auto& p = quadOf (b);
+                const auto p = quadOf (b);
                 const int lane = laneOf (c, b);
                 openSets[c].a1[b] = p.a1[lane];
                 openSets[c].a2[b] = p.a2[lane];
@@ -427,7 +432,7 @@ void BellCascade::settleOpenStates() noexcept
     for (int c = 0; c < 2; ++c)
         for (int b = 0; b < numBands; ++b)
         {
-            auto& p = quadOf (b);
+            const auto p = quadOf (b);
             p.s1[laneOf (c, b)] = openSets[c].s1[b];
             p.s2[laneOf (c, b)] = openSets[c].s2[b];
         }
@@ -522,12 +527,8 @@ void BellCascade::processPair (float* left, float* right, int n, bool midSide, b
 void BellCascade::processPairSkewed (float* left, float* right, int n, bool midSide, bool write) noexcept
 {
     RampStep steps[dsp::tickLength];
-    bool anyLanding = false;
     for (int t = 0; t < n; ++t)
-    {
         steps[t] = nextRampStep();
-        anyLanding = anyLanding || steps[t] == RampStep::land;
-    }
 
     alignas (16) double in[dsp::tickLength][2], out[dsp::tickLength][2];
     for (int t = 0; t < n; ++t)
@@ -546,15 +547,7 @@ void BellCascade::processPairSkewed (float* left, float* right, int n, bool midS
 
     alignas (16) double firstLower[2], lastLower[2];
     lower.store (firstLower);
-    loadSkewLanes();
     runSkewed (steps, n, in, out, firstLower, lastLower);
-    storeSkewLanes();
-    // The kernel landed its bells on their own samples; this hands the quads
-    // the same values (landing is idempotent) and clears their ramp flags.
-    if (anyLanding && steps[n - 1] != RampStep::land)
-        landHalf (1);
-    if (anyLanding && steps[0] != RampStep::land)
-        landHalf (0);
 
     DoublePair upper = DoublePair::load (lastLower);
     if (steps[n - 1] == RampStep::land)

@@ -9,8 +9,6 @@
 
 #include "plugins/zuv/engine/dsp/CpuFeatures.h"
 
-#include <cstring>
-
 #if ZUV_WIDE_KERNELS
  #include <immintrin.h>
 #endif
@@ -25,67 +23,15 @@ constexpr int firstLaneOf (int segment) noexcept { return (segment & 1) * 4 + (s
 constexpr unsigned segmentMask (int segment) noexcept { return 3u << firstLaneOf (segment); }
 } // namespace
 
-void BellCascade::loadSkewLanes() noexcept
-{
-    for (int i = 0; i < segmentLength; ++i)
-        for (int part = 0; part < 2; ++part)
-        {
-            const auto& q = quads[(size_t) (i + part * segmentLength)];
-            const auto copy = [&] (double (&to)[segmentLength][8], const double (&from)[4]) {
-                std::memcpy (to[i] + 4 * part, from, sizeof (from));
-            };
-            copy (skew.c0, q.c0);
-            copy (skew.m1, q.m1);
-            copy (skew.a1, q.a1);
-            copy (skew.a2, q.a2);
-            copy (skew.g, q.g);
-            copy (skew.s1, q.s1);
-            copy (skew.s2, q.s2);
-            copy (skew.dm1, q.dm1);
-            copy (skew.da1, q.da1);
-        }
-}
-
-void BellCascade::storeSkewLanes() noexcept
-{
-    for (int i = 0; i < segmentLength; ++i)
-        for (int part = 0; part < 2; ++part)
-        {
-            auto& q = quads[(size_t) (i + part * segmentLength)];
-            const auto copy = [&] (double (&to)[4], const double (&from)[segmentLength][8]) {
-                std::memcpy (to, from[i] + 4 * part, sizeof (to));
-            };
-            copy (q.c0, skew.c0);
-            copy (q.m1, skew.m1);
-            copy (q.a1, skew.a1);
-            copy (q.a2, skew.a2);
-            copy (q.g, skew.g);
-            copy (q.s1, skew.s1);
-            copy (q.s2, skew.s2);
-            copy (q.dm1, skew.dm1);
-            copy (q.da1, skew.da1);
-        }
-}
-
-// land() on the ramping bells of one segment, in the kernel's lanes; plain
-// code like land(), so nothing here is fused.
+// land() on the ramping bells of one segment; plain code like land(), so
+// nothing here is fused.
 void BellCascade::landSegment (int segment) noexcept
 {
     const int first = firstLaneOf (segment);
     for (int i = 0; i < segmentLength; ++i)
         for (int lane = first; lane < first + 2; ++lane)
-        {
-            const auto& q = quads[(size_t) (i + (lane / 4) * segmentLength)];
-            const int ql = lane % 4;
-            if (! q.inRamp[ql])
-                continue;
-            skew.g[i][lane] = q.gNext[ql];
-            skew.m1[i][lane] = q.tm1[ql];
-            skew.a1[i][lane] = q.ta1[ql];
-            skew.a2[i][lane] = q.gNext[ql] * q.ta1[ql];
-            skew.c0[i][lane] = 1.0 + skew.m1[i][lane] * skew.a2[i][lane];
-            skew.dm1[i][lane] = skew.da1[i][lane] = 0.0;
-        }
+            if (quads.inRamp[i][lane])
+                land (quads[i + (lane / 4) * segmentLength], lane % 4);
 }
 
 #if ZUV_WIDE_KERNELS
@@ -133,25 +79,25 @@ ZUV_FUSED512_TARGET void BellCascade::runSkewed (const RampStep* steps, int n, c
 
         for (int i = 0; i < segmentLength; ++i)
         {
-            __m512d a1 = _mm512_loadu_pd (skew.a1[i]), a2 = _mm512_loadu_pd (skew.a2[i]);
-            __m512d m1 = _mm512_loadu_pd (skew.m1[i]), c0 = _mm512_loadu_pd (skew.c0[i]);
-            const __m512d g = _mm512_loadu_pd (skew.g[i]);
+            __m512d a1 = _mm512_loadu_pd (quads.a1[i]), a2 = _mm512_loadu_pd (quads.a2[i]);
+            __m512d m1 = _mm512_loadu_pd (quads.m1[i]), c0 = _mm512_loadu_pd (quads.c0[i]);
+            const __m512d g = _mm512_loadu_pd (quads.g[i]);
             if (rampMath)
             {
-                m1 = _mm512_mask_add_pd (m1, rampMath, m1, _mm512_maskz_loadu_pd (increment, skew.dm1[i]));
-                a1 = _mm512_mask_add_pd (a1, rampMath, a1, _mm512_maskz_loadu_pd (increment, skew.da1[i]));
+                m1 = _mm512_mask_add_pd (m1, rampMath, m1, _mm512_maskz_loadu_pd (increment, quads.dm1[i]));
+                a1 = _mm512_mask_add_pd (a1, rampMath, a1, _mm512_maskz_loadu_pd (increment, quads.da1[i]));
                 a2 = _mm512_mask_mul_pd (a2, rampMath, g, a1);
                 c0 = _mm512_mask_blend_pd (rampMath, c0, _mm512_fmadd_pd (m1, a2, one));
                 // As in the fused step, a ramp keeps m1 and a1 only.
-                _mm512_storeu_pd (skew.m1[i], m1);
-                _mm512_storeu_pd (skew.a1[i], a1);
+                _mm512_storeu_pd (quads.m1[i], m1);
+                _mm512_storeu_pd (quads.a1[i], a1);
             }
-            const __m512d s1 = _mm512_loadu_pd (skew.s1[i]), s2 = _mm512_loadu_pd (skew.s2[i]);
+            const __m512d s1 = _mm512_loadu_pd (quads.s1[i]), s2 = _mm512_loadu_pd (quads.s2[i]);
             const __m512d w = _mm512_fmsub_pd (a1, s1, _mm512_mul_pd (a2, s2));
             const __m512d bp = _mm512_fmadd_pd (a2, x, w);
             const __m512d lp = _mm512_fmadd_pd (g, bp, s2);
-            _mm512_storeu_pd (skew.s1[i], _mm512_mask3_fmsub_pd (two, bp, s1, valid));
-            _mm512_storeu_pd (skew.s2[i], _mm512_mask3_fmsub_pd (two, lp, s2, valid));
+            _mm512_storeu_pd (quads.s1[i], _mm512_mask3_fmsub_pd (two, bp, s1, valid));
+            _mm512_storeu_pd (quads.s2[i], _mm512_mask3_fmsub_pd (two, lp, s2, valid));
             x = _mm512_fmadd_pd (c0, x, _mm512_mul_pd (m1, w));
         }
 
