@@ -87,7 +87,10 @@ void LevelCascade::setGains (const float (*gains)[numBands], const float* weight
     {
         for (int t = 0; t < n; ++t)
             weights[1][t] *= secondLane;
-        setGainsWide (gains, weights[0], weights[1], n);
+        if (dsp::hasAvx512())
+            setGains512 (gains, weights[0], weights[1], n);
+        else
+            setGainsWide (gains, weights[0], weights[1], n);
         return;
     }
 #endif
@@ -284,6 +287,36 @@ ZUV_FUSED_TARGET void LevelCascade::stepQuads (DoublePair& lower, DoublePair& up
     upper = DoublePair (_mm256_extractf128_pd (y, 1));
 }
 
+// setGains with AVX-512: two quad rows (16 gains) formed in one register and
+// widened in two steps. The same clip on each lane, so the same gains bit for
+// bit. (The zero-masked forms throughout: GCC 12 warns about the plain ones'
+// undefined source.)
+ZUV_FUSED512_TARGET void LevelCascade::setGains512 (const float (*gains)[numBands], const float* weights0,
+                                                   const float* weights1, int n) noexcept
+{
+    const __m512 one = _mm512_set1_ps (1.0f), tiny = _mm512_set1_ps (1.0e-6f);
+    // Rows 2p and 2p + 1 as the quads hold them: per row bands r, r + 16,
+    // r + 8 and r + 24, each for both channels.
+    const __m512i rowPair = _mm512_setr_epi32 (0, 0, 16, 16, 8, 8, 24, 24, 1, 1, 17, 17, 9, 9, 25, 25);
+    for (int t = 0; t < n; ++t)
+    {
+        const __m512 w = _mm512_maskz_broadcast_f32x4 (0xffff, _mm_setr_ps (weights0[t], weights1[t], weights0[t], weights1[t]));
+        const __m512 lower = _mm512_loadu_ps (gains[t]), upper = _mm512_loadu_ps (gains[t] + halfBands);
+        for (int row = 0; row < halfBands / 2; row += 2)
+        {
+            const __m512 bands = _mm512_permutex2var_ps (lower, _mm512_add_epi32 (rowPair, _mm512_set1_epi32 (row)), upper);
+            // std::min (w g, 1) with NaN kept, and tiny gains set to 0.
+            const __m512 G = _mm512_maskz_min_ps (0xffff, one, _mm512_mul_ps (w, bands));
+            const __m512 clipped = _mm512_maskz_mov_ps (_mm512_cmp_ps_mask (G, tiny, _CMP_GT_OS), G);
+            const __m512d halves = _mm512_castps_pd (clipped);
+            const __m256 first = _mm256_castpd_ps (_mm512_maskz_extractf64x4_pd (0xff, halves, 0));
+            const __m256 second = _mm256_castpd_ps (_mm512_maskz_extractf64x4_pd (0xff, halves, 1));
+            _mm512_storeu_pd (pairGains[t].rows[row], _mm512_maskz_cvtps_pd (0xff, first));
+            _mm512_storeu_pd (pairGains[t].rows[row + 1], _mm512_maskz_cvtps_pd (0xff, second));
+        }
+    }
+}
+
 // run() with every band, on eight lanes: four segments of eight bands, each
 // channel's segment j on sample t - j, so a step's lanes never wait for each
 // other; the fused step's operations in its order, so its result bit for bit.
@@ -347,5 +380,6 @@ ZUV_FUSED512_TARGET void LevelCascade::runSkewed (const double (*in)[2], double 
 #else
 void LevelCascade::stepQuads (DoublePair&, DoublePair&, int) noexcept {}
 void LevelCascade::runSkewed (const double (*)[2], double (*)[2], int, const double*, double*) noexcept {}
+void LevelCascade::setGains512 (const float (*)[numBands], const float*, const float*, int) noexcept {}
 #endif
 } // namespace zo::plugins::zuv

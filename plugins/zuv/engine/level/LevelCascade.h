@@ -73,6 +73,7 @@ private:
 
     void stepQuads (dsp::DoublePair& lower, dsp::DoublePair& upper, int t) noexcept;
     void setGainsWide (const float (*gains)[numBands], const float* weights0, const float* weights1, int n) noexcept;
+    void setGains512 (const float (*gains)[numBands], const float* weights0, const float* weights1, int n) noexcept;
     void runSkewed (const double (*in)[2], double (*out)[2], int n, const double* firstLower, double* lastLower) noexcept;
 
     // Per band a1, a2, g and k * a2, each for the two channels.

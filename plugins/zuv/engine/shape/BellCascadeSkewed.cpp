@@ -23,18 +23,40 @@ constexpr int firstLaneOf (int segment) noexcept { return (segment & 1) * 4 + (s
 constexpr unsigned segmentMask (int segment) noexcept { return 3u << firstLaneOf (segment); }
 } // namespace
 
-// land() on the ramping bells of one segment; plain code like land(), so
-// nothing here is fused.
-void BellCascade::landSegment (int segment) noexcept
+#if ZUV_WIDE_KERNELS
+// land() on the ramping bells of one segment, a row at a time. Only masked
+// operations, which the compiler never fuses: c0 = 1 + m1 a2 is rounded
+// twice, as land() rounds it.
+ZUV_FUSED512_TARGET void BellCascade::landSegment (int segment) noexcept
 {
     const int first = firstLaneOf (segment);
+    const __m512d one = _mm512_set1_pd (1.0), zero = _mm512_setzero_pd();
     for (int i = 0; i < segmentLength; ++i)
+    {
+        const __mmask8 ramping = (__mmask8) ((quads.inRamp[i][first] ? 1u << first : 0u)
+                                             | (quads.inRamp[i][first + 1] ? 2u << first : 0u));
+        if (ramping == 0)
+            continue;
+        const __m512d gNext = _mm512_loadu_pd (quads.gNext[i]), tm1 = _mm512_loadu_pd (quads.tm1[i]);
+        const __m512d ta1 = _mm512_loadu_pd (quads.ta1[i]);
+        const __m512d a2 = _mm512_mask_mul_pd (_mm512_loadu_pd (quads.a2[i]), ramping, gNext, ta1);
+        _mm512_storeu_pd (quads.g[i], _mm512_mask_mov_pd (_mm512_loadu_pd (quads.g[i]), ramping, gNext));
+        _mm512_storeu_pd (quads.m1[i], _mm512_mask_mov_pd (_mm512_loadu_pd (quads.m1[i]), ramping, tm1));
+        _mm512_storeu_pd (quads.a1[i], _mm512_mask_mov_pd (_mm512_loadu_pd (quads.a1[i]), ramping, ta1));
+        _mm512_storeu_pd (quads.a2[i], a2);
+        _mm512_storeu_pd (quads.c0[i], _mm512_mask_add_pd (_mm512_loadu_pd (quads.c0[i]), ramping, one,
+                                                           _mm512_maskz_mul_pd (ramping, tm1, a2)));
+        _mm512_storeu_pd (quads.dm1[i], _mm512_mask_mov_pd (_mm512_loadu_pd (quads.dm1[i]), ramping, zero));
+        _mm512_storeu_pd (quads.da1[i], _mm512_mask_mov_pd (_mm512_loadu_pd (quads.da1[i]), ramping, zero));
         for (int lane = first; lane < first + 2; ++lane)
             if (quads.inRamp[i][lane])
-                land (quads[i + (lane / 4) * segmentLength], lane % 4);
+            {
+                quads.A[i][lane] = quads.targetA[i][lane];
+                quads.inRamp[i][lane] = false;
+            }
+    }
 }
 
-#if ZUV_WIDE_KERNELS
 // Steps 1 to n + 1: segments 0 and 1 (the lower half) take samples 1 to
 // n - 1, segments 2 and 3 (the upper half) samples 0 to n - 2; firstLower is
 // sample 0 out of the lower half, lastLower gets sample n - 1 out of it, and
@@ -119,6 +141,7 @@ ZUV_FUSED512_TARGET void BellCascade::runSkewed (const RampStep* steps, int n, c
     }
 }
 #else
+void BellCascade::landSegment (int) noexcept {}
 void BellCascade::runSkewed (const RampStep*, int, const double (*)[2], double (*)[2], const double*, double*) noexcept {}
 #endif
 } // namespace zo::plugins::zuv
