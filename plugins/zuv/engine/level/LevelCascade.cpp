@@ -331,6 +331,15 @@ ZUV_FUSED512_TARGET void LevelCascade::runSkewed (const double (*in)[2], double 
     const __m512d one = _mm512_set1_pd (1.0), two = _mm512_set1_pd (2.0), kk = _mm512_set1_pd (k);
     // Segment j's output moves on to segment j + 1; lanes 0-1 then take the next input.
     const __m512i passOn = _mm512_set_epi64 (3, 2, 1, 0, 5, 4, 1, 0);
+    // The filter states stay in registers for the whole chunk (16 of the 32);
+    // the loops over the rows are unrolled so that they can.
+    __m512d states1[rows], states2[rows];
+#pragma GCC unroll 8
+    for (int i = 0; i < rows; ++i)
+    {
+        states1[i] = _mm512_loadu_pd (s1.rows[i]);
+        states2[i] = _mm512_loadu_pd (s2.rows[i]);
+    }
     __m512d y = _mm512_maskz_loadu_pd (0x03, in[1]);
     for (int step = 1; step <= n + 1; ++step)
     {
@@ -343,6 +352,7 @@ ZUV_FUSED512_TARGET void LevelCascade::runSkewed (const double (*in)[2], double 
             valid = (__mmask8) (valid | (inRange ? segmentMask (segment) : 0u));
             sampleOf[segment] = std::clamp (t, 0, n - 1);
         }
+#pragma GCC unroll 8
         for (int i = 0; i < rows; ++i)
         {
             __m512d G = _mm512_maskz_loadu_pd (segmentMask (0), pairGains[sampleOf[0]].rows[i]);
@@ -350,13 +360,13 @@ ZUV_FUSED512_TARGET void LevelCascade::runSkewed (const double (*in)[2], double 
                 G = _mm512_mask_loadu_pd (G, segmentMask (segment), pairGains[sampleOf[segment]].rows[i]);
             const __m512d a1 = _mm512_loadu_pd (coeffs[coeffA1].rows[i]), a2 = _mm512_loadu_pd (coeffs[coeffA2].rows[i]);
             const __m512d g = _mm512_loadu_pd (coeffs[coeffG].rows[i]), kA2 = _mm512_loadu_pd (coeffs[coeffKA2].rows[i]);
-            const __m512d state1 = _mm512_loadu_pd (s1.rows[i]), state2 = _mm512_loadu_pd (s2.rows[i]);
+            const __m512d state1 = states1[i], state2 = states2[i];
             const __m512d x = _mm512_mul_pd (G, y);
             const __m512d w = _mm512_fmsub_pd (a1, state1, _mm512_mul_pd (a2, state2));
             const __m512d bp = _mm512_fmadd_pd (a2, x, w);
             const __m512d lp = _mm512_fmadd_pd (g, bp, state2);
-            _mm512_storeu_pd (s1.rows[i], _mm512_mask3_fmsub_pd (two, bp, state1, valid));
-            _mm512_storeu_pd (s2.rows[i], _mm512_mask3_fmsub_pd (two, lp, state2, valid));
+            states1[i] = _mm512_mask3_fmsub_pd (two, bp, state1, valid);
+            states2[i] = _mm512_mask3_fmsub_pd (two, lp, state2, valid);
             y = _mm512_fmsub_pd (_mm512_fnmadd_pd (kA2, G, one), y, _mm512_mul_pd (kk, w));
         }
 
@@ -375,6 +385,12 @@ ZUV_FUSED512_TARGET void LevelCascade::runSkewed (const double (*in)[2], double 
         y = _mm512_maskz_permutexvar_pd (0xff, passOn, y);
         if (step + 1 <= n - 1)
             y = _mm512_mask_loadu_pd (y, 0x03, in[step + 1]);
+    }
+#pragma GCC unroll 8
+    for (int i = 0; i < rows; ++i)
+    {
+        _mm512_storeu_pd (s1.rows[i], states1[i]);
+        _mm512_storeu_pd (s2.rows[i], states2[i]);
     }
 }
 #else

@@ -72,6 +72,15 @@ ZUV_FUSED512_TARGET void BellCascade::runSkewed (const RampStep* steps, int n, c
         anyRamp = anyRamp || steps[t] != RampStep::none;
     auto isStep = [&] (int t) { return t >= 0 && t < n && steps[t] == RampStep::step; };
 
+    // The filter states stay in registers for the whole chunk (16 of the 32);
+    // the loops over the rows are unrolled so that they can.
+    __m512d state1[segmentLength], state2[segmentLength];
+#pragma GCC unroll 8
+    for (int i = 0; i < segmentLength; ++i)
+    {
+        state1[i] = _mm512_loadu_pd (quads.s1[i]);
+        state2[i] = _mm512_loadu_pd (quads.s2[i]);
+    }
     __m512d x = _mm512_maskz_loadu_pd (0x03, in[1]);
     for (int step = 1; step <= n + 1; ++step)
     {
@@ -99,6 +108,7 @@ ZUV_FUSED512_TARGET void BellCascade::runSkewed (const RampStep* steps, int n, c
                 increment = (__mmask8) (increment | lanes);
         }
 
+#pragma GCC unroll 8
         for (int i = 0; i < segmentLength; ++i)
         {
             __m512d a1 = _mm512_loadu_pd (quads.a1[i]), a2 = _mm512_loadu_pd (quads.a2[i]);
@@ -114,12 +124,12 @@ ZUV_FUSED512_TARGET void BellCascade::runSkewed (const RampStep* steps, int n, c
                 _mm512_storeu_pd (quads.m1[i], m1);
                 _mm512_storeu_pd (quads.a1[i], a1);
             }
-            const __m512d s1 = _mm512_loadu_pd (quads.s1[i]), s2 = _mm512_loadu_pd (quads.s2[i]);
+            const __m512d s1 = state1[i], s2 = state2[i];
             const __m512d w = _mm512_fmsub_pd (a1, s1, _mm512_mul_pd (a2, s2));
             const __m512d bp = _mm512_fmadd_pd (a2, x, w);
             const __m512d lp = _mm512_fmadd_pd (g, bp, s2);
-            _mm512_storeu_pd (quads.s1[i], _mm512_mask3_fmsub_pd (two, bp, s1, valid));
-            _mm512_storeu_pd (quads.s2[i], _mm512_mask3_fmsub_pd (two, lp, s2, valid));
+            state1[i] = _mm512_mask3_fmsub_pd (two, bp, s1, valid);
+            state2[i] = _mm512_mask3_fmsub_pd (two, lp, s2, valid);
             x = _mm512_fmadd_pd (c0, x, _mm512_mul_pd (m1, w));
         }
 
@@ -138,6 +148,12 @@ ZUV_FUSED512_TARGET void BellCascade::runSkewed (const RampStep* steps, int n, c
         x = _mm512_maskz_permutexvar_pd (0xff, passOn, x);
         if (step + 1 <= n - 1)
             x = _mm512_mask_loadu_pd (x, 0x03, in[step + 1]);
+    }
+#pragma GCC unroll 8
+    for (int i = 0; i < segmentLength; ++i)
+    {
+        _mm512_storeu_pd (quads.s1[i], state1[i]);
+        _mm512_storeu_pd (quads.s2[i], state2[i]);
     }
 }
 #else
