@@ -122,7 +122,9 @@ bool BellCascade::retarget (const float* targets) noexcept
     };
     for (int b = 0; b < halfBands; ++b)
     {
-        const auto p = quads[b];
+        // Indexed in place rather than through a BandQuad: the compiler then
+        // knows the arrays apart and keeps this loop tight.
+        const int r = b % BandRows::rows, from = 4 * (b / BandRows::rows);
         const auto wanted = lanesOf (targets, b), before = lanesOf (handed.data(), b);
         bool changed = false;
         for (int lane = 0; lane < 4; ++lane)
@@ -138,7 +140,7 @@ bool BellCascade::retarget (const float* targets) noexcept
             for (int h = 0; h < 4; h += 2)
             {
                 const DoublePair A ((double) wanted[h], (double) wanted[h + 1]);
-                const DoublePair g = DoublePair::load (p.gNext + h);
+                const DoublePair g = DoublePair::load (quads.gNext[r] + from + h);
                 const DoublePair k = one / (q * A);
                 ((A * A - one) * k).store (tm1 + h);
                 (one / (one + g * (g + k))).store (ta1 + h);
@@ -148,25 +150,25 @@ bool BellCascade::retarget (const float* targets) noexcept
                 const float A = wanted[lane];
                 if (A == before[lane])
                     continue;
-                const bool ramp = std::abs (A - before[lane]) >= 0.0001f && ! (p.A[lane] == A && ! p.inRamp[lane]);
-                p.targetA[lane] = A;
-                p.tm1[lane] = A == 1.0f ? 0.0 : tm1[lane];
-                p.ta1[lane] = ta1[lane];
+                const bool ramp = std::abs (A - before[lane]) >= 0.0001f && ! (quads.A[r][from + lane] == A && ! quads.inRamp[r][from + lane]);
+                quads.targetA[r][from + lane] = A;
+                quads.tm1[r][from + lane] = A == 1.0f ? 0.0 : tm1[lane];
+                quads.ta1[r][from + lane] = ta1[lane];
                 if (ramp)
                 {
                     // Ramp m1 and a1 linearly so the change lands exactly at the end of this tick.
-                    p.dm1[lane] = (p.tm1[lane] - p.m1[lane]) / dsp::tickLength;
-                    p.da1[lane] = (p.ta1[lane] - p.a1[lane]) / dsp::tickLength;
-                    p.inRamp[lane] = true;
+                    quads.dm1[r][from + lane] = (quads.tm1[r][from + lane] - quads.m1[r][from + lane]) / dsp::tickLength;
+                    quads.da1[r][from + lane] = (quads.ta1[r][from + lane] - quads.a1[r][from + lane]) / dsp::tickLength;
+                    quads.inRamp[r][from + lane] = true;
                 }
                 else
                 {
-                    land (p, lane);
+                    land (quads[b], lane);
                 }
             }
         }
         for (int lane = 0; lane < 4; ++lane)
-            anyRamp = anyRamp || p.inRamp[lane];
+            anyRamp = anyRamp || quads.inRamp[r][from + lane];
     }
 
     ramping = anyRamp;
@@ -195,27 +197,27 @@ void BellCascade::landHalf (int half) noexcept
     const DoublePair one = DoublePair::splat (1.0), zero;
     for (int b = 0; b < halfBands; ++b)
     {
-        const auto q = quads[b];
-        if (! (q.inRamp[first] && q.inRamp[first + 1]))
+        const int r = b % BandRows::rows, from = 4 * (b / BandRows::rows);
+        if (! (quads.inRamp[r][from + first] && quads.inRamp[r][from + first + 1]))
         {
             for (int lane = first; lane < first + 2; ++lane)
-                if (q.inRamp[lane])
-                    land (q, lane);
+                if (quads.inRamp[r][from + lane])
+                    land (quads[b], lane);
             continue;
         }
-        const DoublePair g = DoublePair::load (q.gNext + first), m1 = DoublePair::load (q.tm1 + first);
-        const DoublePair a1 = DoublePair::load (q.ta1 + first), a2 = g * a1;
-        g.store (q.g + first);
-        m1.store (q.m1 + first);
-        a1.store (q.a1 + first);
-        a2.store (q.a2 + first);
-        (one + m1 * a2).store (q.c0 + first);
-        zero.store (q.dm1 + first);
-        zero.store (q.da1 + first);
+        const DoublePair g = DoublePair::load (quads.gNext[r] + from + first), m1 = DoublePair::load (quads.tm1[r] + from + first);
+        const DoublePair a1 = DoublePair::load (quads.ta1[r] + from + first), a2 = g * a1;
+        g.store (quads.g[r] + from + first);
+        m1.store (quads.m1[r] + from + first);
+        a1.store (quads.a1[r] + from + first);
+        a2.store (quads.a2[r] + from + first);
+        (one + m1 * a2).store (quads.c0[r] + from + first);
+        zero.store (quads.dm1[r] + from + first);
+        zero.store (quads.da1[r] + from + first);
         for (int lane = first; lane < first + 2; ++lane)
         {
-            q.A[lane] = q.targetA[lane];
-            q.inRamp[lane] = false;
+            quads.A[r][from + lane] = quads.targetA[r][from + lane];
+            quads.inRamp[r][from + lane] = false;
         }
     }
 }
@@ -255,16 +257,16 @@ double BellCascade::cascadeMono (double x) noexcept
         constexpr int lane = decltype (laneConstant)::value;
         for (int b = 0; b < halfBands; ++b)
         {
-            const auto p = quads[b];
+            const int r = b % BandRows::rows, from = 4 * (b / BandRows::rows) + lane;
             if constexpr (ramp)
             {
-                p.m1[lane] += p.dm1[lane];
-                p.a1[lane] += p.da1[lane];
-                p.a2[lane] = p.g[lane] * p.a1[lane];
-                p.c0[lane] = 1.0 + p.m1[lane] * p.a2[lane];
+                quads.m1[r][from] += quads.dm1[r][from];
+                quads.a1[r][from] += quads.da1[r][from];
+                quads.a2[r][from] = quads.g[r][from] * quads.a1[r][from];
+                quads.c0[r][from] = 1.0 + quads.m1[r][from] * quads.a2[r][from];
             }
-            const double w = dsp::svfStepShared (y, p.a1[lane], p.a2[lane], p.g[lane], p.s1[lane], p.s2[lane]);
-            y = p.c0[lane] * y + p.m1[lane] * w;
+            const double w = dsp::svfStepShared (y, quads.a1[r][from], quads.a2[r][from], quads.g[r][from], quads.s1[r][from], quads.s2[r][from]);
+            y = quads.c0[r][from] * y + quads.m1[r][from] * w;
         }
         return y;
     };
