@@ -313,6 +313,7 @@ ZUV_FUSED_TARGET void BellCascade::stepQuads (DoublePair& lower, DoublePair& upp
     const __m256d keepUpper = _mm256_castsi256_pd (_mm256_set_epi64x (rampUpper ? -1 : 0, rampUpper ? -1 : 0, 0, 0));
     const __m256d rampMask = _mm256_or_pd (keepLower, keepUpper);
     const __m256d one = _mm256_set1_pd (1.0), two = _mm256_set1_pd (2.0);
+#pragma GCC unroll 16
     for (int b = 0; b < halfBands; ++b)
     {
         const auto q = quads[b];
