@@ -39,7 +39,7 @@ void BellCascade::reset() noexcept
         for (int lane = 0; lane < 4; ++lane)
         {
             const auto quad = quads[b];
-            setNow (quad, lane, 1.0f);
+            setNow (b, lane, 1.0f);
             quad.s1[lane] = quad.s2[lane] = 0.0;
         }
     rampCounter = 0;
@@ -57,7 +57,7 @@ void BellCascade::clearStates() noexcept
         {
             const auto quad = quads[b];
             if (quad.inRamp[lane])
-                setNow (quad, lane, quad.targetA[lane]);
+                setNow (b, lane, quad.targetA[lane]);
             quad.s1[lane] = quad.s2[lane] = 0.0;
         }
     ramping = false;
@@ -74,31 +74,33 @@ bool BellCascade::everyBellOpen() const noexcept
 }
 
 // The bell's coefficients for a linear gain A: k = 1/(Q A), m1 = (A^2 - 1) k, a1.
-void BellCascade::setTarget (BandQuad q, int lane, float A) noexcept
+void BellCascade::setTarget (int quad, int lane, float A) noexcept
 {
+    const int r = quad % BandRows::rows, l = 4 * (quad / BandRows::rows) + lane;
     const double k = 1.0 / ((double) bellQ * (double) A);
-    q.targetA[lane] = A;
-    q.tm1[lane] = A == 1.0f ? 0.0 : ((double) A * (double) A - 1.0) * k;
-    q.ta1[lane] = dsp::svfA1 (q.gNext[lane], k);
+    quads.targetA[r][l] = A;
+    quads.tm1[r][l] = A == 1.0f ? 0.0 : ((double) A * (double) A - 1.0) * k;
+    quads.ta1[r][l] = dsp::svfA1 (quads.gNext[r][l], k);
 }
 
-void BellCascade::setNow (BandQuad q, int lane, float A) noexcept
+void BellCascade::setNow (int quad, int lane, float A) noexcept
 {
-    setTarget (q, lane, A);
-    land (q, lane);
+    setTarget (quad, lane, A);
+    land (quad, lane);
 }
 
 // Puts a bell exactly on its target coefficients.
-void BellCascade::land (BandQuad q, int lane) noexcept
+void BellCascade::land (int quad, int lane) noexcept
 {
-    q.A[lane] = q.targetA[lane];
-    q.inRamp[lane] = false;
-    q.g[lane] = q.gNext[lane];
-    q.m1[lane] = q.tm1[lane];
-    q.a1[lane] = q.ta1[lane];
-    q.a2[lane] = q.gNext[lane] * q.ta1[lane];
-    q.c0[lane] = 1.0 + q.m1[lane] * q.a2[lane];
-    q.dm1[lane] = q.da1[lane] = 0.0;
+    const int r = quad % BandRows::rows, l = 4 * (quad / BandRows::rows) + lane;
+    quads.A[r][l] = quads.targetA[r][l];
+    quads.inRamp[r][l] = false;
+    quads.g[r][l] = quads.gNext[r][l];
+    quads.m1[r][l] = quads.tm1[r][l];
+    quads.a1[r][l] = quads.ta1[r][l];
+    quads.a2[r][l] = quads.gNext[r][l] * quads.ta1[r][l];
+    quads.c0[r][l] = 1.0 + quads.m1[r][l] * quads.a2[r][l];
+    quads.dm1[r][l] = quads.da1[r][l] = 0.0;
 }
 
 bool BellCascade::retarget (const float* targets) noexcept
@@ -163,7 +165,7 @@ bool BellCascade::retarget (const float* targets) noexcept
                 }
                 else
                 {
-                    land (quads[b], lane);
+                    land (b, lane);
                 }
             }
         }
@@ -179,16 +181,6 @@ bool BellCascade::retarget (const float* targets) noexcept
     return open;
 }
 
-BellCascade::RampStep BellCascade::nextRampStep() noexcept
-{
-    if (! ramping)
-        return RampStep::none;
-    if (++rampCounter < dsp::tickLength)
-        return RampStep::step;
-    ramping = false;
-    return RampStep::land;
-}
-
 // Lands the ramping bells of one half of the bands exactly on their targets:
 // both sets of a band at once when both ramp (land's arithmetic on a pair).
 void BellCascade::landHalf (int half) noexcept
@@ -202,7 +194,7 @@ void BellCascade::landHalf (int half) noexcept
         {
             for (int lane = first; lane < first + 2; ++lane)
                 if (quads.inRamp[r][from + lane])
-                    land (quads[b], lane);
+                    land (b, lane);
             continue;
         }
         const DoublePair g = DoublePair::load (quads.gNext[r] + from + first), m1 = DoublePair::load (quads.tm1[r] + from + first);

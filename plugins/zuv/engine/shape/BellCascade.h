@@ -4,6 +4,7 @@
 
 #include "plugins/zuv/engine/BandLayout.h"
 #include "plugins/zuv/engine/dsp/DoublePair.h"
+#include "plugins/zuv/engine/dsp/TickClock.h"
 #include "plugins/zuv/engine/shape/OpenBells.h"
 
 namespace zo::plugins::zuv
@@ -104,10 +105,18 @@ private:
 
     enum class RampStep { none, step, land };
 
-    static void setTarget (BandQuad q, int lane, float A) noexcept;
-    static void setNow (BandQuad q, int lane, float A) noexcept;
-    static void land (BandQuad q, int lane) noexcept;
-    RampStep nextRampStep() noexcept;
+    void setTarget (int quad, int lane, float A) noexcept;
+    void setNow (int quad, int lane, float A) noexcept;
+    void land (int quad, int lane) noexcept;
+    RampStep nextRampStep() noexcept
+    {
+        if (! ramping)
+            return RampStep::none;
+        if (++rampCounter < dsp::tickLength)
+            return RampStep::step;
+        ramping = false;
+        return RampStep::land;
+    }
     void landHalf (int half) noexcept;
 
     bool everyBellOpen() const noexcept;
