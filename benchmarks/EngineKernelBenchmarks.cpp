@@ -219,9 +219,13 @@ void ShapeBankBlock (benchmark::State& state)
 }
 
 // The level engine's cut alone: 32 bands, every band cutting, stereo, one
-// tick at a time as the bank runs it.
-void LevelCascadeBlock (benchmark::State& state)
+// tick at a time as the bank runs it; with the best kernels the CPU has (the
+// skewed ones where it has AVX-512), the fused four-lane ones or the baseline ones.
+void runLevelCascade (benchmark::State& state, Kernels kernels)
 {
+    dsp::limitKernels (kernels == Kernels::baseline ? dsp::KernelSet::baseline
+                       : kernels == Kernels::fused  ? dsp::KernelSet::fused
+                                                    : dsp::allKernels);
     LevelCascade cascade;
     const double k = 1.0 / 1.4142136;
     cascade.setDamping (k);
@@ -255,7 +259,12 @@ void LevelCascadeBlock (benchmark::State& state)
         benchmark::DoNotOptimize (l.data());
     }
     countAudio (state, blockSize);
+    dsp::limitKernels (dsp::allKernels);
 }
+
+void LevelCascadeBlock (benchmark::State& s) { runLevelCascade (s, Kernels::best); }
+void LevelCascadeBlockFused (benchmark::State& s) { runLevelCascade (s, Kernels::fused); }
+void LevelCascadeBlockBaseline (benchmark::State& s) { runLevelCascade (s, Kernels::baseline); }
 
 // The level bank on a stereo block with a busy stereo detector, in
 // left/right or mid/side.
@@ -348,6 +357,8 @@ BENCHMARK (BellCascadeOpenBaseline)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BellSolverSweep)->Unit (benchmark::kMicrosecond);
 BENCHMARK (ShapeBankBlock)->Unit (benchmark::kMicrosecond);
 BENCHMARK (LevelCascadeBlock)->Unit (benchmark::kMicrosecond);
+BENCHMARK (LevelCascadeBlockFused)->Unit (benchmark::kMicrosecond);
+BENCHMARK (LevelCascadeBlockBaseline)->Unit (benchmark::kMicrosecond);
 BENCHMARK (LevelBankBlock)->Unit (benchmark::kMicrosecond);
 BENCHMARK (LevelBankBlockMidSide)->Unit (benchmark::kMicrosecond);
 BENCHMARK (LevelBankAudition)->Unit (benchmark::kMicrosecond);

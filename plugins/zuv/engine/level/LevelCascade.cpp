@@ -268,6 +268,7 @@ ZUV_FUSED_TARGET void LevelCascade::stepQuads (DoublePair& lower, DoublePair& up
 {
     __m256d y = _mm256_set_m128d (upper.v, lower.v);
     const __m256d one = _mm256_set1_pd (1.0), two = _mm256_set1_pd (2.0), kk = _mm256_set1_pd (k);
+#pragma GCC unroll 16
     for (int q = 0; q < halfBands; ++q)
     {
         const __m256d G = _mm256_blend_pd (_mm256_loadu_pd (pairGains[t][q]), _mm256_loadu_pd (pairGains[t - 1][q]), 0b1100);

@@ -67,6 +67,9 @@ private:
     struct QuadRows
     {
         alignas (64) double rows[halfBands / 2][8] {};
+        // Keeps the arrays of rows from lying a multiple of 512 bytes apart,
+        // where a quad's loads from each of them would meet in one L1 bank.
+        double spacing[8] {};
         double* operator[] (int q) noexcept { return rows[q % (halfBands / 2)] + 4 * (q / (halfBands / 2)); }
         const double* operator[] (int q) const noexcept { return rows[q % (halfBands / 2)] + 4 * (q / (halfBands / 2)); }
     };
