@@ -26,6 +26,7 @@ constexpr int minSkewedChunk = 4;
 void BellCascade::prepare (double sampleRate) noexcept
 {
     settleOpenStates();
+    skewCoefficientsHeld = false;
     const double nyquistLimit = 0.49 * sampleRate;
     for (int set = 0; set < 2; ++set)
         for (int b = 0; b < numBands; ++b)
@@ -35,11 +36,11 @@ void BellCascade::prepare (double sampleRate) noexcept
 void BellCascade::reset() noexcept
 {
     settleOpenStates();
-    for (int b = 0; b < halfBands; ++b)
+    skewCoefficientsHeld = false;
+    for (auto& quad : quads)
         for (int lane = 0; lane < 4; ++lane)
         {
-            const auto quad = quads[b];
-            setNow (b, lane, 1.0f);
+            setNow (quad, lane, 1.0f);
             quad.s1[lane] = quad.s2[lane] = 0.0;
         }
     rampCounter = 0;
@@ -52,12 +53,12 @@ void BellCascade::reset() noexcept
 void BellCascade::clearStates() noexcept
 {
     settleOpenStates();
-    for (int b = 0; b < halfBands; ++b)
+    skewCoefficientsHeld = false;
+    for (auto& quad : quads)
         for (int lane = 0; lane < 4; ++lane)
         {
-            const auto quad = quads[b];
             if (quad.inRamp[lane])
-                setNow (b, lane, quad.targetA[lane]);
+                setNow (quad, lane, quad.targetA[lane]);
             quad.s1[lane] = quad.s2[lane] = 0.0;
         }
     ramping = false;
@@ -66,41 +67,39 @@ void BellCascade::clearStates() noexcept
 
 bool BellCascade::everyBellOpen() const noexcept
 {
-    for (int r = 0; r < BandRows::rows; ++r)
-        for (int lane = 0; lane < 8; ++lane)
-            if (quads.A[r][lane] != 1.0f || quads.inRamp[r][lane])
+    for (const auto& quad : quads)
+        for (int lane = 0; lane < 4; ++lane)
+            if (quad.A[lane] != 1.0f || quad.inRamp[lane])
                 return false;
     return true;
 }
 
 // The bell's coefficients for a linear gain A: k = 1/(Q A), m1 = (A^2 - 1) k, a1.
-void BellCascade::setTarget (int quad, int lane, float A) noexcept
+void BellCascade::setTarget (BandQuad& q, int lane, float A) noexcept
 {
-    const int r = quad % BandRows::rows, l = 4 * (quad / BandRows::rows) + lane;
     const double k = 1.0 / ((double) bellQ * (double) A);
-    quads.targetA[r][l] = A;
-    quads.tm1[r][l] = A == 1.0f ? 0.0 : ((double) A * (double) A - 1.0) * k;
-    quads.ta1[r][l] = dsp::svfA1 (quads.gNext[r][l], k);
+    q.targetA[lane] = A;
+    q.tm1[lane] = A == 1.0f ? 0.0 : ((double) A * (double) A - 1.0) * k;
+    q.ta1[lane] = dsp::svfA1 (q.gNext[lane], k);
 }
 
-void BellCascade::setNow (int quad, int lane, float A) noexcept
+void BellCascade::setNow (BandQuad& q, int lane, float A) noexcept
 {
-    setTarget (quad, lane, A);
-    land (quad, lane);
+    setTarget (q, lane, A);
+    land (q, lane);
 }
 
 // Puts a bell exactly on its target coefficients.
-void BellCascade::land (int quad, int lane) noexcept
+void BellCascade::land (BandQuad& q, int lane) noexcept
 {
-    const int r = quad % BandRows::rows, l = 4 * (quad / BandRows::rows) + lane;
-    quads.A[r][l] = quads.targetA[r][l];
-    quads.inRamp[r][l] = false;
-    quads.g[r][l] = quads.gNext[r][l];
-    quads.m1[r][l] = quads.tm1[r][l];
-    quads.a1[r][l] = quads.ta1[r][l];
-    quads.a2[r][l] = quads.gNext[r][l] * quads.ta1[r][l];
-    quads.c0[r][l] = 1.0 + quads.m1[r][l] * quads.a2[r][l];
-    quads.dm1[r][l] = quads.da1[r][l] = 0.0;
+    q.A[lane] = q.targetA[lane];
+    q.inRamp[lane] = false;
+    q.g[lane] = q.gNext[lane];
+    q.m1[lane] = q.tm1[lane];
+    q.a1[lane] = q.ta1[lane];
+    q.a2[lane] = q.gNext[lane] * q.ta1[lane];
+    q.c0[lane] = 1.0 + q.m1[lane] * q.a2[lane];
+    q.dm1[lane] = q.da1[lane] = 0.0;
 }
 
 bool BellCascade::retarget (const float* targets) noexcept
@@ -115,6 +114,7 @@ bool BellCascade::retarget (const float* targets) noexcept
     }
     if (openSetsHold && ! std::all_of (targets, targets + 2 * numBands, [] (float A) { return A == 1.0f; }))
         settleOpenStates();
+    skewCoefficientsHeld = false;
     bool everyTargetOpen = true, anyRamp = false;
     const DoublePair one = DoublePair::splat (1.0), q = DoublePair::splat ((double) bellQ);
     // A quad's lanes of gains laid out as retarget takes them: the lower
@@ -124,9 +124,7 @@ bool BellCascade::retarget (const float* targets) noexcept
     };
     for (int b = 0; b < halfBands; ++b)
     {
-        // Indexed in place rather than through a BandQuad: the compiler then
-        // knows the arrays apart and keeps this loop tight.
-        const int r = b % BandRows::rows, from = 4 * (b / BandRows::rows);
+        auto& p = quads[(size_t) b];
         const auto wanted = lanesOf (targets, b), before = lanesOf (handed.data(), b);
         bool changed = false;
         for (int lane = 0; lane < 4; ++lane)
@@ -142,7 +140,7 @@ bool BellCascade::retarget (const float* targets) noexcept
             for (int h = 0; h < 4; h += 2)
             {
                 const DoublePair A ((double) wanted[h], (double) wanted[h + 1]);
-                const DoublePair g = DoublePair::load (quads.gNext[r] + from + h);
+                const DoublePair g = DoublePair::load (p.gNext + h);
                 const DoublePair k = one / (q * A);
                 ((A * A - one) * k).store (tm1 + h);
                 (one / (one + g * (g + k))).store (ta1 + h);
@@ -152,25 +150,25 @@ bool BellCascade::retarget (const float* targets) noexcept
                 const float A = wanted[lane];
                 if (A == before[lane])
                     continue;
-                const bool ramp = std::abs (A - before[lane]) >= 0.0001f && ! (quads.A[r][from + lane] == A && ! quads.inRamp[r][from + lane]);
-                quads.targetA[r][from + lane] = A;
-                quads.tm1[r][from + lane] = A == 1.0f ? 0.0 : tm1[lane];
-                quads.ta1[r][from + lane] = ta1[lane];
+                const bool ramp = std::abs (A - before[lane]) >= 0.0001f && ! (p.A[lane] == A && ! p.inRamp[lane]);
+                p.targetA[lane] = A;
+                p.tm1[lane] = A == 1.0f ? 0.0 : tm1[lane];
+                p.ta1[lane] = ta1[lane];
                 if (ramp)
                 {
                     // Ramp m1 and a1 linearly so the change lands exactly at the end of this tick.
-                    quads.dm1[r][from + lane] = (quads.tm1[r][from + lane] - quads.m1[r][from + lane]) / dsp::tickLength;
-                    quads.da1[r][from + lane] = (quads.ta1[r][from + lane] - quads.a1[r][from + lane]) / dsp::tickLength;
-                    quads.inRamp[r][from + lane] = true;
+                    p.dm1[lane] = (p.tm1[lane] - p.m1[lane]) / dsp::tickLength;
+                    p.da1[lane] = (p.ta1[lane] - p.a1[lane]) / dsp::tickLength;
+                    p.inRamp[lane] = true;
                 }
                 else
                 {
-                    land (b, lane);
+                    land (p, lane);
                 }
             }
         }
         for (int lane = 0; lane < 4; ++lane)
-            anyRamp = anyRamp || quads.inRamp[r][from + lane];
+            anyRamp = anyRamp || p.inRamp[lane];
     }
 
     ramping = anyRamp;
@@ -181,42 +179,51 @@ bool BellCascade::retarget (const float* targets) noexcept
     return open;
 }
 
+BellCascade::RampStep BellCascade::nextRampStep() noexcept
+{
+    if (! ramping)
+        return RampStep::none;
+    if (++rampCounter < dsp::tickLength)
+        return RampStep::step;
+    ramping = false;
+    return RampStep::land;
+}
+
 // Lands the ramping bells of one half of the bands exactly on their targets:
 // both sets of a band at once when both ramp (land's arithmetic on a pair).
 void BellCascade::landHalf (int half) noexcept
 {
     const int first = 2 * half;
     const DoublePair one = DoublePair::splat (1.0), zero;
-    for (int b = 0; b < halfBands; ++b)
+    for (auto& q : quads)
     {
-        const int r = b % BandRows::rows, from = 4 * (b / BandRows::rows);
-        if (! (quads.inRamp[r][from + first] && quads.inRamp[r][from + first + 1]))
+        if (! (q.inRamp[first] && q.inRamp[first + 1]))
         {
             for (int lane = first; lane < first + 2; ++lane)
-                if (quads.inRamp[r][from + lane])
-                    land (b, lane);
+                if (q.inRamp[lane])
+                    land (q, lane);
             continue;
         }
-        const DoublePair g = DoublePair::load (quads.gNext[r] + from + first), m1 = DoublePair::load (quads.tm1[r] + from + first);
-        const DoublePair a1 = DoublePair::load (quads.ta1[r] + from + first), a2 = g * a1;
-        g.store (quads.g[r] + from + first);
-        m1.store (quads.m1[r] + from + first);
-        a1.store (quads.a1[r] + from + first);
-        a2.store (quads.a2[r] + from + first);
-        (one + m1 * a2).store (quads.c0[r] + from + first);
-        zero.store (quads.dm1[r] + from + first);
-        zero.store (quads.da1[r] + from + first);
+        const DoublePair g = DoublePair::load (q.gNext + first), m1 = DoublePair::load (q.tm1 + first);
+        const DoublePair a1 = DoublePair::load (q.ta1 + first), a2 = g * a1;
+        g.store (q.g + first);
+        m1.store (q.m1 + first);
+        a1.store (q.a1 + first);
+        a2.store (q.a2 + first);
+        (one + m1 * a2).store (q.c0 + first);
+        zero.store (q.dm1 + first);
+        zero.store (q.da1 + first);
         for (int lane = first; lane < first + 2; ++lane)
         {
-            quads.A[r][from + lane] = quads.targetA[r][from + lane];
-            quads.inRamp[r][from + lane] = false;
+            q.A[lane] = q.targetA[lane];
+            q.inRamp[lane] = false;
         }
     }
 }
 
 // One bell of both sets: the running pair x goes in and comes out.
 template <bool ramp>
-void BellCascade::bellPair (BandQuad q, int lane, DoublePair& x) noexcept
+void BellCascade::bellPair (BandQuad& q, int lane, DoublePair& x) noexcept
 {
     DoublePair a1 = DoublePair::load (q.a1 + lane), a2 = DoublePair::load (q.a2 + lane);
     DoublePair m1 = DoublePair::load (q.m1 + lane), c0 = DoublePair::load (q.c0 + lane);
@@ -247,18 +254,17 @@ double BellCascade::cascadeMono (double x) noexcept
     // Set 0 of the lower half (lane 0), then of the upper half (lane 2).
     auto half = [this] (double y, auto laneConstant) {
         constexpr int lane = decltype (laneConstant)::value;
-        for (int b = 0; b < halfBands; ++b)
+        for (auto& p : quads)
         {
-            const int r = b % BandRows::rows, from = 4 * (b / BandRows::rows) + lane;
             if constexpr (ramp)
             {
-                quads.m1[r][from] += quads.dm1[r][from];
-                quads.a1[r][from] += quads.da1[r][from];
-                quads.a2[r][from] = quads.g[r][from] * quads.a1[r][from];
-                quads.c0[r][from] = 1.0 + quads.m1[r][from] * quads.a2[r][from];
+                p.m1[lane] += p.dm1[lane];
+                p.a1[lane] += p.da1[lane];
+                p.a2[lane] = p.g[lane] * p.a1[lane];
+                p.c0[lane] = 1.0 + p.m1[lane] * p.a2[lane];
             }
-            const double w = dsp::svfStepShared (y, quads.a1[r][from], quads.a2[r][from], quads.g[r][from], quads.s1[r][from], quads.s2[r][from]);
-            y = quads.c0[r][from] * y + quads.m1[r][from] * w;
+            const double w = dsp::svfStepShared (y, p.a1[lane], p.a2[lane], p.g[lane], p.s1[lane], p.s2[lane]);
+            y = p.c0[lane] * y + p.m1[lane] * w;
         }
         return y;
     };
@@ -270,7 +276,7 @@ void BellCascade::cascadeHalf (int half, DoublePair& x) noexcept
 {
     DoublePair v = x;
     for (int k = 0; k < halfBands; ++k)
-        bellPair<ramp> (quads[k], 2 * half, v);
+        bellPair<ramp> (quads[(size_t) k], 2 * half, v);
     x = v;
 }
 
@@ -283,8 +289,8 @@ void BellCascade::cascadeHalves (DoublePair& lower, DoublePair& upper) noexcept
     DoublePair a = lower, b = upper;
     for (int k = 0; k < halfBands; ++k)
     {
-        bellPair<rampLower> (quads[k], 0, a);
-        bellPair<rampUpper> (quads[k], 2, b);
+        bellPair<rampLower> (quads[(size_t) k], 0, a);
+        bellPair<rampUpper> (quads[(size_t) k], 2, b);
     }
     lower = a;
     upper = b;
@@ -305,10 +311,8 @@ ZUV_FUSED_TARGET void BellCascade::stepQuads (DoublePair& lower, DoublePair& upp
     const __m256d keepUpper = _mm256_castsi256_pd (_mm256_set_epi64x (rampUpper ? -1 : 0, rampUpper ? -1 : 0, 0, 0));
     const __m256d rampMask = _mm256_or_pd (keepLower, keepUpper);
     const __m256d one = _mm256_set1_pd (1.0), two = _mm256_set1_pd (2.0);
-#pragma GCC unroll 16
-    for (int b = 0; b < halfBands; ++b)
+    for (auto& q : quads)
     {
-        const auto q = quads[b];
         __m256d a1 = _mm256_loadu_pd (q.a1), a2 = _mm256_loadu_pd (q.a2);
         __m256d m1 = _mm256_loadu_pd (q.m1), c0 = _mm256_loadu_pd (q.c0);
         const __m256d g = _mm256_loadu_pd (q.g);
@@ -357,6 +361,9 @@ void BellCascade::stepHalves (DoublePair& lower, DoublePair& upper, bool rampLow
 
 void BellCascade::process (float* const* channels, int numChannels, int offset, int n, bool midSide, bool write) noexcept
 {
+    // Ramping coefficients move sample by sample.
+    if (ramping)
+        skewCoefficientsHeld = false;
     if (open && openShortcut)
         processOpen (channels, numChannels, offset, n, midSide, write);
     else if (numChannels < 2)
@@ -375,7 +382,7 @@ void BellCascade::processOpen (float* const* channels, int numChannels, int offs
         for (int c = 0; c < 2; ++c)
             for (int b = 0; b < numBands; ++b)
             {
-                const auto p = quadOf (b);
+                const auto& p = quadOf (b);
                 const int lane = laneOf (c, b);
                 openSets[c].a1[b] = p.a1[lane];
                 openSets[c].a2[b] = p.a2[lane];
@@ -427,7 +434,7 @@ void BellCascade::settleOpenStates() noexcept
     for (int c = 0; c < 2; ++c)
         for (int b = 0; b < numBands; ++b)
         {
-            const auto p = quadOf (b);
+            auto& p = quadOf (b);
             p.s1[laneOf (c, b)] = openSets[c].s1[b];
             p.s2[laneOf (c, b)] = openSets[c].s2[b];
         }
@@ -466,7 +473,9 @@ void BellCascade::processPair (float* left, float* right, int n, bool midSide, b
         right[t] = (float) b;
     };
 
-    if (dsp::hasAvx512() && n >= minSkewedChunk)
+    // A chunk in which bells ramp stays on the kernels below: on eight lanes
+    // the ramp's extra loads and stores cost more than the skew saves.
+    if (dsp::hasAvx512() && n >= minSkewedChunk && ! ramping)
         return processPairSkewed (left, right, n, midSide, write);
 
     // Sample t enters the lower half while sample t - 1 passes the upper half.
@@ -515,16 +524,12 @@ void BellCascade::processPair (float* left, float* right, int n, bool midSide, b
     }
 }
 
-// processPair on the eight-lane kernel, with the same arithmetic on every
-// bell and sample: the lower half takes sample 0, and the upper half the last
-// sample, on the baseline kernel as processPair does; everything between runs
-// skewed, each bell with the ramp step and landing of the sample it is on.
+// processPair on the eight-lane kernel while no bell ramps, with the same
+// arithmetic on every bell and sample: the lower half takes sample 0, and the
+// upper half the last sample, on the baseline kernel as processPair does;
+// everything between runs skewed.
 void BellCascade::processPairSkewed (float* left, float* right, int n, bool midSide, bool write) noexcept
 {
-    RampStep steps[dsp::tickLength];
-    for (int t = 0; t < n; ++t)
-        steps[t] = nextRampStep();
-
     alignas (16) double in[dsp::tickLength][2], out[dsp::tickLength][2];
     for (int t = 0; t < n; ++t)
     {
@@ -532,25 +537,15 @@ void BellCascade::processPairSkewed (float* left, float* right, int n, bool midS
         (midSide ? dsp::toMidSide (l, r) : DoublePair (l, r)).store (in[t]);
     }
 
-    if (steps[0] == RampStep::land)
-        landHalf (0);
     DoublePair lower = DoublePair::load (in[0]);
-    if (steps[0] == RampStep::step)
-        cascadeHalf<true> (0, lower);
-    else
-        cascadeHalf<false> (0, lower);
-
+    cascadeHalf<false> (0, lower);
     alignas (16) double firstLower[2], lastLower[2];
     lower.store (firstLower);
-    runSkewed (steps, n, in, out, firstLower, lastLower);
-
+    loadSkewLanes();
+    runSkewed (n, in, out, firstLower, lastLower);
+    storeSkewLanes();
     DoublePair upper = DoublePair::load (lastLower);
-    if (steps[n - 1] == RampStep::land)
-        landHalf (1);
-    if (steps[n - 1] == RampStep::step)
-        cascadeHalf<true> (1, upper);
-    else
-        cascadeHalf<false> (1, upper);
+    cascadeHalf<false> (1, upper);
     upper.store (out[n - 1]);
 
     if (! write)

@@ -4,7 +4,6 @@
 
 #include "plugins/zuv/engine/BandLayout.h"
 #include "plugins/zuv/engine/dsp/DoublePair.h"
-#include "plugins/zuv/engine/dsp/TickClock.h"
 #include "plugins/zuv/engine/shape/OpenBells.h"
 
 namespace zo::plugins::zuv
@@ -44,11 +43,7 @@ public:
     }
 
     // Linear gain of one bell's current setting.
-    float filterGain (int set, int band) const noexcept
-    {
-        const int q = band % halfBands;
-        return quads.A[q % BandRows::rows][4 * (q / BandRows::rows) + laneOf (set, band)];
-    }
+    float filterGain (int set, int band) const noexcept { return quads[(size_t) (band % halfBands)].A[laneOf (set, band)]; }
 
 private:
     static constexpr int halfBands = numBands / 2;
@@ -63,60 +58,24 @@ private:
     // Per lane also what a ramp lands on: gNext (the bell's frequency as
     // prepared, taken on at landing), the target coefficients and gain, the
     // gain running now, and whether it ramps.
-    // The quads are kept as eight rows of two (BandRows): quad q sits in row
-    // q % 8 from lane 4 (q / 8) on, so a row holds bells q, q + 8, q + 16 and
-    // q + 24 of both sets, one bell of each of the skewed kernel's segments,
-    // in one AVX-512 register. A BandQuad points at one quad's four lanes.
-    struct BandQuad
+    struct alignas (32) BandQuad
     {
-        double *c0, *m1, *a1, *a2, *s1, *s2, *g, *dm1, *da1, *gNext, *tm1, *ta1;
-        float *A, *targetA;
-        bool* inRamp;
-    };
-    struct BandRows
-    {
-        static constexpr int rows = halfBands / 2;
-        alignas (64) double c0[rows][8], m1[rows][8] {}, a1[rows][8] {}, a2[rows][8] {};
-        alignas (64) double s1[rows][8] {}, s2[rows][8] {};
-        alignas (64) double g[rows][8] {}, dm1[rows][8] {}, da1[rows][8] {};
-        alignas (64) double gNext[rows][8] {}, tm1[rows][8] {}, ta1[rows][8] {};
-        float A[rows][8], targetA[rows][8];
-        bool inRamp[rows][8] {};
-
-        BandRows() noexcept
-        {
-            for (int r = 0; r < rows; ++r)
-                for (int lane = 0; lane < 8; ++lane)
-                {
-                    c0[r][lane] = 1.0;
-                    A[r][lane] = targetA[r][lane] = 1.0f;
-                }
-        }
-        BandQuad operator[] (int q) noexcept
-        {
-            const int r = q % rows, from = 4 * (q / rows);
-            return { c0[r] + from, m1[r] + from, a1[r] + from, a2[r] + from, s1[r] + from, s2[r] + from,
-                     g[r] + from, dm1[r] + from, da1[r] + from, gNext[r] + from, tm1[r] + from, ta1[r] + from,
-                     A[r] + from, targetA[r] + from, inRamp[r] + from };
-        }
+        double c0[4] { 1, 1, 1, 1 }, m1[4] {}, a1[4] {}, a2[4] {};
+        double s1[4] {}, s2[4] {};
+        double g[4] {}, dm1[4] {}, da1[4] {};
+        double gNext[4] {}, tm1[4] {}, ta1[4] {};
+        float A[4] { 1, 1, 1, 1 }, targetA[4] { 1, 1, 1, 1 };
+        bool inRamp[4] {};
     };
     static constexpr int laneOf (int set, int band) noexcept { return (band / halfBands) * 2 + set; }
-    BandQuad quadOf (int band) noexcept { return quads[band % halfBands]; }
+    BandQuad& quadOf (int band) noexcept { return quads[(size_t) (band % halfBands)]; }
 
     enum class RampStep { none, step, land };
 
-    void setTarget (int quad, int lane, float A) noexcept;
-    void setNow (int quad, int lane, float A) noexcept;
-    void land (int quad, int lane) noexcept;
-    RampStep nextRampStep() noexcept
-    {
-        if (! ramping)
-            return RampStep::none;
-        if (++rampCounter < dsp::tickLength)
-            return RampStep::step;
-        ramping = false;
-        return RampStep::land;
-    }
+    static void setTarget (BandQuad& q, int lane, float A) noexcept;
+    static void setNow (BandQuad& q, int lane, float A) noexcept;
+    static void land (BandQuad& q, int lane) noexcept;
+    RampStep nextRampStep() noexcept;
     void landHalf (int half) noexcept;
 
     bool everyBellOpen() const noexcept;
@@ -131,7 +90,7 @@ private:
     // The kernels: one bell of both sets, a whole mono cascade, one half of the
     // bands, and both halves on two samples at once.
     template <bool ramp>
-    static void bellPair (BandQuad q, int lane, dsp::DoublePair& x) noexcept;
+    static void bellPair (BandQuad& q, int lane, dsp::DoublePair& x) noexcept;
     template <bool ramp>
     double cascadeMono (double x) noexcept;
     template <bool ramp>
@@ -139,16 +98,25 @@ private:
     template <bool rampLower, bool rampUpper>
     void cascadeHalves (dsp::DoublePair& lower, dsp::DoublePair& upper) noexcept;
 
-    BandRows quads;
+    std::array<BandQuad, halfBands> quads {};
 
     // The eight-lane skewed kernel (BellCascadeSkewed.cpp) splits each set's
     // 32 bells into four segments of eight; segment j works on sample t - j,
-    // so the lanes of one step never wait for each other. Row i of the quads
-    // holds bell i of every segment.
-    static constexpr int segmentLength = BandRows::rows;
-    void landSegment (int segment) noexcept;
-    void runSkewed (const RampStep* steps, int n, const double (*in)[2], double (*out)[2], const double* firstLower,
-                    double* lastLower) noexcept;
+    // so the lanes of one step never wait for each other. Row i holds bell i
+    // of every segment, both sets: quad i (segments 0 and 2), then quad i + 8
+    // (segments 1 and 3). A chunk copies the states here and back; the
+    // coefficients are copied once and held while nothing changes them.
+    static constexpr int segmentLength = halfBands / 2;
+    struct alignas (64) SkewLanes
+    {
+        double c0[segmentLength][8], m1[segmentLength][8], a1[segmentLength][8], a2[segmentLength][8];
+        double g[segmentLength][8], s1[segmentLength][8], s2[segmentLength][8];
+    };
+    void loadSkewLanes() noexcept;
+    void storeSkewLanes() noexcept;
+    void runSkewed (int n, const double (*in)[2], double (*out)[2], const double* firstLower, double* lastLower) noexcept;
+    SkewLanes skew {};
+    bool skewCoefficientsHeld = false;
     // The gains last handed over (as retarget takes them) and whether all were 1.
     std::array<float, 2 * numBands> handed = [] {
         std::array<float, 2 * numBands> ones;

@@ -2,12 +2,12 @@
 // segments of eight; at step t segment j runs sample t - j, so the four
 // segments of both sets fill one AVX-512 register and no lane waits for
 // another within a step. Every bell does the fused kernel's operations in its
-// order on the same values, so the result is the fused kernel's bit for bit:
-// a bell ramps, lands and chooses its ramp arithmetic by the sample it is on,
-// exactly as processPair would have on that sample.
+// order on the same values, so the result is the fused kernel's bit for bit.
 #include "plugins/zuv/engine/shape/BellCascade.h"
 
 #include "plugins/zuv/engine/dsp/CpuFeatures.h"
+
+#include <cstring>
 
 #if ZUV_WIDE_KERNELS
  #include <immintrin.h>
@@ -17,60 +17,57 @@ namespace zo::plugins::zuv
 {
 namespace
 {
-// Lanes of a bell position per segment: segments 0 and 2 sit in the first
-// quad, 1 and 3 in the second; two lanes (the two sets) each.
-constexpr int firstLaneOf (int segment) noexcept { return (segment & 1) * 4 + (segment >> 1) * 2; }
-constexpr unsigned segmentMask (int segment) noexcept { return 3u << firstLaneOf (segment); }
+#if ZUV_WIDE_KERNELS
+// Lanes of a row per segment: segments 0 and 2 sit in the first quad, 1 and
+// 3 in the second; two lanes (the two sets) each.
+constexpr unsigned segmentMask (int segment) noexcept { return 3u << ((segment & 1) * 4 + (segment >> 1) * 2); }
+#endif
 } // namespace
 
-#if ZUV_WIDE_KERNELS
-// land() on the ramping bells of one segment, a row at a time. Only masked
-// operations, which the compiler never fuses: c0 = 1 + m1 a2 is rounded
-// twice, as land() rounds it.
-ZUV_FUSED512_TARGET void BellCascade::landSegment (int segment) noexcept
+void BellCascade::loadSkewLanes() noexcept
 {
-    const int first = firstLaneOf (segment);
-    const __m512d one = _mm512_set1_pd (1.0), zero = _mm512_setzero_pd();
     for (int i = 0; i < segmentLength; ++i)
-    {
-        const __mmask8 ramping = (__mmask8) ((quads.inRamp[i][first] ? 1u << first : 0u)
-                                             | (quads.inRamp[i][first + 1] ? 2u << first : 0u));
-        if (ramping == 0)
-            continue;
-        const __m512d gNext = _mm512_loadu_pd (quads.gNext[i]), tm1 = _mm512_loadu_pd (quads.tm1[i]);
-        const __m512d ta1 = _mm512_loadu_pd (quads.ta1[i]);
-        const __m512d a2 = _mm512_mask_mul_pd (_mm512_loadu_pd (quads.a2[i]), ramping, gNext, ta1);
-        _mm512_storeu_pd (quads.g[i], _mm512_mask_mov_pd (_mm512_loadu_pd (quads.g[i]), ramping, gNext));
-        _mm512_storeu_pd (quads.m1[i], _mm512_mask_mov_pd (_mm512_loadu_pd (quads.m1[i]), ramping, tm1));
-        _mm512_storeu_pd (quads.a1[i], _mm512_mask_mov_pd (_mm512_loadu_pd (quads.a1[i]), ramping, ta1));
-        _mm512_storeu_pd (quads.a2[i], a2);
-        _mm512_storeu_pd (quads.c0[i], _mm512_mask_add_pd (_mm512_loadu_pd (quads.c0[i]), ramping, one,
-                                                           _mm512_maskz_mul_pd (ramping, tm1, a2)));
-        _mm512_storeu_pd (quads.dm1[i], _mm512_mask_mov_pd (_mm512_loadu_pd (quads.dm1[i]), ramping, zero));
-        _mm512_storeu_pd (quads.da1[i], _mm512_mask_mov_pd (_mm512_loadu_pd (quads.da1[i]), ramping, zero));
-        for (int lane = first; lane < first + 2; ++lane)
-            if (quads.inRamp[i][lane])
-            {
-                quads.A[i][lane] = quads.targetA[i][lane];
-                quads.inRamp[i][lane] = false;
-            }
-    }
+        for (int part = 0; part < 2; ++part)
+        {
+            const auto& q = quads[(size_t) (i + part * segmentLength)];
+            const auto copy = [&] (double (&to)[segmentLength][8], const double (&from)[4]) {
+                std::memcpy (to[i] + 4 * part, from, sizeof (from));
+            };
+            copy (skew.s1, q.s1);
+            copy (skew.s2, q.s2);
+            if (skewCoefficientsHeld)
+                continue;
+            copy (skew.c0, q.c0);
+            copy (skew.m1, q.m1);
+            copy (skew.a1, q.a1);
+            copy (skew.a2, q.a2);
+            copy (skew.g, q.g);
+        }
+    skewCoefficientsHeld = true;
 }
 
+void BellCascade::storeSkewLanes() noexcept
+{
+    for (int i = 0; i < segmentLength; ++i)
+        for (int part = 0; part < 2; ++part)
+        {
+            auto& q = quads[(size_t) (i + part * segmentLength)];
+            std::memcpy (q.s1, skew.s1[i] + 4 * part, sizeof (q.s1));
+            std::memcpy (q.s2, skew.s2[i] + 4 * part, sizeof (q.s2));
+        }
+}
+
+#if ZUV_WIDE_KERNELS
 // Steps 1 to n + 1: segments 0 and 1 (the lower half) take samples 1 to
 // n - 1, segments 2 and 3 (the upper half) samples 0 to n - 2; firstLower is
 // sample 0 out of the lower half, lastLower gets sample n - 1 out of it, and
 // out[0 .. n - 2] the cascade's output.
-ZUV_FUSED512_TARGET void BellCascade::runSkewed (const RampStep* steps, int n, const double (*in)[2],
-                                                 double (*out)[2], const double* firstLower, double* lastLower) noexcept
+ZUV_FUSED512_TARGET void BellCascade::runSkewed (int n, const double (*in)[2], double (*out)[2], const double* firstLower,
+                                                 double* lastLower) noexcept
 {
-    const __m512d one = _mm512_set1_pd (1.0), two = _mm512_set1_pd (2.0);
+    const __m512d two = _mm512_set1_pd (2.0);
     // Segment j's output moves on to segment j + 1; lanes 0-1 then take the next input.
     const __m512i passOn = _mm512_set_epi64 (3, 2, 1, 0, 5, 4, 1, 0);
-    bool anyRamp = false;
-    for (int t = 0; t < n; ++t)
-        anyRamp = anyRamp || steps[t] != RampStep::none;
-    auto isStep = [&] (int t) { return t >= 0 && t < n && steps[t] == RampStep::step; };
 
     // The filter states stay in registers for the whole chunk (16 of the 32);
     // the loops over the rows are unrolled so that they can.
@@ -78,53 +75,28 @@ ZUV_FUSED512_TARGET void BellCascade::runSkewed (const RampStep* steps, int n, c
 #pragma GCC unroll 8
     for (int i = 0; i < segmentLength; ++i)
     {
-        state1[i] = _mm512_loadu_pd (quads.s1[i]);
-        state2[i] = _mm512_loadu_pd (quads.s2[i]);
+        state1[i] = _mm512_loadu_pd (skew.s1[i]);
+        state2[i] = _mm512_loadu_pd (skew.s2[i]);
     }
     __m512d x = _mm512_maskz_loadu_pd (0x03, in[1]);
     for (int step = 1; step <= n + 1; ++step)
     {
-        __mmask8 valid = 0, rampMath = 0, increment = 0;
+        __mmask8 valid = 0;
         for (int segment = 0; segment < 4; ++segment)
         {
             const int t = step - segment;
-            const bool lowerHalf = segment < 2;
-            const bool inRange = lowerHalf ? (t >= 1 && t <= n - 1) : (t >= 0 && t <= n - 2);
-            if (! inRange)
-                continue;
-            const unsigned lanes = segmentMask (segment);
-            valid = (__mmask8) (valid | lanes);
-            if (! anyRamp)
-                continue;
-            if (steps[t] == RampStep::land)
-                landSegment (segment);
-            // processPair runs the lower half on t with the upper half on
-            // t - 1; the fused step recomputes both halves' ramp values
-            // when either of the two ramps.
-            const bool ramps = lowerHalf ? (isStep (t) || isStep (t - 1)) : (isStep (t + 1) || isStep (t));
-            if (ramps)
-                rampMath = (__mmask8) (rampMath | lanes);
-            if (isStep (t))
-                increment = (__mmask8) (increment | lanes);
+            const bool inRange = segment < 2 ? (t >= 1 && t <= n - 1) : (t >= 0 && t <= n - 2);
+            valid = (__mmask8) (valid | (inRange ? segmentMask (segment) : 0u));
         }
 
 #pragma GCC unroll 8
         for (int i = 0; i < segmentLength; ++i)
         {
-            __m512d a1 = _mm512_loadu_pd (quads.a1[i]), a2 = _mm512_loadu_pd (quads.a2[i]);
-            __m512d m1 = _mm512_loadu_pd (quads.m1[i]), c0 = _mm512_loadu_pd (quads.c0[i]);
-            const __m512d g = _mm512_loadu_pd (quads.g[i]);
-            if (rampMath)
-            {
-                m1 = _mm512_mask_add_pd (m1, rampMath, m1, _mm512_maskz_loadu_pd (increment, quads.dm1[i]));
-                a1 = _mm512_mask_add_pd (a1, rampMath, a1, _mm512_maskz_loadu_pd (increment, quads.da1[i]));
-                a2 = _mm512_mask_mul_pd (a2, rampMath, g, a1);
-                c0 = _mm512_mask_blend_pd (rampMath, c0, _mm512_fmadd_pd (m1, a2, one));
-                // As in the fused step, a ramp keeps m1 and a1 only.
-                _mm512_storeu_pd (quads.m1[i], m1);
-                _mm512_storeu_pd (quads.a1[i], a1);
-            }
+            const __m512d a1 = _mm512_loadu_pd (skew.a1[i]), a2 = _mm512_loadu_pd (skew.a2[i]);
+            const __m512d m1 = _mm512_loadu_pd (skew.m1[i]), c0 = _mm512_loadu_pd (skew.c0[i]);
+            const __m512d g = _mm512_loadu_pd (skew.g[i]);
             const __m512d s1 = state1[i], s2 = state2[i];
+            // dsp::svfStepShared, fused, as in stepQuads.
             const __m512d w = _mm512_fmsub_pd (a1, s1, _mm512_mul_pd (a2, s2));
             const __m512d bp = _mm512_fmadd_pd (a2, x, w);
             const __m512d lp = _mm512_fmadd_pd (g, bp, s2);
@@ -152,12 +124,11 @@ ZUV_FUSED512_TARGET void BellCascade::runSkewed (const RampStep* steps, int n, c
 #pragma GCC unroll 8
     for (int i = 0; i < segmentLength; ++i)
     {
-        _mm512_storeu_pd (quads.s1[i], state1[i]);
-        _mm512_storeu_pd (quads.s2[i], state2[i]);
+        _mm512_storeu_pd (skew.s1[i], state1[i]);
+        _mm512_storeu_pd (skew.s2[i], state2[i]);
     }
 }
 #else
-void BellCascade::landSegment (int) noexcept {}
-void BellCascade::runSkewed (const RampStep*, int, const double (*)[2], double (*)[2], const double*, double*) noexcept {}
+void BellCascade::runSkewed (int, const double (*)[2], double (*)[2], const double*, double*) noexcept {}
 #endif
 } // namespace zo::plugins::zuv
