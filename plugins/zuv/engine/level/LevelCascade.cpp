@@ -140,18 +140,26 @@ void LevelCascade::run (float* const* main, int channels, int offset, int n, boo
 {
     const bool ms = midSide;
     const DoublePair one = DoublePair::splat (1.0), kk = DoublePair::splat (k);
+    // Where band j's pair lies in every array of rows (row, lane), worked out once.
+    struct Place { int row, lane; };
+    Place placeOf[numBands];
+    for (int a = 0; a < numActive; ++a)
+    {
+        const int j = bands[a], q = j % halfBands;
+        placeOf[j] = { q % (halfBands / 2), 4 * (q / (halfBands / 2)) + 2 * (j / halfBands) };
+    }
     auto band = [&] (int j, int t, DoublePair& y) {
-        const int q = j % halfBands;
-        const DoublePair G = DoublePair::load (pairOf (pairGains[t][q], j));
-        double* state1At = pairOf (s1[q], j);
-        double* state2At = pairOf (s2[q], j);
+        const auto [row, lane] = placeOf[j];
+        const DoublePair G = DoublePair::load (pairGains[t].rows[row] + lane);
+        double* state1At = s1.rows[row] + lane;
+        double* state2At = s2.rows[row] + lane;
         DoublePair state1 = DoublePair::load (state1At), state2 = DoublePair::load (state2At);
-        const DoublePair w = dsp::svfStepShared (G * y, DoublePair::load (pairOf (coeffs[coeffA1][q], j)),
-                                                 DoublePair::load (pairOf (coeffs[coeffA2][q], j)),
-                                                 DoublePair::load (pairOf (coeffs[coeffG][q], j)), state1, state2);
+        const DoublePair w = dsp::svfStepShared (G * y, DoublePair::load (coeffs[coeffA1].rows[row] + lane),
+                                                 DoublePair::load (coeffs[coeffA2].rows[row] + lane),
+                                                 DoublePair::load (coeffs[coeffG].rows[row] + lane), state1, state2);
         state1.store (state1At);
         state2.store (state2At);
-        y = (one - DoublePair::load (pairOf (coeffs[coeffKA2][q], j)) * G) * y - kk * w;
+        y = (one - DoublePair::load (coeffs[coeffKA2].rows[row] + lane) * G) * y - kk * w;
     };
     auto input = [&] (int t) {
         const double l = main[0][offset + t], r = channels > 1 ? (double) main[1][offset + t] : 0.0;
