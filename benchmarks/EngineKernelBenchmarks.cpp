@@ -113,14 +113,18 @@ void MidSideRoundTrip (benchmark::State& state)
 }
 
 enum class Targets { steady, ramping, open };
-enum class Kernels { best, baseline };
+enum class Kernels { best, fused, baseline };
 
 // The 2 x 32 bells on a stereo (or mono) block, cut by a fixed curve, by one
 // that changes every tick (so every bell ramps all the time) or open (no cut,
-// only the states move); with the best kernels the CPU has, or the baseline ones.
+// only the states move); with the best kernels the CPU has (the skewed ones
+// where it has AVX-512), the fused four-lane ones, or the baseline ones.
 void runBellCascade (benchmark::State& state, int channels, Targets targets, Kernels kernels = Kernels::best)
 {
-    dsp::limitKernels (kernels == Kernels::baseline ? dsp::KernelSet::baseline : dsp::KernelSet::fused);
+    const auto set = kernels == Kernels::baseline ? dsp::KernelSet::baseline
+                     : kernels == Kernels::fused  ? dsp::KernelSet::fused
+                                                  : dsp::allKernels;
+    dsp::limitKernels (set);
     BellCascade cascade;
     cascade.prepare (sampleRate);
     cascade.reset();
@@ -152,12 +156,14 @@ void runBellCascade (benchmark::State& state, int channels, Targets targets, Ker
         benchmark::DoNotOptimize (left.data());
     }
     countAudio (state, blockSize);
-    dsp::limitKernels (dsp::KernelSet::fused);
+    dsp::limitKernels (dsp::allKernels);
 }
 
 void BellCascadeStereo (benchmark::State& s) { runBellCascade (s, 2, Targets::steady); }
 void BellCascadeStereoBaseline (benchmark::State& s) { runBellCascade (s, 2, Targets::steady, Kernels::baseline); }
+void BellCascadeStereoFused (benchmark::State& s) { runBellCascade (s, 2, Targets::steady, Kernels::fused); }
 void BellCascadeStereoRamping (benchmark::State& s) { runBellCascade (s, 2, Targets::ramping); }
+void BellCascadeStereoRampingFused (benchmark::State& s) { runBellCascade (s, 2, Targets::ramping, Kernels::fused); }
 void BellCascadeMono (benchmark::State& s) { runBellCascade (s, 1, Targets::steady); }
 void BellCascadeOpen (benchmark::State& s) { runBellCascade (s, 2, Targets::open); }
 void BellCascadeOpenBaseline (benchmark::State& s) { runBellCascade (s, 2, Targets::open, Kernels::baseline); }
@@ -213,9 +219,13 @@ void ShapeBankBlock (benchmark::State& state)
 }
 
 // The level engine's cut alone: 32 bands, every band cutting, stereo, one
-// tick at a time as the bank runs it.
-void LevelCascadeBlock (benchmark::State& state)
+// tick at a time as the bank runs it; with the best kernels the CPU has (the
+// skewed ones where it has AVX-512), the fused four-lane ones or the baseline ones.
+void runLevelCascade (benchmark::State& state, Kernels kernels)
 {
+    dsp::limitKernels (kernels == Kernels::baseline ? dsp::KernelSet::baseline
+                       : kernels == Kernels::fused  ? dsp::KernelSet::fused
+                                                    : dsp::allKernels);
     LevelCascade cascade;
     const double k = 1.0 / 1.4142136;
     cascade.setDamping (k);
@@ -249,7 +259,12 @@ void LevelCascadeBlock (benchmark::State& state)
         benchmark::DoNotOptimize (l.data());
     }
     countAudio (state, blockSize);
+    dsp::limitKernels (dsp::allKernels);
 }
+
+void LevelCascadeBlock (benchmark::State& s) { runLevelCascade (s, Kernels::best); }
+void LevelCascadeBlockFused (benchmark::State& s) { runLevelCascade (s, Kernels::fused); }
+void LevelCascadeBlockBaseline (benchmark::State& s) { runLevelCascade (s, Kernels::baseline); }
 
 // The level bank on a stereo block with a busy stereo detector, in
 // left/right or mid/side.
@@ -333,13 +348,17 @@ BENCHMARK (SvfDetectorFilters)->Unit (benchmark::kMicrosecond);
 BENCHMARK (MidSideRoundTrip)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BellCascadeStereo)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BellCascadeStereoBaseline)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BellCascadeStereoFused)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BellCascadeStereoRamping)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BellCascadeStereoRampingFused)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BellCascadeMono)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BellCascadeOpen)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BellCascadeOpenBaseline)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BellSolverSweep)->Unit (benchmark::kMicrosecond);
 BENCHMARK (ShapeBankBlock)->Unit (benchmark::kMicrosecond);
 BENCHMARK (LevelCascadeBlock)->Unit (benchmark::kMicrosecond);
+BENCHMARK (LevelCascadeBlockFused)->Unit (benchmark::kMicrosecond);
+BENCHMARK (LevelCascadeBlockBaseline)->Unit (benchmark::kMicrosecond);
 BENCHMARK (LevelBankBlock)->Unit (benchmark::kMicrosecond);
 BENCHMARK (LevelBankBlockMidSide)->Unit (benchmark::kMicrosecond);
 BENCHMARK (LevelBankAudition)->Unit (benchmark::kMicrosecond);

@@ -57,7 +57,7 @@ TEST (Fft, WideButterfliesMatchTheBaselineBitForBit)
         const zo::plugins::zuv::Fft fft (order);
         zo::plugins::zuv::dsp::limitKernels (zo::plugins::zuv::dsp::KernelSet::baseline);
         fft.forward (baseRe.data(), baseIm.data());
-        zo::plugins::zuv::dsp::limitKernels (zo::plugins::zuv::dsp::KernelSet::fused);
+        zo::plugins::zuv::dsp::limitKernels (zo::plugins::zuv::dsp::allKernels);
         fft.forward (re.data(), im.data());
         EXPECT_EQ (re, baseRe) << "order " << order;
         EXPECT_EQ (im, baseIm) << "order " << order;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -11,7 +12,8 @@
 // Holds the engine's wider kernels against the baseline ones: a render made
 // with each kernel set this CPU has must equal the reference (made with the
 // baseline kernels) bit for bit with the baseline and AVX kernels, and within
-// fusedTolerance with the fused ones, which only round differently.
+// fusedTolerance with the fused ones, which only round differently. The
+// AVX-512 kernels (skewed cascades) must equal the fused ones bit for bit.
 namespace zuvtest
 {
 // -120 dBFS: far below what anyone hears, far above a fused multiply-add's
@@ -25,7 +27,7 @@ std::vector<float> renderWith (zo::plugins::zuv::dsp::KernelSet most, Render&& r
     using namespace zo::plugins::zuv::dsp;
     limitKernels (most);
     auto output = render();
-    limitKernels (KernelSet::fused);
+    limitKernels (allKernels);
     return output;
 }
 
@@ -33,24 +35,26 @@ template <typename Render>
 void expectEveryKernelSetMatches (const std::vector<float>& reference, Render&& render, const std::string& what)
 {
     using namespace zo::plugins::zuv::dsp;
+    auto expectSameBits = [&] (const std::vector<float>& output, const std::vector<float>& wanted, const char* name) {
+        ASSERT_EQ (output.size(), wanted.size()) << what << ", " << name;
+        const auto differs = std::mismatch (output.begin(), output.end(), wanted.begin(),
+                                            [] (float a, float b) { return std::memcmp (&a, &b, sizeof (float)) == 0; });
+        EXPECT_EQ (differs.first, output.end()) << what << ", " << name << " kernels: first differing sample at "
+                                                << (differs.first - output.begin());
+    };
     struct Set { KernelSet set; const char* name; };
-    for (auto [set, name] : { Set { KernelSet::baseline, "baseline" }, Set { KernelSet::wide, "AVX" }, Set { KernelSet::fused, "AVX with FMA" } })
-    {
-        if ((set == KernelSet::wide && ! hasAvx()) || (set == KernelSet::fused && ! hasFma()))
-            continue;
-        const auto output = renderWith (set, render);
-        ASSERT_EQ (output.size(), reference.size()) << what << ", " << name;
-        if (set != KernelSet::fused)
-        {
-            const auto differs = std::mismatch (output.begin(), output.end(), reference.begin());
-            EXPECT_EQ (differs.first, output.end()) << what << ", " << name << " kernels: first differing sample at "
-                                                    << (differs.first - output.begin());
-            continue;
-        }
-        double largest = 0.0;
-        for (size_t i = 0; i < output.size(); ++i)
-            largest = std::max (largest, std::abs ((double) output[i] - (double) reference[i]));
-        EXPECT_LT (largest, fusedTolerance) << what << ", " << name << " kernels: largest difference";
-    }
+    for (auto [set, name] : { Set { KernelSet::baseline, "baseline" }, Set { KernelSet::wide, "AVX" } })
+        if (set != KernelSet::wide || hasAvx())
+            expectSameBits (renderWith (set, render), reference, name);
+    if (! hasFma())
+        return;
+    const auto fused = renderWith (KernelSet::fused, render);
+    ASSERT_EQ (fused.size(), reference.size()) << what << ", AVX with FMA";
+    double largest = 0.0;
+    for (size_t i = 0; i < fused.size(); ++i)
+        largest = std::max (largest, std::abs ((double) fused[i] - (double) reference[i]));
+    EXPECT_LT (largest, fusedTolerance) << what << ", AVX with FMA kernels: largest difference";
+    if (hasAvx512())
+        expectSameBits (renderWith (KernelSet::fused512, render), fused, "AVX-512 (skewed)");
 }
 } // namespace zuvtest

@@ -14,7 +14,9 @@ KernelSet detectKernels() noexcept
     __builtin_cpu_init();
     if (! __builtin_cpu_supports ("avx"))
         return KernelSet::baseline;
-    return __builtin_cpu_supports ("fma") ? KernelSet::fused : KernelSet::wide;
+    if (! __builtin_cpu_supports ("fma"))
+        return KernelSet::wide;
+    return __builtin_cpu_supports ("avx512f") ? KernelSet::fused512 : KernelSet::fused;
 #else
     return KernelSet::baseline;
 #endif
@@ -22,7 +24,7 @@ KernelSet detectKernels() noexcept
 
 // Set while the library loads, before any audio thread can ask.
 const KernelSet available = detectKernels();
-std::atomic<KernelSet> limit { KernelSet::fused };
+std::atomic<KernelSet> limit { allKernels };
 
 KernelSet inUse() noexcept
 {
@@ -37,7 +39,12 @@ bool hasAvx() noexcept
 
 bool hasFma() noexcept
 {
-    return inUse() == KernelSet::fused;
+    return inUse() >= KernelSet::fused;
+}
+
+bool hasAvx512() noexcept
+{
+    return inUse() == KernelSet::fused512;
 }
 
 void limitKernels (KernelSet most) noexcept

@@ -21,6 +21,18 @@ namespace zo::plugins::zuv
 {
 using dsp::DoublePair;
 
+namespace
+{
+// Below this the skew's fill and drain outweigh what it saves.
+constexpr int minSkewedChunk = 4;
+
+#if ZUV_WIDE_KERNELS
+// Lanes of a quad row per segment of the skewed kernel: segments 0 and 2 in
+// the row's first quad, 1 and 3 in its second; two lanes (channels) each.
+constexpr unsigned segmentMask (int segment) noexcept { return 3u << ((segment & 1) * 4 + (segment >> 1) * 2); }
+#endif
+} // namespace
+
 void LevelCascade::clear() noexcept
 {
     for (int q = 0; q < halfBands; ++q)
@@ -75,7 +87,10 @@ void LevelCascade::setGains (const float (*gains)[numBands], const float* weight
     {
         for (int t = 0; t < n; ++t)
             weights[1][t] *= secondLane;
-        setGainsWide (gains, weights[0], weights[1], n);
+        if (dsp::hasAvx512())
+            setGains512 (gains, weights[0], weights[1], n);
+        else
+            setGainsWide (gains, weights[0], weights[1], n);
         return;
     }
 #endif
@@ -125,19 +140,26 @@ void LevelCascade::run (float* const* main, int channels, int offset, int n, boo
 {
     const bool ms = midSide;
     const DoublePair one = DoublePair::splat (1.0), kk = DoublePair::splat (k);
+    // Where band j's pair lies in every array of rows (row, lane), worked out once.
+    struct Place { int row, lane; };
+    Place placeOf[numBands];
+    for (int a = 0; a < numActive; ++a)
+    {
+        const int j = bands[a], q = j % halfBands;
+        placeOf[j] = { q % (halfBands / 2), 4 * (q / (halfBands / 2)) + 2 * (j / halfBands) };
+    }
     auto band = [&] (int j, int t, DoublePair& y) {
-        const int q = j % halfBands;
-        const DoublePair G = DoublePair::load (pairOf (pairGains[t][q], j));
-        const auto& c = coeffs[q];
-        double* state1At = pairOf (s1[q], j);
-        double* state2At = pairOf (s2[q], j);
+        const auto [row, lane] = placeOf[j];
+        const DoublePair G = DoublePair::load (pairGains[t].rows[row] + lane);
+        double* state1At = s1.rows[row] + lane;
+        double* state2At = s2.rows[row] + lane;
         DoublePair state1 = DoublePair::load (state1At), state2 = DoublePair::load (state2At);
-        const DoublePair w = dsp::svfStepShared (G * y, DoublePair::load (pairOf (c[coeffA1], j)),
-                                                 DoublePair::load (pairOf (c[coeffA2], j)),
-                                                 DoublePair::load (pairOf (c[coeffG], j)), state1, state2);
+        const DoublePair w = dsp::svfStepShared (G * y, DoublePair::load (coeffs[coeffA1].rows[row] + lane),
+                                                 DoublePair::load (coeffs[coeffA2].rows[row] + lane),
+                                                 DoublePair::load (coeffs[coeffG].rows[row] + lane), state1, state2);
         state1.store (state1At);
         state2.store (state2At);
-        y = (one - DoublePair::load (pairOf (c[coeffKA2], j)) * G) * y - kk * w;
+        y = (one - DoublePair::load (coeffs[coeffKA2].rows[row] + lane) * G) * y - kk * w;
     };
     auto input = [&] (int t) {
         const double l = main[0][offset + t], r = channels > 1 ? (double) main[1][offset + t] : 0.0;
@@ -153,6 +175,27 @@ void LevelCascade::run (float* const* main, int channels, int offset, int n, boo
         if (channels > 1)
             main[1][offset + t] = (float) b;
     };
+
+    if (dsp::hasAvx512() && numActive == numBands && n >= minSkewedChunk)
+    {
+        // Every band running, skewed: the lower half takes sample 0 and the
+        // upper half the last sample on the baseline step, as below.
+        alignas (16) double in[dsp::tickLength][2], out[dsp::tickLength][2], firstLower[2], lastLower[2];
+        for (int t = 0; t < n; ++t)
+            input (t).store (in[t]);
+        DoublePair lower = DoublePair::load (in[0]);
+        for (int j = 0; j < halfBands; ++j)
+            band (j, 0, lower);
+        lower.store (firstLower);
+        runSkewed (in, out, n, firstLower, lastLower);
+        DoublePair upper = DoublePair::load (lastLower);
+        for (int j = halfBands; j < numBands; ++j)
+            band (j, n - 1, upper);
+        upper.store (out[n - 1]);
+        for (int t = 0; t < n; ++t)
+            output (t, DoublePair::load (out[t]));
+        return;
+    }
 
     const int split = numActive / 2;
     // With every band running, the halves pair up as the quads hold them.
@@ -233,12 +276,12 @@ ZUV_FUSED_TARGET void LevelCascade::stepQuads (DoublePair& lower, DoublePair& up
 {
     __m256d y = _mm256_set_m128d (upper.v, lower.v);
     const __m256d one = _mm256_set1_pd (1.0), two = _mm256_set1_pd (2.0), kk = _mm256_set1_pd (k);
+#pragma GCC unroll 16
     for (int q = 0; q < halfBands; ++q)
     {
         const __m256d G = _mm256_blend_pd (_mm256_loadu_pd (pairGains[t][q]), _mm256_loadu_pd (pairGains[t - 1][q]), 0b1100);
-        const auto& c = coeffs[q];
-        const __m256d a1 = _mm256_loadu_pd (c[coeffA1]), a2 = _mm256_loadu_pd (c[coeffA2]);
-        const __m256d g = _mm256_loadu_pd (c[coeffG]), kA2 = _mm256_loadu_pd (c[coeffKA2]);
+        const __m256d a1 = _mm256_loadu_pd (coeffs[coeffA1][q]), a2 = _mm256_loadu_pd (coeffs[coeffA2][q]);
+        const __m256d g = _mm256_loadu_pd (coeffs[coeffG][q]), kA2 = _mm256_loadu_pd (coeffs[coeffKA2][q]);
         const __m256d state1 = _mm256_loadu_pd (s1[q]), state2 = _mm256_loadu_pd (s2[q]);
         const __m256d x = _mm256_mul_pd (G, y);
         // dsp::svfStepShared, fused.
@@ -252,7 +295,116 @@ ZUV_FUSED_TARGET void LevelCascade::stepQuads (DoublePair& lower, DoublePair& up
     lower = DoublePair (_mm256_castpd256_pd128 (y));
     upper = DoublePair (_mm256_extractf128_pd (y, 1));
 }
+
+// setGains with AVX-512: two quad rows (16 gains) formed in one register and
+// widened in two steps. The same clip on each lane, so the same gains bit for
+// bit. (The zero-masked forms throughout: GCC 12 warns about the plain ones'
+// undefined source.)
+ZUV_FUSED512_TARGET void LevelCascade::setGains512 (const float (*gains)[numBands], const float* weights0,
+                                                   const float* weights1, int n) noexcept
+{
+    const __m512 one = _mm512_set1_ps (1.0f), tiny = _mm512_set1_ps (1.0e-6f);
+    // Rows 2p and 2p + 1 as the quads hold them: per row bands r, r + 16,
+    // r + 8 and r + 24, each for both channels.
+    const __m512i rowPair = _mm512_setr_epi32 (0, 0, 16, 16, 8, 8, 24, 24, 1, 1, 17, 17, 9, 9, 25, 25);
+    for (int t = 0; t < n; ++t)
+    {
+        const __m512 w = _mm512_maskz_broadcast_f32x4 (0xffff, _mm_setr_ps (weights0[t], weights1[t], weights0[t], weights1[t]));
+        const __m512 lower = _mm512_loadu_ps (gains[t]), upper = _mm512_loadu_ps (gains[t] + halfBands);
+        for (int row = 0; row < halfBands / 2; row += 2)
+        {
+            const __m512 bands = _mm512_permutex2var_ps (lower, _mm512_add_epi32 (rowPair, _mm512_set1_epi32 (row)), upper);
+            // std::min (w g, 1) with NaN kept, and tiny gains set to 0.
+            const __m512 G = _mm512_maskz_min_ps (0xffff, one, _mm512_mul_ps (w, bands));
+            const __m512 clipped = _mm512_maskz_mov_ps (_mm512_cmp_ps_mask (G, tiny, _CMP_GT_OS), G);
+            const __m512d halves = _mm512_castps_pd (clipped);
+            const __m256 first = _mm256_castpd_ps (_mm512_maskz_extractf64x4_pd (0xff, halves, 0));
+            const __m256 second = _mm256_castpd_ps (_mm512_maskz_extractf64x4_pd (0xff, halves, 1));
+            _mm512_storeu_pd (pairGains[t].rows[row], _mm512_maskz_cvtps_pd (0xff, first));
+            _mm512_storeu_pd (pairGains[t].rows[row + 1], _mm512_maskz_cvtps_pd (0xff, second));
+        }
+    }
+}
+
+// run() with every band, on eight lanes: four segments of eight bands, each
+// channel's segment j on sample t - j, so a step's lanes never wait for each
+// other; the fused step's operations in its order, so its result bit for bit.
+// Steps 1 to n + 1: segments 0 and 1 (the lower half) take samples 1 to
+// n - 1, segments 2 and 3 samples 0 to n - 2; firstLower is sample 0 out of
+// the lower half, lastLower gets sample n - 1 out of it, and out[0 .. n - 2]
+// the cascade's output.
+ZUV_FUSED512_TARGET void LevelCascade::runSkewed (const double (*in)[2], double (*out)[2], int n,
+                                                 const double* firstLower, double* lastLower) noexcept
+{
+    constexpr int rows = halfBands / 2;
+    const __m512d one = _mm512_set1_pd (1.0), two = _mm512_set1_pd (2.0), kk = _mm512_set1_pd (k);
+    // Segment j's output moves on to segment j + 1; lanes 0-1 then take the next input.
+    const __m512i passOn = _mm512_set_epi64 (3, 2, 1, 0, 5, 4, 1, 0);
+    // The filter states stay in registers for the whole chunk (16 of the 32);
+    // the loops over the rows are unrolled so that they can.
+    __m512d states1[rows], states2[rows];
+#pragma GCC unroll 8
+    for (int i = 0; i < rows; ++i)
+    {
+        states1[i] = _mm512_loadu_pd (s1.rows[i]);
+        states2[i] = _mm512_loadu_pd (s2.rows[i]);
+    }
+    __m512d y = _mm512_maskz_loadu_pd (0x03, in[1]);
+    for (int step = 1; step <= n + 1; ++step)
+    {
+        __mmask8 valid = 0;
+        int sampleOf[4];
+        for (int segment = 0; segment < 4; ++segment)
+        {
+            const int t = step - segment;
+            const bool inRange = segment < 2 ? (t >= 1 && t <= n - 1) : (t >= 0 && t <= n - 2);
+            valid = (__mmask8) (valid | (inRange ? segmentMask (segment) : 0u));
+            sampleOf[segment] = std::clamp (t, 0, n - 1);
+        }
+#pragma GCC unroll 8
+        for (int i = 0; i < rows; ++i)
+        {
+            __m512d G = _mm512_maskz_loadu_pd (segmentMask (0), pairGains[sampleOf[0]].rows[i]);
+            for (int segment = 1; segment < 4; ++segment)
+                G = _mm512_mask_loadu_pd (G, segmentMask (segment), pairGains[sampleOf[segment]].rows[i]);
+            const __m512d a1 = _mm512_loadu_pd (coeffs[coeffA1].rows[i]), a2 = _mm512_loadu_pd (coeffs[coeffA2].rows[i]);
+            const __m512d g = _mm512_loadu_pd (coeffs[coeffG].rows[i]), kA2 = _mm512_loadu_pd (coeffs[coeffKA2].rows[i]);
+            const __m512d state1 = states1[i], state2 = states2[i];
+            const __m512d x = _mm512_mul_pd (G, y);
+            const __m512d w = _mm512_fmsub_pd (a1, state1, _mm512_mul_pd (a2, state2));
+            const __m512d bp = _mm512_fmadd_pd (a2, x, w);
+            const __m512d lp = _mm512_fmadd_pd (g, bp, state2);
+            states1[i] = _mm512_mask3_fmsub_pd (two, bp, state1, valid);
+            states2[i] = _mm512_mask3_fmsub_pd (two, lp, state2, valid);
+            y = _mm512_fmsub_pd (_mm512_fnmadd_pd (kA2, G, one), y, _mm512_mul_pd (kk, w));
+        }
+
+        // (The zero-masked forms: GCC 12 warns about the plain ones' undefined source.)
+        const __m256d upperLanes = _mm512_maskz_extractf64x4_pd (0xff, y, 1);
+        if (step >= 3 && step - 3 <= n - 2)
+            _mm_storeu_pd (out[step - 3], _mm256_extractf128_pd (upperLanes, 1));
+        if (step == n)
+            _mm_storeu_pd (lastLower, _mm256_castpd256_pd128 (upperLanes));
+        if (step == 1)
+        {
+            // Sample 0 left the lower half on the baseline step.
+            const __m512d first = _mm512_maskz_loadu_pd (0x03, firstLower);
+            y = _mm512_mask_permutexvar_pd (y, segmentMask (1), _mm512_set_epi64 (1, 0, 1, 0, 1, 0, 1, 0), first);
+        }
+        y = _mm512_maskz_permutexvar_pd (0xff, passOn, y);
+        if (step + 1 <= n - 1)
+            y = _mm512_mask_loadu_pd (y, 0x03, in[step + 1]);
+    }
+#pragma GCC unroll 8
+    for (int i = 0; i < rows; ++i)
+    {
+        _mm512_storeu_pd (s1.rows[i], states1[i]);
+        _mm512_storeu_pd (s2.rows[i], states2[i]);
+    }
+}
 #else
 void LevelCascade::stepQuads (DoublePair&, DoublePair&, int) noexcept {}
+void LevelCascade::runSkewed (const double (*)[2], double (*)[2], int, const double*, double*) noexcept {}
+void LevelCascade::setGains512 (const float (*)[numBands], const float*, const float*, int) noexcept {}
 #endif
 } // namespace zo::plugins::zuv

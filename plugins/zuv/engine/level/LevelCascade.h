@@ -24,7 +24,7 @@ public:
     {
         const double perBand[numCoeffs] = { a1, a2, g, bandK * a2 };
         for (int n = 0; n < numCoeffs; ++n)
-            pairOf (coeffs[band % halfBands][n], band)[0] = pairOf (coeffs[band % halfBands][n], band)[1] = perBand[n];
+            pairOf (coeffs[n][band % halfBands], band)[0] = pairOf (coeffs[n][band % halfBands], band)[1] = perBand[n];
     }
 
     // Converts the filter states between left/right and mid/side, so the cut
@@ -58,19 +58,34 @@ private:
     // quad: lanes 0-1 hold the lower band's two channels, lanes 2-3 the upper
     // band's, so with every band running the two halves of both channels
     // fill one AVX register. pairOf gives a band's two lanes.
-    static double* pairOf (double (&quad)[4], int band) noexcept { return quad + (band / halfBands) * 2; }
-    static const double* pairOf (const double (&quad)[4], int band) noexcept { return quad + (band / halfBands) * 2; }
+    static double* pairOf (double* quad, int band) noexcept { return quad + (band / halfBands) * 2; }
+    static const double* pairOf (const double* quad, int band) noexcept { return quad + (band / halfBands) * 2; }
+
+    // Sixteen quads kept as eight rows of two: quad q sits in row q % 8 from
+    // lane 4 (q / 8) on, so a row holds bands q, q + 8, q + 16 and q + 24,
+    // one of each of the skewed kernel's segments, in one AVX-512 register.
+    struct QuadRows
+    {
+        alignas (64) double rows[halfBands / 2][8] {};
+        // Keeps the arrays of rows from lying a multiple of 512 bytes apart,
+        // where a quad's loads from each of them would meet in one L1 bank.
+        double spacing[8] {};
+        double* operator[] (int q) noexcept { return rows[q % (halfBands / 2)] + 4 * (q / (halfBands / 2)); }
+        const double* operator[] (int q) const noexcept { return rows[q % (halfBands / 2)] + 4 * (q / (halfBands / 2)); }
+    };
 
     void stepQuads (dsp::DoublePair& lower, dsp::DoublePair& upper, int t) noexcept;
     void setGainsWide (const float (*gains)[numBands], const float* weights0, const float* weights1, int n) noexcept;
+    void setGains512 (const float (*gains)[numBands], const float* weights0, const float* weights1, int n) noexcept;
+    void runSkewed (const double (*in)[2], double (*out)[2], int n, const double* firstLower, double* lastLower) noexcept;
 
     // Per band a1, a2, g and k * a2, each for the two channels.
-    alignas (32) double coeffs[halfBands][numCoeffs][4] {};
+    QuadRows coeffs[numCoeffs] {};
     double k = 0.0;
     // Filter states per band, the two channels side by side.
-    alignas (32) double s1[halfBands][4] {}, s2[halfBands][4] {};
+    QuadRows s1 {}, s2 {};
     // The clipped gains of a sub-chunk per sample, band and channel.
-    alignas (32) double pairGains[dsp::tickLength][halfBands][4] {};
+    QuadRows pairGains[dsp::tickLength] {};
     bool midSide = false;
 };
 } // namespace zo::plugins::zuv

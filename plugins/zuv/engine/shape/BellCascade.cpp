@@ -17,9 +17,16 @@ namespace zo::plugins::zuv
 {
 using dsp::DoublePair;
 
+namespace
+{
+// Below this the skew's fill and drain outweigh what it saves.
+constexpr int minSkewedChunk = 4;
+}
+
 void BellCascade::prepare (double sampleRate) noexcept
 {
     settleOpenStates();
+    skewCoefficientsHeld = false;
     const double nyquistLimit = 0.49 * sampleRate;
     for (int set = 0; set < 2; ++set)
         for (int b = 0; b < numBands; ++b)
@@ -29,6 +36,7 @@ void BellCascade::prepare (double sampleRate) noexcept
 void BellCascade::reset() noexcept
 {
     settleOpenStates();
+    skewCoefficientsHeld = false;
     for (auto& quad : quads)
         for (int lane = 0; lane < 4; ++lane)
         {
@@ -45,6 +53,7 @@ void BellCascade::reset() noexcept
 void BellCascade::clearStates() noexcept
 {
     settleOpenStates();
+    skewCoefficientsHeld = false;
     for (auto& quad : quads)
         for (int lane = 0; lane < 4; ++lane)
         {
@@ -105,6 +114,7 @@ bool BellCascade::retarget (const float* targets) noexcept
     }
     if (openSetsHold && ! std::all_of (targets, targets + 2 * numBands, [] (float A) { return A == 1.0f; }))
         settleOpenStates();
+    skewCoefficientsHeld = false;
     bool everyTargetOpen = true, anyRamp = false;
     const DoublePair one = DoublePair::splat (1.0), q = DoublePair::splat ((double) bellQ);
     // A quad's lanes of gains laid out as retarget takes them: the lower
@@ -351,6 +361,9 @@ void BellCascade::stepHalves (DoublePair& lower, DoublePair& upper, bool rampLow
 
 void BellCascade::process (float* const* channels, int numChannels, int offset, int n, bool midSide, bool write) noexcept
 {
+    // Ramping coefficients move sample by sample.
+    if (ramping)
+        skewCoefficientsHeld = false;
     if (open && openShortcut)
         processOpen (channels, numChannels, offset, n, midSide, write);
     else if (numChannels < 2)
@@ -460,6 +473,11 @@ void BellCascade::processPair (float* left, float* right, int n, bool midSide, b
         right[t] = (float) b;
     };
 
+    // A chunk in which bells ramp stays on the kernels below: on eight lanes
+    // the ramp's extra loads and stores cost more than the skew saves.
+    if (dsp::hasAvx512() && n >= minSkewedChunk && ! ramping)
+        return processPairSkewed (left, right, n, midSide, write);
+
     // Sample t enters the lower half while sample t - 1 passes the upper half.
     const bool wide = dsp::hasFma();
     DoublePair upper;
@@ -503,6 +521,42 @@ void BellCascade::processPair (float* left, float* right, int n, bool midSide, b
         else
             cascadeHalf<false> (1, upper);
         output (n - 1, upper);
+    }
+}
+
+// processPair on the eight-lane kernel while no bell ramps, with the same
+// arithmetic on every bell and sample: the lower half takes sample 0, and the
+// upper half the last sample, on the baseline kernel as processPair does;
+// everything between runs skewed.
+void BellCascade::processPairSkewed (float* left, float* right, int n, bool midSide, bool write) noexcept
+{
+    alignas (16) double in[dsp::tickLength][2], out[dsp::tickLength][2];
+    for (int t = 0; t < n; ++t)
+    {
+        const double l = left[t], r = right[t];
+        (midSide ? dsp::toMidSide (l, r) : DoublePair (l, r)).store (in[t]);
+    }
+
+    DoublePair lower = DoublePair::load (in[0]);
+    cascadeHalf<false> (0, lower);
+    alignas (16) double firstLower[2], lastLower[2];
+    lower.store (firstLower);
+    loadSkewLanes();
+    runSkewed (n, in, out, firstLower, lastLower);
+    storeSkewLanes();
+    DoublePair upper = DoublePair::load (lastLower);
+    cascadeHalf<false> (1, upper);
+    upper.store (out[n - 1]);
+
+    if (! write)
+        return;
+    for (int t = 0; t < n; ++t)
+    {
+        double a = out[t][0], b = out[t][1];
+        if (midSide)
+            dsp::fromMidSide (out[t][0], out[t][1], a, b);
+        left[t] = (float) a;
+        right[t] = (float) b;
     }
 }
 } // namespace zo::plugins::zuv

@@ -85,6 +85,7 @@ private:
     void processPair (float* left, float* right, int n, bool midSide, bool write) noexcept;
     void stepQuads (dsp::DoublePair& lower, dsp::DoublePair& upper, bool rampLower, bool rampUpper) noexcept;
     void stepHalves (dsp::DoublePair& lower, dsp::DoublePair& upper, bool rampLower, bool rampUpper) noexcept;
+    void processPairSkewed (float* left, float* right, int n, bool midSide, bool write) noexcept;
 
     // The kernels: one bell of both sets, a whole mono cascade, one half of the
     // bands, and both halves on two samples at once.
@@ -98,6 +99,24 @@ private:
     void cascadeHalves (dsp::DoublePair& lower, dsp::DoublePair& upper) noexcept;
 
     std::array<BandQuad, halfBands> quads {};
+
+    // The eight-lane skewed kernel (BellCascadeSkewed.cpp) splits each set's
+    // 32 bells into four segments of eight; segment j works on sample t - j,
+    // so the lanes of one step never wait for each other. Row i holds bell i
+    // of every segment, both sets: quad i (segments 0 and 2), then quad i + 8
+    // (segments 1 and 3). A chunk copies the states here and back; the
+    // coefficients are copied once and held while nothing changes them.
+    static constexpr int segmentLength = halfBands / 2;
+    struct alignas (64) SkewLanes
+    {
+        double c0[segmentLength][8], m1[segmentLength][8], a1[segmentLength][8], a2[segmentLength][8];
+        double g[segmentLength][8], s1[segmentLength][8], s2[segmentLength][8];
+    };
+    void loadSkewLanes() noexcept;
+    void storeSkewLanes() noexcept;
+    void runSkewed (int n, const double (*in)[2], double (*out)[2], const double* firstLower, double* lastLower) noexcept;
+    SkewLanes skew {};
+    bool skewCoefficientsHeld = false;
     // The gains last handed over (as retarget takes them) and whether all were 1.
     std::array<float, 2 * numBands> handed = [] {
         std::array<float, 2 * numBands> ones;
