@@ -126,6 +126,20 @@ protected:
         return nullptr;
     }
 
+    // Chooses the open menu's item at this position (1 is the first) with
+    // the keyboard, as a user would; false without a menu.
+    bool chooseMenuItem (int position)
+    {
+        auto* menu = openMenu();
+        if (menu == nullptr)
+            return false;
+        for (int i = 0; i < position; ++i)
+            menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+        menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        kittest::pumpMessages (100);
+        return true;
+    }
+
     // Where a user points at a control: a knob's face, a key, a line, a chip.
     static juce::Point<float> target (juce::Component& c)
     {
@@ -368,11 +382,7 @@ TEST_F (ZuvKeyboard, RightClickOpensTheHostsMenuForEachControlsParameter)
 
     // The host's items come first and run the host's action.
     click (*c.amount, target (*c.amount), juce::ModifierKeys::rightButtonModifier);
-    auto* menu = openMenu();
-    ASSERT_NE (menu, nullptr);
-    menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
-    menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    kittest::pumpMessages (100);
+    ASSERT_TRUE (chooseMenuItem (1));
     EXPECT_EQ (host.automateChosen, 1);
     editor->setHostContext (nullptr);
 }
@@ -384,11 +394,7 @@ TEST_F (ZuvKeyboard, WithoutAHostMenuOurOwnMenuResetsOrTypesAValue)
     kittest::pumpMessages (30);
 
     click (*c.amount, target (*c.amount), juce::ModifierKeys::rightButtonModifier);
-    auto* menu = openMenu();
-    ASSERT_NE (menu, nullptr);
-    menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
-    menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    kittest::pumpMessages (100);
+    ASSERT_TRUE (chooseMenuItem (1));
     EXPECT_NEAR (plain ("amount"), 15.0f, 0.01f) << "the first item resets to the default";
     EXPECT_TRUE (state().undo());
     EXPECT_NEAR (plain ("amount"), 60.0f, 0.01f);
@@ -397,12 +403,7 @@ TEST_F (ZuvKeyboard, WithoutAHostMenuOurOwnMenuResetsOrTypesAValue)
     auto& spectrum = editor->getSpectrum();
     auto* high = spectrum.handleOf (2);
     click (spectrum, spectrum.getLocalPoint (high, target (*high)), juce::ModifierKeys::rightButtonModifier);
-    menu = openMenu();
-    ASSERT_NE (menu, nullptr);
-    menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
-    menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
-    menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    kittest::pumpMessages (100);
+    ASSERT_TRUE (chooseMenuItem (2));
     EXPECT_TRUE (c.highCut->chip->isEditing());
     c.highCut->chip->commitEditor (false);
 
@@ -410,10 +411,6 @@ TEST_F (ZuvKeyboard, WithoutAHostMenuOurOwnMenuResetsOrTypesAValue)
     zuvtest::setPlainValue (state(), "freeze", 1.0f);
     kittest::pumpMessages (30);
     click (*c.freeze, target (*c.freeze), juce::ModifierKeys::rightButtonModifier);
-    menu = openMenu();
-    ASSERT_NE (menu, nullptr);
-    menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
-    menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    kittest::pumpMessages (100);
+    ASSERT_TRUE (chooseMenuItem (1));
     EXPECT_LT (plain ("freeze"), 0.5f) << "still frozen: the right-click pressed the key, or the menu did not reset it";
 }

@@ -3,6 +3,7 @@
 #include "plugins/zuv/engine/dsp/CpuFeatures.h"
 #include "plugins/zuv/engine/dsp/DoublePair.h"
 #include "plugins/zuv/engine/dsp/MidSide.h"
+#include "plugins/zuv/engine/dsp/SkewedSteps.h"
 #include "plugins/zuv/engine/dsp/SvfStep.h"
 
 #include <algorithm>
@@ -27,9 +28,7 @@ namespace
 constexpr int minSkewedChunk = 4;
 
 #if ZUV_WIDE_KERNELS
-// Lanes of a quad row per segment of the skewed kernel: segments 0 and 2 in
-// the row's first quad, 1 and 3 in its second; two lanes (channels) each.
-constexpr unsigned segmentMask (int segment) noexcept { return 3u << ((segment & 1) * 4 + (segment >> 1) * 2); }
+using dsp::skewed::segmentMask;
 #endif
 } // namespace
 
@@ -338,8 +337,6 @@ ZUV_FUSED512_TARGET void LevelCascade::runSkewed (const double (*in)[2], double 
 {
     constexpr int rows = halfBands / 2;
     const __m512d one = _mm512_set1_pd (1.0), two = _mm512_set1_pd (2.0), kk = _mm512_set1_pd (k);
-    // Segment j's output moves on to segment j + 1; lanes 0-1 then take the next input.
-    const __m512i passOn = _mm512_set_epi64 (3, 2, 1, 0, 5, 4, 1, 0);
     // The filter states stay in registers for the whole chunk (16 of the 32);
     // the loops over the rows are unrolled so that they can.
     __m512d states1[rows], states2[rows];
@@ -349,18 +346,14 @@ ZUV_FUSED512_TARGET void LevelCascade::runSkewed (const double (*in)[2], double 
         states1[i] = _mm512_loadu_pd (s1.rows[i]);
         states2[i] = _mm512_loadu_pd (s2.rows[i]);
     }
-    __m512d y = _mm512_maskz_loadu_pd (0x03, in[1]);
+    __m512d y = dsp::skewed::firstInput (in);
     for (int step = 1; step <= n + 1; ++step)
     {
-        __mmask8 valid = 0;
+        const __mmask8 valid = dsp::skewed::runningLanes (step, n);
+        // Each segment forms its gain from the sample it is on.
         int sampleOf[4];
         for (int segment = 0; segment < 4; ++segment)
-        {
-            const int t = step - segment;
-            const bool inRange = segment < 2 ? (t >= 1 && t <= n - 1) : (t >= 0 && t <= n - 2);
-            valid = (__mmask8) (valid | (inRange ? segmentMask (segment) : 0u));
-            sampleOf[segment] = std::clamp (t, 0, n - 1);
-        }
+            sampleOf[segment] = std::clamp (dsp::skewed::sampleOf (step, segment), 0, n - 1);
 #pragma GCC unroll 8
         for (int i = 0; i < rows; ++i)
         {
@@ -379,21 +372,7 @@ ZUV_FUSED512_TARGET void LevelCascade::runSkewed (const double (*in)[2], double 
             y = _mm512_fmsub_pd (_mm512_fnmadd_pd (kA2, G, one), y, _mm512_mul_pd (kk, w));
         }
 
-        // (The zero-masked forms: GCC 12 warns about the plain ones' undefined source.)
-        const __m256d upperLanes = _mm512_maskz_extractf64x4_pd (0xff, y, 1);
-        if (step >= 3 && step - 3 <= n - 2)
-            _mm_storeu_pd (out[step - 3], _mm256_extractf128_pd (upperLanes, 1));
-        if (step == n)
-            _mm_storeu_pd (lastLower, _mm256_castpd256_pd128 (upperLanes));
-        if (step == 1)
-        {
-            // Sample 0 left the lower half on the baseline step.
-            const __m512d first = _mm512_maskz_loadu_pd (0x03, firstLower);
-            y = _mm512_mask_permutexvar_pd (y, segmentMask (1), _mm512_set_epi64 (1, 0, 1, 0, 1, 0, 1, 0), first);
-        }
-        y = _mm512_maskz_permutexvar_pd (0xff, passOn, y);
-        if (step + 1 <= n - 1)
-            y = _mm512_mask_loadu_pd (y, 0x03, in[step + 1]);
+        y = dsp::skewed::endStep (y, step, n, in, out, firstLower, lastLower);
     }
 #pragma GCC unroll 8
     for (int i = 0; i < rows; ++i)

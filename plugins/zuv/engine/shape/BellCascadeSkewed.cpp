@@ -6,6 +6,7 @@
 #include "plugins/zuv/engine/shape/BellCascade.h"
 
 #include "plugins/zuv/engine/dsp/CpuFeatures.h"
+#include "plugins/zuv/engine/dsp/SkewedSteps.h"
 
 #include <cstring>
 
@@ -15,15 +16,6 @@
 
 namespace zo::plugins::zuv
 {
-namespace
-{
-#if ZUV_WIDE_KERNELS
-// Lanes of a row per segment: segments 0 and 2 sit in the first quad, 1 and
-// 3 in the second; two lanes (the two sets) each.
-constexpr unsigned segmentMask (int segment) noexcept { return 3u << ((segment & 1) * 4 + (segment >> 1) * 2); }
-#endif
-} // namespace
-
 void BellCascade::loadSkewLanes() noexcept
 {
     for (int i = 0; i < segmentLength; ++i)
@@ -66,9 +58,6 @@ ZUV_FUSED512_TARGET void BellCascade::runSkewed (int n, const double (*in)[2], d
                                                  double* lastLower) noexcept
 {
     const __m512d two = _mm512_set1_pd (2.0);
-    // Segment j's output moves on to segment j + 1; lanes 0-1 then take the next input.
-    const __m512i passOn = _mm512_set_epi64 (3, 2, 1, 0, 5, 4, 1, 0);
-
     // The filter states stay in registers for the whole chunk (16 of the 32);
     // the loops over the rows are unrolled so that they can.
     __m512d state1[segmentLength], state2[segmentLength];
@@ -78,16 +67,10 @@ ZUV_FUSED512_TARGET void BellCascade::runSkewed (int n, const double (*in)[2], d
         state1[i] = _mm512_loadu_pd (skew.s1[i]);
         state2[i] = _mm512_loadu_pd (skew.s2[i]);
     }
-    __m512d x = _mm512_maskz_loadu_pd (0x03, in[1]);
+    __m512d x = dsp::skewed::firstInput (in);
     for (int step = 1; step <= n + 1; ++step)
     {
-        __mmask8 valid = 0;
-        for (int segment = 0; segment < 4; ++segment)
-        {
-            const int t = step - segment;
-            const bool inRange = segment < 2 ? (t >= 1 && t <= n - 1) : (t >= 0 && t <= n - 2);
-            valid = (__mmask8) (valid | (inRange ? segmentMask (segment) : 0u));
-        }
+        const __mmask8 valid = dsp::skewed::runningLanes (step, n);
 
 #pragma GCC unroll 8
         for (int i = 0; i < segmentLength; ++i)
@@ -105,21 +88,7 @@ ZUV_FUSED512_TARGET void BellCascade::runSkewed (int n, const double (*in)[2], d
             x = _mm512_fmadd_pd (c0, x, _mm512_mul_pd (m1, w));
         }
 
-        // (The zero-masked forms: GCC 12 warns about the plain ones' undefined source.)
-        const __m256d upperLanes = _mm512_maskz_extractf64x4_pd (0xff, x, 1);
-        if (step >= 3 && step - 3 <= n - 2)
-            _mm_storeu_pd (out[step - 3], _mm256_extractf128_pd (upperLanes, 1));
-        if (step == n)
-            _mm_storeu_pd (lastLower, _mm256_castpd256_pd128 (upperLanes));
-        if (step == 1)
-        {
-            // Sample 0 left the lower half on the baseline kernel.
-            const __m512d first = _mm512_maskz_loadu_pd (0x03, firstLower);
-            x = _mm512_mask_permutexvar_pd (x, segmentMask (1), _mm512_set_epi64 (1, 0, 1, 0, 1, 0, 1, 0), first);
-        }
-        x = _mm512_maskz_permutexvar_pd (0xff, passOn, x);
-        if (step + 1 <= n - 1)
-            x = _mm512_mask_loadu_pd (x, 0x03, in[step + 1]);
+        x = dsp::skewed::endStep (x, step, n, in, out, firstLower, lastLower);
     }
 #pragma GCC unroll 8
     for (int i = 0; i < segmentLength; ++i)
