@@ -46,12 +46,12 @@ void EditorShell::Scrim::paint (juce::Graphics& g)
 }
 
 EditorShell::EditorShell (core::ProcessorBase& p, Theme t, int width, int height)
-    : juce::AudioProcessorEditor (p), processor (p), theme (std::move (t)), lookAndFeel (theme), baseWidth (width),
+    : juce::AudioProcessorEditor (p), processorBase (p), theme (std::move (t)), lookAndFeel (theme), baseWidth (width),
       baseHeight (height), header (p, theme), footer (p, theme), presetPanel (p.getPresetManager(), theme), tooltips (theme)
 {
     // The typefaces live as long as the processor, not just this window.
-    if (processor.sharedTypefaceCache == nullptr)
-        processor.sharedTypefaceCache = std::make_shared<juce::SharedResourcePointer<TypefaceCache>>();
+    if (processorBase.sharedTypefaceCache == nullptr)
+        processorBase.sharedTypefaceCache = std::make_shared<juce::SharedResourcePointer<TypefaceCache>>();
 
     setLookAndFeel (&lookAndFeel);
     addAndMakeVisible (content);
@@ -82,7 +82,7 @@ EditorShell::EditorShell (core::ProcessorBase& p, Theme t, int width, int height
     tooltips.language = uiLanguage;
     header.uiLanguage = uiLanguage;
 
-    if (auto* bypass = dynamic_cast<juce::RangedAudioParameter*> (processor.getBypassParameter()))
+    if (auto* bypass = dynamic_cast<juce::RangedAudioParameter*> (processorBase.getBypassParameter()))
     {
         bypassAttachment = std::make_unique<juce::ParameterAttachment> (*bypass, [this] (float value) {
             scrim.setVisible (value > 0.5f);
@@ -93,7 +93,7 @@ EditorShell::EditorShell (core::ProcessorBase& p, Theme t, int width, int height
     addMouseListener (this, true);
     setWantsKeyboardFocus (true);
 
-    float scale = juce::jlimit (minScale, maxScale, processor.getStateManager().getEditorScale());
+    float scale = juce::jlimit (minScale, maxScale, processorBase.getStateManager().getEditorScale());
     if (const auto stored = settings::readScale (scaleFile()))
         scale = *stored;
 
@@ -136,19 +136,19 @@ void EditorShell::applyResizeLimits()
 
 juce::File EditorShell::scaleFile() const
 {
-    return settings::scaleFile (processor.getConfig().company, processor.getConfig().name);
+    return settings::scaleFile (processorBase.getConfig().company, processorBase.getConfig().name);
 }
 
 juce::File EditorShell::languageFile() const
 {
-    return settings::languageFile (processor.getConfig().company);
+    return settings::languageFile (processorBase.getConfig().company);
 }
 
 float EditorShell::currentScale() const noexcept
 {
     if (getWidth() > 0 && baseWidth > 0)
         return (float) getWidth() / (float) baseWidth;
-    return juce::jlimit (minScale, maxScale, processor.getStateManager().getEditorScale());
+    return juce::jlimit (minScale, maxScale, processorBase.getStateManager().getEditorScale());
 }
 
 void EditorShell::layoutFrame()
@@ -229,7 +229,7 @@ void EditorShell::resized()
         return;
     const float scale = (float) getWidth() / (float) baseWidth;
     content.setTransform (juce::AffineTransform::scale (scale, (float) getHeight() / (float) baseHeight));
-    processor.getStateManager().setEditorScale (scale);
+    processorBase.getStateManager().setEditorScale (scale);
     saveDebounce.startTimer (saveDelayMs);
     if (corner != nullptr)
         corner->setBounds (getWidth() - 18, getHeight() - 18, 16, 16);
@@ -281,7 +281,7 @@ bool EditorShell::keyPressed (const juce::KeyPress& key)
     const bool redo = (code == 'Z' && mods.isShiftDown()) || code == 'Y';
     if (! undo && ! redo)
         return false;
-    auto& state = processor.getStateManager();
+    auto& state = processorBase.getStateManager();
     const bool done = undo ? state.undo() : state.redo();
     if (done)
         header.refresh();

@@ -32,7 +32,7 @@ public:
     static constexpr int beatIntervalMs = 500;
     static constexpr int saveDelayMs = 600;
 
-    EditorShell (core::ProcessorBase& processor, Theme theme, int baseWidth, int baseHeight);
+    EditorShell (core::ProcessorBase& processorBase, Theme theme, int baseWidth, int baseHeight);
     ~EditorShell() override;
 
     void layoutFrame();
@@ -111,7 +111,7 @@ protected:
         std::function<void()> action;
     };
 
-    core::ProcessorBase& processor;
+    core::ProcessorBase& processorBase;
     Theme theme;
     juce::SharedResourcePointer<TypefaceCache> typefaces;
     LookAndFeel lookAndFeel;

@@ -228,7 +228,7 @@ juce::Rectangle<float> Knob::focusArea() const
     if (plateMode)
     {
         const float share = size == Size::small ? 0.78f : 0.91f; // the small faces have wider scales
-        return faceBounds.toFloat().withSizeKeepingCentre (faceBounds.getWidth() * share, faceBounds.getHeight() * share);
+        return faceBounds.toFloat().withSizeKeepingCentre ((float) faceBounds.getWidth() * share, (float) faceBounds.getHeight() * share);
     }
     return artBounds();
 }

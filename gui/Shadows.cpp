@@ -191,7 +191,7 @@ void InnerShadow::render (juce::Graphics& g, const juce::Path& path)
     if (! cached.isValid() || std::abs (scale - cachedScale) > 0.01f || ! (path == cachedPath))
     {
         const int blur = juce::jmax (0, (int) std::lround ((float) spec.radius * scale));
-        const int margin = blur + 2 + (int) std::ceil ((std::abs (spec.offsetX) + std::abs (spec.offsetY)) * scale);
+        const int margin = blur + 2 + (int) std::ceil ((float) (std::abs (spec.offsetX) + std::abs (spec.offsetY)) * scale);
         // A frame around the shape, moved by the offset and blurred, then kept
         // inside the shape: the edge casts into the interior.
         juce::Rectangle<float> area;

@@ -16,7 +16,7 @@ namespace
 // so no drawing shrinks it by more than a factor of two.
 juce::Image halvedFor (juce::Image image, float drawnPixelWidth)
 {
-    while (image.isValid() && image.getWidth() >= 2.0f * drawnPixelWidth && image.getWidth() >= 2)
+    while (image.isValid() && (float) image.getWidth() >= 2.0f * drawnPixelWidth && image.getWidth() >= 2)
         image = image.rescaled (image.getWidth() / 2, std::max (1, image.getHeight() / 2), juce::Graphics::highResamplingQuality);
     return image;
 }

@@ -61,11 +61,11 @@ juce::String Editor::capitalised (const char8_t* field) const
 
 Editor::Editor (Processor& p)
     : gui::EditorShell (p, ui::productTheme(), 860, closedHeight),
-      processor (p),
-      lookAndFeel (theme),
+      zuvProcessor (p),
+      zuvLookAndFeel (theme),
       texts (&i18n::textsFor (0))
 {
-    auto& state = processor.getStateManager();
+    auto& state = zuvProcessor.getStateManager();
 
     headerHeight = 97;
     footerHeight = 0;
@@ -102,7 +102,7 @@ Editor::Editor (Processor& p)
     backdrop = std::make_unique<ui::Backdrop>();
     backdrop->setPlateHeaderHeight (97);
     backdrop->setCornerRadius (22.0f);
-    spectrum = std::make_unique<ui::SpectrumView> (processor, theme);
+    spectrum = std::make_unique<ui::SpectrumView> (zuvProcessor, theme);
     header.paintBackground = [this] (juce::Graphics& g, juce::Rectangle<int>) { backdrop->paintPlate (g, 0.0f); };
 
     headerVeil.setCornerRadius (22.0f);
@@ -132,7 +132,7 @@ Editor::Editor (Processor& p)
     freezeButton = std::make_unique<ui::RoundButton> ("freeze", 0, theme, juce::String());
     freezeButton->attachTo (state, params::id::freeze, false);
     advancedButton = std::make_unique<ui::RoundButton> ("advanced", 0, theme, juce::String());
-    advancedOpen = processor.advancedPanelOpen;
+    advancedOpen = zuvProcessor.advancedPanelOpen;
     advancedButton->setOn (advancedOpen, true);
     advancedButton->onClick = [this] { toggleAdvanced(); };
 
@@ -170,8 +170,8 @@ Editor::Editor (Processor& p)
     deltaButton = std::make_unique<ui::RoundButton> ("delta", 0, theme, juce::String());
     deltaButton->attachTo (state, params::id::delta, false);
 
-    if (&getLookAndFeel() != &lookAndFeel)
-        setLookAndFeel (&lookAndFeel);
+    if (&getLookAndFeel() != &zuvLookAndFeel)
+        setLookAndFeel (&zuvLookAndFeel);
 
     header.onCustomMenu = [this] (juce::PopupMenu& menu, juce::PopupMenu::Options& options)
     {
@@ -211,17 +211,17 @@ Editor::Editor (Processor& p)
     updatePanel->onClose = [this] { updateHeaderVeil(); };
     updatePanel->onDontAskChanged = [this] (bool dontAsk)
     {
-        if (updateCheck != nullptr && ! updateCheck->setDontAsk (dontAsk) && processor.productDataFolder() != juce::File())
+        if (updateCheck != nullptr && ! updateCheck->setDontAsk (dontAsk) && zuvProcessor.productDataFolder() != juce::File())
             noteSettingNotSaved();
         const bool badge = updateAvailable && ! dontAsk;
         if (header.settingsButton.badge != badge)
             header.setSettingsBadge (badge);
     };
 
-    updateCheck = std::make_unique<upd::Check> (processor.productDataFolder(), processor.getConfig().version,
-                                                processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone);
+    updateCheck = std::make_unique<upd::Check> (zuvProcessor.productDataFolder(), zuvProcessor.getConfig().version,
+                                                zuvProcessor.wrapperType == juce::AudioProcessor::wrapperType_Standalone);
     updateCheck->onResult = [this] (upd::Outcome outcome, const upd::Release& release) { onUpdateResult (outcome, release); };
-    if (upd::isNewer (updateCheck->getLastSeen(), processor.getConfig().version))
+    if (upd::isNewer (updateCheck->getLastSeen(), zuvProcessor.getConfig().version))
     {
         pendingRelease.version = updateCheck->getLastSeen();
         updateAvailable = true;
@@ -294,7 +294,7 @@ Editor::Controls Editor::controls() noexcept
 void Editor::toggleAdvanced()
 {
     advancedOpen = ! advancedOpen;
-    processor.advancedPanelOpen = advancedOpen;
+    zuvProcessor.advancedPanelOpen = advancedOpen;
     advancedButton->setOn (advancedOpen, false);
     advancedButton->repaint();
     layoutBody();
@@ -596,7 +596,7 @@ void Editor::applyAccessibleTitles()
 juce::File Editor::productLanguageFile() const
 {
     // No per-user folder: no file at all (never one at the file system's root).
-    const auto folder = processor.productDataFolder();
+    const auto folder = zuvProcessor.productDataFolder();
     return folder == juce::File() ? juce::File() : folder.getChildFile ("lang.txt");
 }
 

@@ -31,7 +31,7 @@ public:
     static constexpr int closedHeight = 629;
     static constexpr int openHeight = 771;
 
-    explicit Editor (Processor& processor);
+    explicit Editor (Processor& zuvProcessor);
     ~Editor() override;
 
     void layoutBody();
@@ -113,8 +113,8 @@ private:
     void applyAccessibleTitles();
     bool levelEngine() const;
 
-    Processor& processor;
-    ui::ZuvLookAndFeel lookAndFeel;
+    Processor& zuvProcessor;
+    ui::ZuvLookAndFeel zuvLookAndFeel;
     int productLanguage = 0;
     const i18n::Table* texts;
     HeaderVeil headerVeil;

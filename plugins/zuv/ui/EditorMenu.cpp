@@ -17,9 +17,9 @@ const int windowSizes[] = { 100, 125, 150, 200 };
 
 // A submenu that shows its current value where a shortcut would go.
 void addSubMenuWithValue (juce::PopupMenu& menu, const juce::String& title, juce::PopupMenu subMenu,
-                          const juce::String& value, juce::LookAndFeel* lookAndFeel)
+                          const juce::String& value, juce::LookAndFeel* zuvLookAndFeel)
 {
-    subMenu.setLookAndFeel (lookAndFeel);
+    subMenu.setLookAndFeel (zuvLookAndFeel);
     juce::PopupMenu::Item item (title);
     item.subMenu = std::make_unique<juce::PopupMenu> (std::move (subMenu));
     item.shortcutKeyDescription = value;
@@ -29,7 +29,7 @@ void addSubMenuWithValue (juce::PopupMenu& menu, const juce::String& title, juce
 
 void Editor::buildSettingsMenu (juce::PopupMenu& menu)
 {
-    auto& state = processor.getStateManager();
+    auto& state = zuvProcessor.getStateManager();
     const juce::Component::SafePointer<Editor> safe (this);
     const auto whileOpen = [safe] (std::function<void (Editor&)> action)
     {
@@ -40,16 +40,16 @@ void Editor::buildSettingsMenu (juce::PopupMenu& menu)
         };
     };
 
-    menu.addSectionHeader ("ZUV" + middleDot + "v" + processor.getConfig().version + middleDot
-                           + juce::AudioProcessor::getWrapperTypeDescription (processor.wrapperType));
+    menu.addSectionHeader ("ZUV" + middleDot + "v" + zuvProcessor.getConfig().version + middleDot
+                           + juce::AudioProcessor::getWrapperTypeDescription (zuvProcessor.wrapperType));
     menu.addItem (juce::PopupMenu::Item (product::byline).setEnabled (false));
     menu.addSeparator();
 
     auto& undoManager = state.getUndoManager();
     menu.addItem (juce::PopupMenu::Item (capitalised (texts->undo)).setEnabled (undoManager.canUndo())
-                      .setAction (whileOpen ([] (Editor& e) { e.processor.getStateManager().undo(); e.header.refresh(); })));
+                      .setAction (whileOpen ([] (Editor& e) { e.zuvProcessor.getStateManager().undo(); e.header.refresh(); })));
     menu.addItem (juce::PopupMenu::Item (capitalised (texts->redo)).setEnabled (undoManager.canRedo())
-                      .setAction (whileOpen ([] (Editor& e) { e.processor.getStateManager().redo(); e.header.refresh(); })));
+                      .setAction (whileOpen ([] (Editor& e) { e.zuvProcessor.getStateManager().redo(); e.header.refresh(); })));
     menu.addSeparator();
 
     const auto slotItem = [&] (const char8_t* field, int slot)
@@ -57,7 +57,7 @@ void Editor::buildSettingsMenu (juce::PopupMenu& menu)
         menu.addItem (juce::PopupMenu::Item (capitalised (field)).setTicked (state.getActiveSlot() == slot)
                           .setAction (whileOpen ([slot] (Editor& e)
                                                  {
-                                                     auto& s = e.processor.getStateManager();
+                                                     auto& s = e.zuvProcessor.getStateManager();
                                                      if (s.getActiveSlot() != slot)
                                                          s.toggleSlot();
                                                      e.header.refresh();
@@ -90,7 +90,7 @@ void Editor::buildSettingsMenu (juce::PopupMenu& menu)
         engines.addItem (juce::PopupMenu::Item (engineItem (texts->shapeEngineItem)).setTicked (! level)
                              .setAction (whileOpen ([] (Editor& e) { e.engineChoice->choose (0); })));
         addSubMenuWithValue (menu, capitalised (texts->engine), std::move (engines),
-                             capitalised (level ? texts->level : texts->shape), &lookAndFeel);
+                             capitalised (level ? texts->level : texts->shape), &zuvLookAndFeel);
     }
 
     {
@@ -108,7 +108,7 @@ void Editor::buildSettingsMenu (juce::PopupMenu& menu)
                                                                                                          e.header.onWindowSize ((float) size / 100.0f);
                                                                                                  })));
         }
-        addSubMenuWithValue (menu, capitalised (texts->windowSize), std::move (sizes), value, &lookAndFeel);
+        addSubMenuWithValue (menu, capitalised (texts->windowSize), std::move (sizes), value, &zuvLookAndFeel);
     }
 
     {
@@ -121,7 +121,7 @@ void Editor::buildSettingsMenu (juce::PopupMenu& menu)
                                    .setAction (whileOpen ([j] (Editor& e) { e.setProductLanguage (j); })));
         }
         addSubMenuWithValue (menu, capitalised (texts->language), std::move (languages), capitalised (texts->languageName),
-                             &lookAndFeel);
+                             &zuvLookAndFeel);
     }
     menu.addSeparator();
 
@@ -141,10 +141,10 @@ void Editor::buildSettingsMenu (juce::PopupMenu& menu)
     menu.addSeparator();
 
     menu.addSectionHeader (upper (texts->info));
-    const int latency = processor.getLatencySamples();
+    const int latency = zuvProcessor.getLatencySamples();
     auto latencyText = capitalised (texts->latency) + ": " + juce::String (latency) + " " + fromField (texts->samples);
-    if (processor.getSampleRate() > 0.0)
-        latencyText << "  (" << juce::String ((double) latency * 1000.0 / processor.getSampleRate(), 2) << " ms)";
+    if (zuvProcessor.getSampleRate() > 0.0)
+        latencyText << "  (" << juce::String ((double) latency * 1000.0 / zuvProcessor.getSampleRate(), 2) << " ms)";
     menu.addItem (juce::PopupMenu::Item (latencyText).setEnabled (false));
     {
         juce::PopupMenu::Item item (product::domain);

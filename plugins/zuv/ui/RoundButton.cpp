@@ -63,7 +63,7 @@ const juce::Image& RoundButton::ReducedImage::get (const juce::Image& source, fl
     if (! image.isValid() || width != targetWidth)
     {
         image = source;
-        while (image.getWidth() >= 2.0f * width && image.getWidth() >= 2 && image.getHeight() >= 2)
+        while ((float) image.getWidth() >= 2.0f * width && image.getWidth() >= 2 && image.getHeight() >= 2)
             image = image.rescaled (image.getWidth() / 2, image.getHeight() / 2, juce::Graphics::highResamplingQuality);
         targetWidth = width;
     }
