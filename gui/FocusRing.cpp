@@ -32,7 +32,7 @@ void FocusRing::keyboardUsed()
     if (! keyboardMode)
     {
         keyboardMode = true;
-        follow();
+        refresh();
     }
 }
 
@@ -41,7 +41,7 @@ void FocusRing::mouseUsed()
     if (keyboardMode)
     {
         keyboardMode = false;
-        follow();
+        refresh();
     }
 }
 
@@ -52,10 +52,10 @@ juce::Component* FocusRing::ringedControl() const
 
 void FocusRing::globalFocusChanged (juce::Component*)
 {
-    follow();
+    refresh();
 }
 
-void FocusRing::follow()
+void FocusRing::refresh()
 {
     auto* area = getParentComponent();
     auto* focused = juce::Component::getCurrentlyFocusedComponent();

@@ -31,8 +31,8 @@ public:
     void setColour (juce::Colour newColour);
     void keyboardUsed();
     void mouseUsed();
-    // Follows a control that moved (a cut line), or the focus.
-    void refresh() { follow(); }
+    // Follows the focus, or a focused control that moved (a cut line).
+    void refresh();
 
     // The control the ring is drawn around, or null while it is hidden.
     juce::Component* ringedControl() const;
@@ -41,7 +41,6 @@ public:
 
 private:
     void globalFocusChanged (juce::Component* focused) override;
-    void follow();
 
     juce::Colour colour { 0xffff9f45 };
     bool keyboardMode = false;

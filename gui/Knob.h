@@ -76,7 +76,6 @@ public:
 
     // The parameter's menu at a point on the screen.
     void showMenu (juce::Point<int> screenPosition);
-    juce::RangedAudioParameter* getParameter() const noexcept { return parameter; }
 
     juce::Rectangle<float> focusArea() const override;
     bool focusIsRound() const override { return true; }

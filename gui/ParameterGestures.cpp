@@ -16,6 +16,21 @@ bool hasCommandModifier (const juce::KeyPress& key)
     const auto mods = key.getModifiers();
     return mods.isCommandDown() || mods.isCtrlDown() || mods.isAltDown();
 }
+
+// The normalised value one arrow press away (direction +1 or -1).
+float nudged (const juce::RangedAudioParameter& parameter, int direction, bool fine)
+{
+    const auto& range = parameter.getNormalisableRange();
+    const float now = parameter.getValue();
+    const float wanted = juce::jlimit (0.0f, 1.0f, now + (float) direction * (fine ? fineKeyStep : keyStep));
+    const float plain = range.snapToLegalValue (range.convertFrom0to1 (wanted));
+    float next = range.convertTo0to1 (plain);
+    // Snapping can land back on the current value (a choice, a coarse step):
+    // go one legal step further instead.
+    if (std::abs (next - now) < 1.0e-6f && range.interval > 0.0f)
+        next = range.convertTo0to1 (range.snapToLegalValue (range.convertFrom0to1 (now) + (float) direction * range.interval));
+    return juce::jlimit (0.0f, 1.0f, next);
+}
 } // namespace
 
 void setAsOneStep (core::StateManager& state, juce::RangedAudioParameter& parameter, float normalised)
@@ -40,21 +55,8 @@ void toggle (core::StateManager& state, juce::RangedAudioParameter& parameter)
     setAsOneStep (state, parameter, parameter.getValue() >= 0.5f ? 0.0f : 1.0f);
 }
 
-float nudged (const juce::RangedAudioParameter& parameter, int direction, bool fine)
-{
-    const auto& range = parameter.getNormalisableRange();
-    const float now = parameter.getValue();
-    const float wanted = juce::jlimit (0.0f, 1.0f, now + (float) direction * (fine ? fineKeyStep : keyStep));
-    const float plain = range.snapToLegalValue (range.convertFrom0to1 (wanted));
-    float next = range.convertTo0to1 (plain);
-    // Snapping can land back on the current value (a choice, a coarse step):
-    // go one legal step further instead.
-    if (std::abs (next - now) < 1.0e-6f && range.interval > 0.0f)
-        next = range.convertTo0to1 (range.snapToLegalValue (range.convertFrom0to1 (now) + (float) direction * range.interval));
-    return juce::jlimit (0.0f, 1.0f, next);
-}
-
-bool handleValueKey (const juce::KeyPress& key, core::StateManager& state, juce::RangedAudioParameter& parameter)
+bool handleValueKey (const juce::KeyPress& key, core::StateManager& state, juce::RangedAudioParameter& parameter,
+                     const std::function<float (float)>& limit)
 {
     if (hasCommandModifier (key))
         return false;
@@ -70,7 +72,8 @@ bool handleValueKey (const juce::KeyPress& key, core::StateManager& state, juce:
         direction = -1;
     if (direction == 0)
         return false;
-    setAsOneStep (state, parameter, nudged (parameter, direction, key.getModifiers().isShiftDown()));
+    const float next = nudged (parameter, direction, key.getModifiers().isShiftDown());
+    setAsOneStep (state, parameter, limit ? limit (next) : next);
     return true;
 }
 

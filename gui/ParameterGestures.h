@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "core/StateManager.h"
@@ -23,12 +24,12 @@ void resetToDefault (core::StateManager& state, juce::RangedAudioParameter& para
 // Flips a switch parameter.
 void toggle (core::StateManager& state, juce::RangedAudioParameter& parameter);
 
-// The normalised value one arrow press away (direction +1 or -1).
-float nudged (const juce::RangedAudioParameter& parameter, int direction, bool fine);
-
 // Arrow keys nudge (Shift fine), Delete and Backspace reset. True when the
-// key was one of them.
-bool handleValueKey (const juce::KeyPress& key, core::StateManager& state, juce::RangedAudioParameter& parameter);
+// key was one of them. limit, when given, takes the normalised value an
+// arrow would set and returns the one allowed (a cut line stops at the
+// other line).
+bool handleValueKey (const juce::KeyPress& key, core::StateManager& state, juce::RangedAudioParameter& parameter,
+                     const std::function<float (float)>& limit = {});
 // Space and Return flip, Delete and Backspace reset.
 bool handleSwitchKey (const juce::KeyPress& key, core::StateManager& state, juce::RangedAudioParameter& parameter);
 } // namespace zo::gui::gestures

@@ -5,6 +5,11 @@
 
 namespace zo::gui
 {
+namespace
+{
+// Item ids of our own entries (the host's items run their own actions).
+constexpr int resetItem = 0x7a0001, typeValueItem = 0x7a0002;
+
 juce::PopupMenu buildParameterMenu (const juce::AudioProcessorEditorHostContext* host,
                                     juce::RangedAudioParameter& parameter, core::StateManager& state,
                                     const ParameterMenuTexts& texts, std::function<void()> typeValue)
@@ -31,6 +36,7 @@ juce::PopupMenu buildParameterMenu (const juce::AudioProcessorEditorHostContext*
     }
     return menu;
 }
+} // namespace
 
 void showParameterMenu (juce::Component& control, juce::RangedAudioParameter& parameter, core::StateManager& state,
                         std::function<void()> typeValue, juce::Point<int> screenPosition)

@@ -18,20 +18,9 @@ struct ParameterMenuTexts
     juce::String typeValue { "Type a value" };
 };
 
-// Item ids of our own entries (the host's items run their own actions).
-enum ParameterMenuItem
-{
-    resetItem = 0x7a0001,
-    typeValueItem = 0x7a0002
-};
-
-// The menu's content. host may be null; typeValue empty leaves that item out.
-juce::PopupMenu buildParameterMenu (const juce::AudioProcessorEditorHostContext* host,
-                                    juce::RangedAudioParameter& parameter, core::StateManager& state,
-                                    const ParameterMenuTexts& texts, std::function<void()> typeValue);
-
 // Opens the menu at a point on the screen (where the click was). The editor
-// the control sits in gives the host context and the texts (EditorShell).
+// the control sits in gives the host context and the texts (EditorShell);
+// typeValue empty leaves that item out.
 void showParameterMenu (juce::Component& control, juce::RangedAudioParameter& parameter, core::StateManager& state,
                         std::function<void()> typeValue, juce::Point<int> screenPosition);
 } // namespace zo::gui

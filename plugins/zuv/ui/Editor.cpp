@@ -37,6 +37,8 @@ constexpr float smallKnobXs[] = { 239.3f, 368.2f, 497.0f, 625.9f };
 constexpr float advancedRowY = 593.0f;
 // The right bay of the advanced panel, between its divider and the screws.
 constexpr float auditionKeyX = 731.0f, deltaKeyX = 803.0f;
+// The header's three plate keys: bypass, help, menu.
+constexpr float headerKeyXs[] = { 649.0f, 706.5f, 764.0f };
 constexpr float smallFaceSide = 65.145424f;
 constexpr float windowHalfWidth = 35.908775f, windowWidth = 71.81755f, windowHeight = 22.933336f;
 } // namespace
@@ -478,9 +480,9 @@ void Editor::applyTexts()
 
     backdrop->setCaptions (upper (texts->amount), upper (texts->advanced), productLanguage == 1);
     backdrop->setHeaderCaptions ({
-        { upper (texts->bypass), 649.0f, 35.2f, 11.0f, 54.0f },
-        { upper (texts->help), 706.5f, 35.2f, 11.0f, 54.0f },
-        { upper (texts->menu), 764.0f, 35.2f, 11.0f, 54.0f },
+        { upper (texts->bypass), headerKeyXs[0], 35.2f, 11.0f, 54.0f },
+        { upper (texts->help), headerKeyXs[1], 35.2f, 11.0f, 54.0f },
+        { upper (texts->menu), headerKeyXs[2], 35.2f, 11.0f, 54.0f },
     });
     header.repaint();
 
@@ -547,10 +549,9 @@ void Editor::placeHeaderFocusRings()
         c.getProperties().set ("zoFocusArea", c.getLocalArea (&header, inHeader).toString());
         c.getProperties().set ("zoFocusRound", round);
     };
-    const float keyCentres[] = { 649.5f, 706.5f, 764.0f };
     juce::Component* keys[] = { bypassButton.get(), &header.helpButton, &header.settingsButton };
     for (int i = 0; i < 3; ++i)
-        place (*keys[i], { keyCentres[i] - 25.5f, 21.0f, 51.0f, 57.0f }, false);
+        place (*keys[i], { headerKeyXs[i] - 25.5f, 21.0f, 51.0f, 57.0f }, false);
     for (auto* arrow : { &header.previousButton, &header.nextButton })
     {
         const auto centre = header.getLocalArea (arrow, arrow->getLocalBounds().toFloat()).getCentre();

@@ -60,7 +60,6 @@ public:
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
 
-    juce::RangedAudioParameter* getParameter() const noexcept { return parameter; }
     juce::Rectangle<float> focusArea() const override;
     bool focusIsRound() const override { return true; }
 

@@ -124,7 +124,6 @@ SpectrumView::SpectrumView (Processor& owner, const gui::Theme& kitTheme)
             continue;
         auto& handle = line == 1 ? lowHandle : highHandle;
         handle = std::make_unique<CutLineHandle> (stateManager, *parameter);
-        handle->setTitle (line == 1 ? texts.lowCut : texts.highCut);
         handle->onKey = [this, line] (const juce::KeyPress& key) { return lineKey (line, key); };
         handle->valueText = [this, parameter] {
             const auto text = parameter->getCurrentValueAsText();
@@ -197,18 +196,12 @@ bool SpectrumView::lineKey (int line, const juce::KeyPress& key)
             onTypeCut (line);
         return onTypeCut != nullptr;
     }
-    const int direction = key.isKeyCode (juce::KeyPress::upKey) || key.isKeyCode (juce::KeyPress::rightKey) ? 1
-                        : key.isKeyCode (juce::KeyPress::downKey) || key.isKeyCode (juce::KeyPress::leftKey) ? -1
-                                                                                                            : 0;
-    if (direction == 0 || key.getModifiers().isCommandDown() || key.getModifiers().isCtrlDown()
-        || key.getModifiers().isAltDown())
-        return gui::gestures::handleValueKey (key, stateManager, parameter);
-
-    const float now = lineValue (line);
-    float hz = parameter.convertFrom0to1 (gui::gestures::nudged (parameter, direction, key.getModifiers().isShiftDown()));
-    hz = line == 1 ? std::min (hz, std::max (now, highCut)) : std::max (hz, std::min (now, lowCut));
-    gui::gestures::setAsOneStep (stateManager, parameter, parameter.convertTo0to1 (hz));
-    return true;
+    return gui::gestures::handleValueKey (key, stateManager, parameter, [this, line, &parameter] (float next) {
+        const float now = lineValue (line);
+        const float hz = parameter.convertFrom0to1 (next);
+        return parameter.convertTo0to1 (line == 1 ? std::min (hz, std::max (now, highCut))
+                                                  : std::max (hz, std::min (now, lowCut)));
+    });
 }
 
 void SpectrumView::showLineMenu (int line, juce::Point<int> screenPosition)
@@ -241,10 +234,6 @@ void SpectrumView::setLegend (const juce::String& sidechain, const juce::String&
 
 void SpectrumView::textsChanged()
 {
-    if (lowHandle != nullptr)
-        lowHandle->setTitle (texts.lowCut);
-    if (highHandle != nullptr)
-        highHandle->setTitle (texts.highCut);
     layoutLegend();
     updateStatus();
     refreshReadout();

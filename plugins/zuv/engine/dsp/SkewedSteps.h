@@ -17,6 +17,9 @@
 
 namespace zo::plugins::zuv::dsp::skewed
 {
+// Below this many samples the skew's fill and drain outweigh what it saves.
+inline constexpr int minChunk = 4;
+
 #if ZUV_WIDE_KERNELS
 // The lanes of a segment in a row of two quads: segments 0 and 2 sit in the
 // first quad, 1 and 3 in the second; two lanes (the two channels) each.

@@ -22,15 +22,9 @@ namespace zo::plugins::zuv
 {
 using dsp::DoublePair;
 
-namespace
-{
-// Below this the skew's fill and drain outweigh what it saves.
-constexpr int minSkewedChunk = 4;
-
 #if ZUV_WIDE_KERNELS
 using dsp::skewed::segmentMask;
 #endif
-} // namespace
 
 void LevelCascade::clear() noexcept
 {
@@ -175,7 +169,7 @@ void LevelCascade::run (float* const* main, int channels, int offset, int n, boo
             main[1][offset + t] = (float) b;
     };
 
-    if (dsp::hasAvx512() && numActive == numBands && n >= minSkewedChunk)
+    if (dsp::hasAvx512() && numActive == numBands && n >= dsp::skewed::minChunk)
     {
         // Every band running, skewed: the lower half takes sample 0 and the
         // upper half the last sample on the baseline step, as below.

@@ -2,6 +2,7 @@
 
 #include "plugins/zuv/engine/dsp/CpuFeatures.h"
 #include "plugins/zuv/engine/dsp/MidSide.h"
+#include "plugins/zuv/engine/dsp/SkewedSteps.h"
 #include "plugins/zuv/engine/dsp/SvfStep.h"
 #include "plugins/zuv/engine/dsp/TickClock.h"
 
@@ -16,12 +17,6 @@
 namespace zo::plugins::zuv
 {
 using dsp::DoublePair;
-
-namespace
-{
-// Below this the skew's fill and drain outweigh what it saves.
-constexpr int minSkewedChunk = 4;
-}
 
 void BellCascade::prepare (double sampleRate) noexcept
 {
@@ -475,7 +470,7 @@ void BellCascade::processPair (float* left, float* right, int n, bool midSide, b
 
     // A chunk in which bells ramp stays on the kernels below: on eight lanes
     // the ramp's extra loads and stores cost more than the skew saves.
-    if (dsp::hasAvx512() && n >= minSkewedChunk && ! ramping)
+    if (dsp::hasAvx512() && n >= dsp::skewed::minChunk && ! ramping)
         return processPairSkewed (left, right, n, midSide, write);
 
     // Sample t enters the lower half while sample t - 1 passes the upper half.
