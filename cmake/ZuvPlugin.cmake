@@ -52,6 +52,8 @@ file(GLOB_RECURSE ZUV_PRODUCT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/plug
 list(FILTER ZUV_PRODUCT_SOURCES EXCLUDE REGEX "/plugins/zuv/engine/")
 target_sources(ZUV PRIVATE ${ZUV_PRODUCT_SOURCES})
 target_include_directories(ZUV PUBLIC ${CMAKE_SOURCE_DIR})
+# JUCE's headers are system headers to our code: their warnings are JUCE's.
+target_include_directories(ZUV SYSTEM PRIVATE ${JUCE_MODULES_DIR})
 
 target_compile_definitions(ZUV
     PUBLIC
@@ -85,13 +87,12 @@ target_link_libraries(ZUV
 set_source_files_properties(${ZUV_PRODUCT_SOURCES} PROPERTIES COMPILE_OPTIONS "${ZUV_WARNINGS}")
 
 # JUCE's headers parsed once per kind of target instead of once per source:
-# the libraries (position-independent, hidden symbols, like the shared code)
-# take the shared code's parsed header; test programs name the program whose
-# header they take (REUSE_FROM, same flags). JUCE's own module sources build
-# their headers with settings of their own and never take one.
+# the libraries (position-independent, hidden symbols) and the shared code
+# take the header the core library parses; test programs name the program
+# whose header they take (REUSE_FROM, same flags). JUCE's own module sources
+# build their headers with settings of their own and never take one.
 option(ZUV_PRECOMPILED_HEADERS "Parse JUCE's headers once per kind of target" ON)
 if(ZUV_PRECOMPILED_HEADERS)
-    target_precompile_headers(ZUV PRIVATE ${CMAKE_SOURCE_DIR}/cmake/PrecompiledJuce.h)
     file(GLOB juce_module_sources ${JUCE_MODULES_DIR}/*/*.cpp ${JUCE_MODULES_DIR}/*/*.mm)
     set_source_files_properties(${juce_module_sources} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endif()
@@ -108,14 +109,20 @@ function(zuv_precompile_juce target)
     endif()
 endfunction()
 
+# JUCE's headers and settings exactly as the shared code compiles them: its
+# include paths, JUCE's module switches and the plug-in's identity, and
+# JUCE's recommended flags. The core library, the editor kit, the tools,
+# tests and benchmarks compile with these; linking it links no code.
+add_library(zuv_juce_settings INTERFACE)
+target_include_directories(zuv_juce_settings INTERFACE $<TARGET_PROPERTY:ZUV,INCLUDE_DIRECTORIES>)
+target_include_directories(zuv_juce_settings SYSTEM INTERFACE ${JUCE_MODULES_DIR})
+target_compile_definitions(zuv_juce_settings INTERFACE $<TARGET_PROPERTY:ZUV,COMPILE_DEFINITIONS>)
+target_link_libraries(zuv_juce_settings INTERFACE juce::juce_recommended_config_flags juce::juce_recommended_warning_flags)
+
 # Link the shared-code library into a tool, test or benchmark: the same
 # compile definitions and include paths as the plug-in formats.
 function(zuv_link_shared_code target)
-    target_link_libraries(${target} PRIVATE ZUV)
-    target_include_directories(${target} PRIVATE
-        $<TARGET_PROPERTY:ZUV,INCLUDE_DIRECTORIES>)
-    target_compile_definitions(${target} PRIVATE
-        $<TARGET_PROPERTY:ZUV,COMPILE_DEFINITIONS>)
+    target_link_libraries(${target} PRIVATE ZUV zuv_juce_settings)
 endfunction()
 
 if(NOT ZUV_BUILD_PLUGIN)
@@ -125,3 +132,4 @@ endif()
 add_subdirectory(${CMAKE_SOURCE_DIR}/plugins/zuv/engine ${CMAKE_BINARY_DIR}/zuv_engine)
 add_subdirectory(${CMAKE_SOURCE_DIR}/core ${CMAKE_BINARY_DIR}/zo_core)
 target_link_libraries(ZUV PUBLIC zuv_engine PRIVATE zo_core)
+zuv_precompile_juce(ZUV REUSE_FROM zo_core)

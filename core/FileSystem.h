@@ -6,7 +6,7 @@
 #include <vector>
 #include <juce_core/juce_core.h>
 
-// File access for everything ZUV reads from and writes to the user's disk.
+// File access for everything the plug-in reads from and writes to the user's disk.
 // JUCE's own calls are not enough here: its directory listing decodes names
 // as UTF-8 without checking them (a Latin-1 name corrupts the heap), its size
 // checks trust what a device or a pipe claims, and its replaceWith* calls

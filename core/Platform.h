@@ -5,7 +5,7 @@
 #include <vector>
 #include <juce_core/juce_core.h>
 
-// The few operating-system services ZUV needs, behind one small interface.
+// The few operating-system services the plug-in needs, behind one small interface.
 // Windows gets the native calls; elsewhere a POSIX equivalent.
 namespace zo::core::platform
 {

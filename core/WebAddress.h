@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-// Addresses ZUV hands to the system's browser or mail program.
+// Addresses the plug-in hands to the system's browser or mail program.
 namespace zo::core
 {
 // True when every character is one RFC 3986 allows in an address, less the

@@ -4,7 +4,7 @@
 
 // A strict look at XML text before JUCE's parser sees it. JUCE's XmlDocument
 // trusts its input: some damaged files make it loop for ever, and deep
-// nesting recurses without limit. Files ZUV writes always pass; anything
+// nesting recurses without limit. Files the plug-in writes always pass; anything
 // outside plain, well-formed XML is refused.
 namespace zo::core
 {

@@ -13,8 +13,8 @@ void EditorShell::UiBeatTimer::timerCallback()
     core::DiagnosticLog::instance().stampUi();
 }
 
-EditorShell::Corner::Corner (juce::Component* owner, juce::ComponentBoundsConstrainer* constrainer, const Theme& t)
-    : juce::ResizableCornerComponent (owner, constrainer), theme (&t)
+EditorShell::Corner::Corner (juce::Component* owner, juce::ComponentBoundsConstrainer* limits, const Theme& t)
+    : juce::ResizableCornerComponent (owner, limits), theme (&t)
 {
 }
 
@@ -130,8 +130,8 @@ void EditorShell::applyResizeLimits()
     setResizable (true, false);
     setResizeLimits ((int) ((float) baseWidth * minScale), (int) ((float) baseHeight * minScale),
                      (int) ((float) baseWidth * maxScale), (int) ((float) baseHeight * maxScale));
-    if (auto* constrainer = getConstrainer())
-        constrainer->setFixedAspectRatio ((double) baseWidth / (double) baseHeight);
+    if (auto* limits = getConstrainer())
+        limits->setFixedAspectRatio ((double) baseWidth / (double) baseHeight);
 }
 
 juce::File EditorShell::scaleFile() const

@@ -87,7 +87,7 @@ protected:
     class Corner : public juce::ResizableCornerComponent
     {
     public:
-        Corner (juce::Component* owner, juce::ComponentBoundsConstrainer* constrainer, const Theme& theme);
+        Corner (juce::Component* owner, juce::ComponentBoundsConstrainer* limits, const Theme& theme);
         void paint (juce::Graphics&) override;
         const Theme* theme;
         bool showMarks = true;

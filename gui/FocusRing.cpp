@@ -71,11 +71,11 @@ void FocusRing::refresh()
     const auto* outline = dynamic_cast<const FocusOutline*> (focused);
     auto local = outline != nullptr ? outline->focusArea() : focused->getLocalBounds().toFloat();
     round = outline != nullptr && outline->focusIsRound();
-    const auto& properties = focused->getProperties();
-    if (properties.contains ("zoFocusArea"))
+    const auto& marks = focused->getProperties();
+    if (marks.contains ("zoFocusArea"))
     {
-        local = juce::Rectangle<float>::fromString (properties["zoFocusArea"].toString());
-        round = (bool) properties["zoFocusRound"];
+        local = juce::Rectangle<float>::fromString (marks["zoFocusArea"].toString());
+        round = (bool) marks["zoFocusRound"];
     }
     ring = area->getLocalArea (focused, local).expanded (ringGap);
     setBounds (area->getLocalBounds());

@@ -247,7 +247,7 @@ void HeaderBar::setExtraComponent (juce::Component* component, int size)
     if (extraComponent != nullptr)
         removeChildComponent (extraComponent);
     extraComponent = component;
-    extraSize = juce::jmax (0, size);
+    layout.extraSize = juce::jmax (0, size);
     if (extraComponent != nullptr)
         addAndMakeVisible (extraComponent);
     resized();
@@ -325,11 +325,11 @@ int HeaderBar::titleWidth() const
 {
     const int W = getWidth();
     if (logo.isValid())
-        return leftMargin + (int) std::ceil (widthAtHeight (logo, logoHeight)) + 8;
+        return layout.leftMargin + (int) std::ceil (widthAtHeight (logo, logoHeight)) + 8;
     const auto font = boldLabelFont (W > 539 ? 20.0f : 17.0f);
     const int textWidth = (int) std::ceil (font.getStringWidthFloat (displayTitle()));
     if (titleAsText)
-        return leftMargin + juce::jmin (textWidth + 12, 168);
+        return layout.leftMargin + juce::jmin (textWidth + 12, 168);
     return juce::jmin (textWidth + 4, 160) + 11 + (int) std::ceil ((W < 540 ? 20.0f : 24.0f) * 0.89f + 16.0f);
 }
 
@@ -344,8 +344,8 @@ void HeaderBar::resized()
 void HeaderBar::layoutDefault()
 {
     const int W = getWidth(), H = getHeight();
-    const int y = 2 * topInset + 14;
-    const int d = juce::jmax (0, H - 2 * topInset - 28) >= 1 ? H - 2 * topInset - 28 : 0;
+    const int y = 2 * layout.topInset + 14;
+    const int d = juce::jmax (0, H - 2 * layout.topInset - 28) >= 1 ? H - 2 * layout.topInset - 28 : 0;
     int e = juce::jmin (juce::jmax (0, W - 24), 172);
     const int x0 = juce::jmax (0, W - 24) - e + 12;
 
@@ -368,7 +368,7 @@ void HeaderBar::layoutDefault()
 
     const int tw = titleWidth();
     const int areaWidth = W - tw <= 185 ? 0 : W - 186 - tw;
-    const auto titleArea = juce::Rectangle<int> (tw, 2 * topInset, areaWidth, H - 2 * topInset);
+    const auto titleArea = juce::Rectangle<int> (tw, 2 * layout.topInset, areaWidth, H - 2 * layout.topInset);
     const int rowWidth = juce::jmin (titleArea.getWidth(), 330);
     auto row = juce::Rectangle<int> (rowWidth, 28).withCentre (titleArea.getCentre());
     row.setX (titleArea.getX() + (titleArea.getWidth() - rowWidth) / 2);
@@ -382,19 +382,19 @@ void HeaderBar::layoutDefault()
 void HeaderBar::layoutCompact()
 {
     const int W = getWidth(), H = getHeight();
-    int c = juce::jmax (0, W - 2 * rightMargin);
-    const int e = juce::jmax (0, H - 2 * topInset - 20);
-    auto iconY = [&] (int side) { return 2 * topInset + (e - side) / 2 + 10; };
+    int c = juce::jmax (0, W - 2 * layout.rightMargin);
+    const int e = juce::jmax (0, H - 2 * layout.topInset - 20);
+    auto iconY = [&] (int side) { return 2 * layout.topInset + (e - side) / 2 + 10; };
 
     auto take = [&] (juce::Component& comp, int width, int height, int itemY, int gapAfter) {
         const int w = juce::jmin (c, width);
-        comp.setBounds (rightMargin + c - w, itemY, w, height);
+        comp.setBounds (layout.rightMargin + c - w, itemY, w, height);
         c = juce::jmax (0, c - w - gapAfter);
     };
-    take (settingsButton, iconSize, iconSize, iconY (iconSize), iconGap);
-    take (helpButton, iconSize, iconSize, iconY (iconSize), extraComponent != nullptr ? extraGap : 0);
+    take (settingsButton, layout.iconSize, layout.iconSize, iconY (layout.iconSize), layout.iconGap);
+    take (helpButton, layout.iconSize, layout.iconSize, iconY (layout.iconSize), extraComponent != nullptr ? layout.extraGap : 0);
     if (extraComponent != nullptr)
-        take (*extraComponent, extraSize, extraSize, iconY (extraSize), 0);
+        take (*extraComponent, layout.extraSize, layout.extraSize, iconY (layout.extraSize), 0);
 
     const bool showHistory = ! historyInMenu;
     for (auto* button : std::initializer_list<juce::Component*> { &undoButton, &redoButton, &slotA, &slotB })
@@ -409,15 +409,15 @@ void HeaderBar::layoutCompact()
     }
 
     const int tw = titleWidth();
-    const int areaWidth = juce::jmax (0, W - tw) - juce::jmax (0, presetGap + W - rightMargin - c);
-    const auto titleArea = juce::Rectangle<int> (tw, 2 * topInset, juce::jmax (0, areaWidth), H - 2 * topInset);
-    const int rowWidth = juce::jmin (juce::jmax (titleArea.getWidth(), 60), 2 * arrowWidth + nameWidth + 2 * arrowGap);
+    const int areaWidth = juce::jmax (0, W - tw) - juce::jmax (0, layout.presetGap + W - layout.rightMargin - c);
+    const auto titleArea = juce::Rectangle<int> (tw, 2 * layout.topInset, juce::jmax (0, areaWidth), H - 2 * layout.topInset);
+    const int rowWidth = juce::jmin (juce::jmax (titleArea.getWidth(), 60), 2 * layout.arrowWidth + layout.nameWidth + 2 * layout.arrowGap);
     auto row = juce::Rectangle<int> (titleArea.getX() + (titleArea.getWidth() - rowWidth) / 2,
-                                     titleArea.getY() + (titleArea.getHeight() - rowHeight) / 2, rowWidth, rowHeight);
-    previousButton.setBounds (row.removeFromLeft (juce::jmin (row.getWidth(), arrowWidth)));
-    nextButton.setBounds (row.removeFromRight (juce::jmin (row.getWidth(), arrowWidth)));
-    row.removeFromLeft (juce::jmin (row.getWidth(), arrowGap));
-    row.removeFromRight (juce::jmin (row.getWidth(), arrowGap));
+                                     titleArea.getY() + (titleArea.getHeight() - layout.rowHeight) / 2, rowWidth, layout.rowHeight);
+    previousButton.setBounds (row.removeFromLeft (juce::jmin (row.getWidth(), layout.arrowWidth)));
+    nextButton.setBounds (row.removeFromRight (juce::jmin (row.getWidth(), layout.arrowWidth)));
+    row.removeFromLeft (juce::jmin (row.getWidth(), layout.arrowGap));
+    row.removeFromRight (juce::jmin (row.getWidth(), layout.arrowGap));
     nameBox.setBounds (row);
 }
 
@@ -441,11 +441,11 @@ void HeaderBar::paint (juce::Graphics& g)
 void HeaderBar::paintTitle (juce::Graphics& g)
 {
     const int W = getWidth(), H = getHeight();
-    const float inner = (float) (H - 2 * topInset);
+    const float inner = (float) (H - 2 * layout.topInset);
     if (logo.isValid())
     {
-        const float y = (float) topInset + ((float) H - logoHeight) / 2.0f;
-        logoCache.draw (g, logo, { (float) leftMargin, y, widthAtHeight (logo, logoHeight), logoHeight });
+        const float y = (float) layout.topInset + ((float) H - logoHeight) / 2.0f;
+        logoCache.draw (g, logo, { (float) layout.leftMargin, y, widthAtHeight (logo, logoHeight), logoHeight });
         return;
     }
     const bool wide = W > 539;
@@ -453,8 +453,8 @@ void HeaderBar::paintTitle (juce::Graphics& g)
     if (titleAsText)
     {
         g.setFont (boldLabelFont (wide ? 20.0f : 17.0f));
-        g.drawText (displayTitle(), juce::Rectangle<float> ((float) leftMargin, (float) (2 * topInset),
-                                                            (float) (titleWidth() - leftMargin - 4), inner),
+        g.drawText (displayTitle(), juce::Rectangle<float> ((float) layout.leftMargin, (float) (2 * layout.topInset),
+                                                            (float) (titleWidth() - layout.leftMargin - 4), inner),
                     juce::Justification::centredLeft, false);
         return;
     }

@@ -82,11 +82,18 @@ public:
     float logoHeight = 27.0f;
     bool historyInMenu = false;
     bool keepPresetCase = false;
-    int extraSize = 28;
     juce::String menuNote;
-    int arrowWidth = 20, nameWidth = 106, rowHeight = 24, arrowGap = 2;
-    int leftMargin = 16, iconSize = 28, iconGap = 8, rightMargin = 16, extraGap = 8, presetGap = 8;
-    int topInset = 0;
+    // Where the header's parts sit, in design units: the margins, the icon
+    // buttons and the extra component from the right, the preset row (arrows,
+    // name box) in what is left beside the title.
+    struct Layout
+    {
+        int leftMargin = 16, rightMargin = 16, topInset = 0;
+        int iconSize = 28, iconGap = 8;
+        int extraSize = 28, extraGap = 8;
+        int arrowWidth = 20, arrowGap = 2, nameWidth = 106, rowHeight = 24, presetGap = 8;
+    };
+    Layout layout;
     // The maker's addresses in the default settings menu.
     juce::String webSite { "https://zorvane.com" };
     juce::String supportEmail { "support@zorvane.com" };

@@ -133,10 +133,10 @@ Knob::Knob (core::StateManager& state, const juce::String& parameterId, const ju
 
     switch (theme.knobStyle)
     {
-        case 2: faceImage = embeddedImage ("knob22face_png"); break;
-        case 3: faceImage = embeddedImage ("knob20face_png"); break;
-        case 4: faceImage = embeddedImage ("zuvknob_png"); break;
-        case 5:
+        case KnobStyle::lightFace: faceImage = embeddedImage ("knob22face_png"); break;
+        case KnobStyle::segmentFace: faceImage = embeddedImage ("knob20face_png"); break;
+        case KnobStyle::arcFace: faceImage = embeddedImage ("zuvknob_png"); break;
+        case KnobStyle::metalCap:
             faceImage = embeddedImage ("zuv2knobglatt_png");
             altFaceImage = embeddedImage ("zuv2knobriffel_png");
             break;
@@ -353,15 +353,15 @@ void Knob::paintStaticArt (juce::Graphics& g, juce::Rectangle<float> art)
 {
     switch (theme.knobStyle)
     {
-        case 2:
-        case 3:
-        case 4:
+        case KnobStyle::lightFace:
+        case KnobStyle::segmentFace:
+        case KnobStyle::arcFace:
             if (faceImage.isValid())
                 paintFaceImage (g, faceImage, art, false);
             else
                 paintVectorCap (g, art);
             break;
-        case 5:
+        case KnobStyle::metalCap:
         {
             const auto& image = faceImage.isValid() ? faceImage : altFaceImage;
             if (image.isValid())
@@ -430,10 +430,10 @@ void Knob::paintDynamicArt (juce::Graphics& g, juce::Rectangle<float> art, float
     const bool active = hovered || dragging;
     switch (theme.knobStyle)
     {
-        case 0:
-        case 1:
+        case KnobStyle::plainCap:
+        case KnobStyle::ringCap:
         {
-            const bool ring = theme.knobStyle == 1;
+            const bool ring = theme.knobStyle == KnobStyle::ringCap;
             paintArcs (g, art, r + 5.0f, angle, theme.track, ring ? theme.ringValue : (active ? theme.accent : theme.arc),
                        active && ! ring);
             const float dot = juce::jmax (0.085f * d, 4.5f);
@@ -442,11 +442,11 @@ void Knob::paintDynamicArt (juce::Graphics& g, juce::Rectangle<float> art, float
             g.fillEllipse (juce::Rectangle<float> (dot, dot).withCentre (p));
             break;
         }
-        case 2:
+        case KnobStyle::lightFace:
             paintArcs (g, art, r + 5.0f, angle, theme.faceTrack, theme.faceArc, false);
             paintPointerLine (g, centre, r, angle, 0.45f, 0.82f, theme.pointer.withAlpha (0.9f), true);
             break;
-        case 3:
+        case KnobStyle::segmentFace:
         {
             // Lit segments: every segment up to the value glows.
             constexpr int segments = 21;
@@ -464,7 +464,7 @@ void Knob::paintDynamicArt (juce::Graphics& g, juce::Rectangle<float> art, float
             paintPointerLine (g, centre, r, angle, 0.5f, 0.84f, theme.pointer, true);
             break;
         }
-        case 4:
+        case KnobStyle::arcFace:
             paintArcs (g, art, r + 5.0f, angle, theme.ringTrack, theme.accent, active);
             paintPointerLine (g, centre, r, angle, 0.55f, 0.84f, theme.pointer, true);
             break;

@@ -11,53 +11,44 @@ namespace zo::gui
 {
 RoundToggle::RoundToggle (core::StateManager& state, const juce::String& parameterId, Icon iconKind, Theme t,
                           const juce::String& tooltip)
-    : theme (std::move (t)), icon (iconKind), shadow (theme.shadowChip), stateManager (&state)
+    : theme (std::move (t)), icon (iconKind), shadow (theme.shadowChip)
 {
-    if (state.hasParameter (parameterId))
-    {
-        parameter = &state.getParameter (parameterId);
-        attachment = std::make_unique<juce::ParameterAttachment> (*parameter, [this] (float value) {
-            on = value > 0.5f;
-            repaint();
-        });
-        attachment->sendInitialUpdate();
-    }
-    else
-    {
+    const bool bound = binding.bind (state, parameterId, [this] (float value) {
+        on = value > 0.5f;
+        repaint();
+    });
+    if (! bound)
         setEnabled (false);
-    }
     if (tooltip.isNotEmpty())
         getProperties().set ("zoTooltip", tooltip);
-    setWantsKeyboardFocus (parameter != nullptr);
+    setWantsKeyboardFocus (bound);
 }
 
 void RoundToggle::mouseDown (const juce::MouseEvent& e)
 {
     popupClick = e.mods.isPopupMenu();
-    if (popupClick && parameter != nullptr && isEnabled())
-        showParameterMenu (*this, *parameter, *stateManager, {}, e.getScreenPosition());
+    if (popupClick && binding.isBound() && isEnabled())
+        showParameterMenu (*this, *binding.getParameter(), *binding.getState(), {}, e.getScreenPosition());
 }
 
 bool RoundToggle::keyPressed (const juce::KeyPress& key)
 {
-    return parameter != nullptr && isEnabled() && gestures::handleSwitchKey (key, *stateManager, *parameter);
+    return binding.isBound() && isEnabled() && gestures::handleSwitchKey (key, *binding.getState(), *binding.getParameter());
 }
 
 std::unique_ptr<juce::AccessibilityHandler> RoundToggle::createAccessibilityHandler()
 {
-    if (parameter == nullptr)
+    if (! binding.isBound())
         return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::unspecified);
-    return makeParameterAccessibility (*this, *stateManager, *parameter, {}, true);
+    return makeParameterAccessibility (*this, *binding.getState(), *binding.getParameter(), {}, true);
 }
 
 void RoundToggle::mouseUp (const juce::MouseEvent& e)
 {
-    if (std::exchange (popupClick, false) || parameter == nullptr || ! isEnabled()
+    if (std::exchange (popupClick, false) || ! binding.isBound() || ! isEnabled()
         || ! getLocalBounds().contains (e.getPosition()))
         return;
-    stateManager->beginUndoStep();
-    attachment->setValueAsCompleteGesture (on ? 0.0f : 1.0f);
-    stateManager->syncParameters();
+    binding.setAsOneStep (on ? 0.0f : 1.0f);
 }
 
 void RoundToggle::paint (juce::Graphics& g)

@@ -4,6 +4,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "core/StateManager.h"
+#include "gui/ParameterBinding.h"
 #include "gui/FocusRing.h"
 #include "gui/Shadows.h"
 #include "gui/Theme.h"
@@ -44,9 +45,7 @@ private:
     Theme theme;
     Icon icon;
     DropShadow shadow;
-    juce::RangedAudioParameter* parameter = nullptr;
-    core::StateManager* stateManager = nullptr;
-    std::unique_ptr<juce::ParameterAttachment> attachment;
+    ParameterBinding binding;
     bool on = false;
     bool popupClick = false;
 };

@@ -145,7 +145,7 @@ void blurImage (juce::Image& image, int radius)
 void DropShadow::setSpec (ShadowSpec newSpec)
 {
     spec = newSpec;
-    cached = {};
+    cache.image = {};
 }
 
 void DropShadow::render (juce::Graphics& g, const juce::Path& path)
@@ -153,7 +153,7 @@ void DropShadow::render (juce::Graphics& g, const juce::Path& path)
     if (spec.colour.getAlpha() == 0 || path.isEmpty())
         return;
     const float scale = devicePixelScale (g);
-    if (! cached.isValid() || std::abs (scale - cachedScale) > 0.01f || ! (path == cachedPath))
+    if (! cache.fits (path, scale))
     {
         const int blur = juce::jmax (0, (int) std::lround ((float) spec.radius * scale));
         // A one-channel mask blurs four times faster; it is drawn in the shadow's colour.
@@ -164,22 +164,21 @@ void DropShadow::render (juce::Graphics& g, const juce::Path& path)
             juce::Rectangle<float> halfArea;
             auto half = silhouette (path, juce::Colours::white, scale / 2.0f, blur / 2 + 2, halfArea, juce::Image::SingleChannel);
             blurImage (half, blur / 2);
-            cached = doubledMask (half);
-            cachedArea = halfArea;
+            cache.image = doubledMask (half);
+            cache.area = halfArea;
         }
         else
         {
-            cached = silhouette (path, juce::Colours::white, scale, blur + 2, cachedArea, juce::Image::SingleChannel);
-            blurImage (cached, blur);
+            cache.image = silhouette (path, juce::Colours::white, scale, blur + 2, cache.area, juce::Image::SingleChannel);
+            blurImage (cache.image, blur);
         }
-        cachedPath = path;
-        cachedScale = scale;
+        cache.madeFor (path, scale);
     }
     const juce::Graphics::ScopedSaveState save (g);
     g.setColour (spec.colour);
-    g.drawImageTransformed (cached, juce::AffineTransform::scale (1.0f / cachedScale)
-                                        .translated (cachedArea.getX() + (float) spec.offsetX,
-                                                     cachedArea.getY() + (float) spec.offsetY),
+    g.drawImageTransformed (cache.image, juce::AffineTransform::scale (1.0f / cache.scale)
+                                        .translated (cache.area.getX() + (float) spec.offsetX,
+                                                     cache.area.getY() + (float) spec.offsetY),
                             true);
 }
 
@@ -188,7 +187,7 @@ void InnerShadow::render (juce::Graphics& g, const juce::Path& path)
     if (spec.colour.getAlpha() == 0 || path.isEmpty())
         return;
     const float scale = devicePixelScale (g);
-    if (! cached.isValid() || std::abs (scale - cachedScale) > 0.01f || ! (path == cachedPath))
+    if (! cache.fits (path, scale))
     {
         const int blur = juce::jmax (0, (int) std::lround ((float) spec.radius * scale));
         const int margin = blur + 2 + (int) std::ceil ((float) (std::abs (spec.offsetX) + std::abs (spec.offsetY)) * scale);
@@ -209,16 +208,15 @@ void InnerShadow::render (juce::Graphics& g, const juce::Path& path)
             ig.fillPath (ring);
         }
         blurImage (inverse, blur);
-        cached = inverse;
-        cachedArea = area;
-        cachedPath = path;
-        cachedScale = scale;
+        cache.image = inverse;
+        cache.area = area;
+        cache.madeFor (path, scale);
     }
     juce::Graphics::ScopedSaveState save (g);
     g.reduceClipRegion (path);
     g.setOpacity (1.0f); // images take the current colour's opacity
-    g.drawImageTransformed (cached, juce::AffineTransform::scale (1.0f / cachedScale)
-                                        .translated (cachedArea.getX(), cachedArea.getY()));
+    g.drawImageTransformed (cache.image, juce::AffineTransform::scale (1.0f / cache.scale)
+                                        .translated (cache.area.getX(), cache.area.getY()));
 }
 
 void drawThreeSlice (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> area, int capWidth)

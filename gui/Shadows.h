@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <juce_graphics/juce_graphics.h>
 
 #include "gui/Theme.h"
@@ -12,6 +13,27 @@ void blurImage (juce::Image& image, int radius);
 
 // The device-pixel scale of a graphics context, clamped to [0.25, 8].
 float devicePixelScale (const juce::Graphics& g) noexcept;
+
+// The blurred image a path's shadow is drawn from, with the path and device
+// scale it was made for and where it goes (in component pixels).
+struct PathShadowCache
+{
+    juce::Path path;
+    float scale = 0.0f;
+    juce::Image image;
+    juce::Rectangle<float> area;
+
+    // True while the image still fits: the same path, and the scale within 0.01.
+    bool fits (const juce::Path& wanted, float wantedScale) const
+    {
+        return image.isValid() && ! (std::abs (wantedScale - scale) > 0.01f) && wanted == path;
+    }
+    void madeFor (const juce::Path& madePath, float madeScale)
+    {
+        path = madePath;
+        scale = madeScale;
+    }
+};
 
 // A soft shadow of a path's silhouette, drawn before the shape is filled. The
 // blurred image is cached and made again only when the path, its position or
@@ -28,10 +50,7 @@ public:
 
 private:
     ShadowSpec spec;
-    juce::Path cachedPath;
-    float cachedScale = 0.0f;
-    juce::Image cached;
-    juce::Rectangle<float> cachedArea; // in component pixels
+    PathShadowCache cache;
 };
 
 // A shadow cast inside a path by its own edge, as if the shape were recessed
@@ -46,10 +65,7 @@ public:
 
 private:
     ShadowSpec spec;
-    juce::Path cachedPath;
-    float cachedScale = 0.0f;
-    juce::Image cached;
-    juce::Rectangle<float> cachedArea;
+    PathShadowCache cache;
 };
 
 // Paints an image stretched horizontally with its two ends kept in proportion

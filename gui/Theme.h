@@ -16,6 +16,18 @@ struct ShadowSpec
 // Everything the kit's controls draw from: colours, sizes, flags and shadows.
 // A product builds one and every component keeps its own copy; a copy shares
 // the value typeface.
+// How a knob without plate geometry draws itself.
+enum class KnobStyle
+{
+    plainCap,    // vector cap, arcs and a pointer dot
+    ringCap,     // vector cap, arcs and dot in the ring colours
+    lightFace,   // face image, arc over a faint track, light pointer line
+    segmentFace, // face image, a ring of lit segments, pointer line
+    arcFace,     // the product's face image, arcs in the accent
+    metalCap,    // the product's metal cap, clipped round, pointer line
+};
+inline constexpr int knobStyleCount = 6;
+
 struct Theme
 {
     juce::Colour windowFill { 0xff3c3e42 };
@@ -51,7 +63,7 @@ struct Theme
     juce::Colour scrim { 0x8c3c3e42 };
     juce::Colour accentWarm { 0xffff9f45 };
     juce::Colour accentPale { 0xffffd9a6 };
-    int knobStyle = 5;
+    KnobStyle knobStyle = KnobStyle::metalCap;
     juce::Colour faceArc { 0xffff9f45 };
     juce::Colour faceTrack { 0x33f1f1f1 };
     float grain = 0.0f;

@@ -73,16 +73,16 @@ BlockParams Processor::readBlockParams() const noexcept
     p.amount = v (amount) / 100.0f;
     p.lowCut = v (lowCut);
     p.highCut = v (highCut);
-    p.freeze = v (freeze) > 0.5f ? 1 : 0;
+    p.freeze = v (freeze) > 0.5f;
     p.attack = level ? v (levelAttack) : v (attack);
     p.release = level ? v (levelRelease) : v (release);
-    p.midSide = v (mode) > 0.5f ? 1 : 0;
+    p.midSide = v (mode) > 0.5f;
     p.pan = v (pan) / 100.0f;
     // After a state load the audition stays silent until the host has been told it is off.
-    p.audition = v (scAudition) > 0.5f && ! auditionHeldOff.load (std::memory_order_relaxed) ? 1 : 0;
+    p.audition = v (scAudition) > 0.5f && ! auditionHeldOff.load (std::memory_order_relaxed);
     p.smooth = v (smooth) / 100.0f;
-    p.levelEngine = level ? 1 : 0;
-    p.delta = v (delta) > 0.5f ? 1 : 0;
+    p.levelEngine = level;
+    p.delta = v (delta) > 0.5f;
     return p;
 }
 
@@ -109,11 +109,11 @@ void Processor::sendFrozenCurve (int fromEngine) noexcept
 
 void Processor::freezeBeforeParameters (const BlockParams& p, int previousEngine) noexcept
 {
-    bool frozen = p.freeze != 0;
+    bool frozen = p.freeze;
     Curve restored {};
     if (curveToRestore.take (restored))
     {
-        if (p.freeze == 0)
+        if (! p.freeze)
         {
             frozen = false; // a restore that arrives while freeze is off is dropped
         }

@@ -206,10 +206,10 @@ TEST_F (Controls, KnobAnglesSweep270DegreesFromTheLowerLeft)
     EXPECT_NEAR (knob.currentAngle(), Knob::endAngle, 1e-4);
 
     // Painting every style, with and without art, at two scales: no crash, and something drawn.
-    for (int style = 0; style <= 5; ++style)
+    for (int style = 0; style < zo::gui::knobStyleCount; ++style)
     {
         Theme theme;
-        theme.knobStyle = style;
+        theme.knobStyle = (zo::gui::KnobStyle) style;
         Knob styled (state, "pan", "Pan", theme, true, {}, Knob::Size::large);
         styled.setBounds (0, 0, 120, 148);
         for (float scale : { 1.0f, 2.0f })

@@ -256,7 +256,7 @@ TEST_F (Header, TitleAreaFollowsTheLogoOrTheTitleMode)
     for (const auto& c : cases)
     {
         header.setBounds (0, 0, c.width, 97);
-        header.leftMargin = 13;
+        header.layout.leftMargin = 13;
         header.logoHeight = 44.0f;
         header.logo = c.withLogo ? logo : juce::Image();
         header.titleAsText = c.asText;

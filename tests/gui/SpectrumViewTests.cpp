@@ -9,6 +9,7 @@
 #include "support/ZuvRig.h"
 #include "KitTestSupport.h"
 #include "plugins/zuv/Processor.h"
+#include "plugins/zuv/engine/LevelBank.h"
 #include "plugins/zuv/ui/SpectrumView.h"
 #include "plugins/zuv/ui/ZuvLookAndFeel.h"
 #include "support/Signals.h"
@@ -20,6 +21,8 @@ using zo::plugins::zuv::numBands;
 using zo::plugins::zuv::Processor;
 using zo::plugins::zuv::ui::SpectrumView;
 namespace sp = zo::plugins::zuv::ui::spectrum;
+using Line = sp::CutLine;
+using Status = sp::Status;
 
 namespace
 {
@@ -173,33 +176,42 @@ TEST (SpectrumMaths, RawCutFollowsTheShapeBellsAndTheLevelBands)
     EXPECT_NEAR (sp::RawCut (noRate).at (bandCentre (10)), -12.0f, 1.0e-3f);
     EXPECT_NEAR (sp::RawCut (shapeFrame ({})).at (1000.0), 0.0f, 0.0f);
 
-    // Level engine: bands spread from low cut to high cut; each leaves 10^(c/20)
-    // at its centre; the sum is floored at -48 dB; bands above 0.49 fs are off.
+    // Level engine: each band leaves 10^(c/20) at the frequency the engine
+    // tunes it to; the sum is floored at -48 dB; bands the engine leaves off
+    // (above 0.49 fs) draw nothing. The frequencies come from a running level
+    // bank, so a display that drifted from the engine's layout would fail.
     struct Case
     {
         int band;
         float cut;
         float sampleRate;
-        double at;
         float expected;
     };
     const Case cases[] = {
-        { 0, -6.0f, 48000.0f, 100.0, -6.0f },
-        { 31, -20.0f, 48000.0f, 10000.0, -20.0f },
-        { 31, -60.0f, 48000.0f, 10000.0, -48.0f },
-        { 31, -130.0f, 48000.0f, 10000.0, -48.0f },
-        { 31, -20.0f, 16000.0f, 10000.0, 0.0f },
-        { 5, -0.00005f, 48000.0f, 210.0, 0.0f },
+        { 0, -6.0f, 48000.0f, -6.0f },
+        { 13, -9.0f, 48000.0f, -9.0f },
+        { 31, -20.0f, 48000.0f, -20.0f },
+        { 31, -60.0f, 48000.0f, -48.0f },
+        { 31, -130.0f, 48000.0f, -48.0f },
+        { 31, -20.0f, 16000.0f, 0.0f },
+        { 5, -0.00005f, 48000.0f, 0.0f },
     };
     for (const auto& c : cases)
     {
+        zo::plugins::zuv::LevelBank bank;
+        bank.setEdgeTargets (100.0f, 10000.0f);
+        bank.prepare (c.sampleRate);
+        const double tuned = bank.bandFrequency (c.band);
+        EXPECT_EQ (bank.isBandEnabled (c.band), c.sampleRate > 30000.0f) << c.band;
+
         DisplayFrame f;
         f.flags = DisplayFrame::levelEngine;
         f.lowCut = 100.0f;
         f.highCut = 10000.0f;
         f.sampleRate = c.sampleRate;
         f.cut[c.band] = c.cut;
-        EXPECT_NEAR (sp::RawCut (f).at (c.at), c.expected, 1.0e-3f) << c.band << " " << c.cut << " " << c.sampleRate;
+        EXPECT_NEAR (sp::RawCut (f).at (std::min (tuned, 0.49 * c.sampleRate)), c.expected, 1.0e-3f)
+            << c.band << " " << c.cut << " " << c.sampleRate;
     }
 }
 
@@ -278,22 +290,22 @@ TEST (SpectrumMaths, HitTestTakesTheNearerLineWithinFivePixels)
     {
         float x, y;
         std::optional<float> low, high;
-        int expected;
+        Line expected;
     };
     const Case cases[] = {
-        { 102.0f, 100.0f, 100.0f, 600.0f, 1 },  { 597.0f, 100.0f, 100.0f, 600.0f, 2 },
-        { 300.0f, 100.0f, 100.0f, 600.0f, 0 },  { 105.5f, 100.0f, 100.0f, 600.0f, 0 },
-        { 102.0f, 30.0f, 100.0f, 600.0f, 0 },   { 102.0f, 300.0f, 100.0f, 600.0f, 0 }, // above, below the plot
-        { 303.0f, 100.0f, 300.0f, 306.0f, 1 },  { 304.0f, 100.0f, 300.0f, 306.0f, 2 }, // tie goes to low
-        { 299.0f, 100.0f, 300.0f, 300.3f, 1 },  { 300.0f, 100.0f, 300.0f, 300.3f, 1 }, // on top of each other:
-        { 300.1f, 100.0f, 300.0f, 300.3f, 2 },  { 296.0f, 100.0f, 300.3f, 300.0f, 1 }, // each keeps its side
-        { -4.0f, 100.0f, 0.0f, 600.0f, 1 },     { -6.0f, 100.0f, 0.0f, 600.0f, 0 },    // beside the plot
-        { 100.0f, 100.0f, std::nullopt, 100.0f, 2 }, { 100.0f, 100.0f, 100.0f, std::nullopt, 1 },
-        { 100.0f, 100.0f, std::nullopt, std::nullopt, 0 },
+        { 102.0f, 100.0f, 100.0f, 600.0f, Line::low },  { 597.0f, 100.0f, 100.0f, 600.0f, Line::high },
+        { 300.0f, 100.0f, 100.0f, 600.0f, Line::none },  { 105.5f, 100.0f, 100.0f, 600.0f, Line::none },
+        { 102.0f, 30.0f, 100.0f, 600.0f, Line::none },   { 102.0f, 300.0f, 100.0f, 600.0f, Line::none }, // above, below the plot
+        { 303.0f, 100.0f, 300.0f, 306.0f, Line::low },  { 304.0f, 100.0f, 300.0f, 306.0f, Line::high }, // tie goes to low
+        { 299.0f, 100.0f, 300.0f, 300.3f, Line::low },  { 300.0f, 100.0f, 300.0f, 300.3f, Line::low }, // on top of each other:
+        { 300.1f, 100.0f, 300.0f, 300.3f, Line::high },  { 296.0f, 100.0f, 300.3f, 300.0f, Line::low }, // each keeps its side
+        { -4.0f, 100.0f, 0.0f, 600.0f, Line::low },     { -6.0f, 100.0f, 0.0f, 600.0f, Line::none },    // beside the plot
+        { 100.0f, 100.0f, std::nullopt, 100.0f, Line::high }, { 100.0f, 100.0f, 100.0f, std::nullopt, Line::low },
+        { 100.0f, 100.0f, std::nullopt, std::nullopt, Line::none },
     };
     for (const auto& c : cases)
         EXPECT_EQ (sp::hitTest ({ c.x, c.y }, plot, c.low, c.high), c.expected) << c.x << ", " << c.y;
-    EXPECT_EQ (sp::hitTest ({ 1.0f, 100.0f }, plot.withWidth (1.5f), 1.0f, 1.0f), 0) << "no room to grab";
+    EXPECT_EQ (sp::hitTest ({ 1.0f, 100.0f }, plot.withWidth (1.5f), 1.0f, 1.0f), Line::none) << "no room to grab";
 }
 
 TEST (SpectrumMaths, ShadingLeavesOutExactlyWhatTheCutCanReach)
@@ -390,15 +402,15 @@ TEST_F (SpectrumViewTest, HoverReadsFrequencyAndCutOrTheLineUnderThePointer)
         float x, y;
         bool comma;
         juce::String text;
-        int line;
+        Line line;
     };
     const Case cases[] = {
-        { 400.0f, 150.0f, false, "632 Hz" + dot + "0.0 dB", 0 },
-        { 200.0f, 150.0f, false, "112 Hz" + dot + "0.0 dB", 0 },
-        { 600.0f, 150.0f, true, "3,6 kHz" + dot + "0,0 dB", 0 },
-        { 3.0f, 150.0f, false, "LOW CUT" + dot + "20 Hz", 1 },     // the low cut line sits on the left edge
-        { 797.0f, 150.0f, false, "HIGH CUT" + dot + "20.0 kHz", 2 }, // the high cut line on the right edge
-        { 400.0f, 20.0f, false, "", 0 },                           // in the legend row: no read-out
+        { 400.0f, 150.0f, false, "632 Hz" + dot + "0.0 dB", Line::none },
+        { 200.0f, 150.0f, false, "112 Hz" + dot + "0.0 dB", Line::none },
+        { 600.0f, 150.0f, true, "3,6 kHz" + dot + "0,0 dB", Line::none },
+        { 3.0f, 150.0f, false, "LOW CUT" + dot + "20 Hz", Line::low },     // the low cut line sits on the left edge
+        { 797.0f, 150.0f, false, "HIGH CUT" + dot + "20.0 kHz", Line::high }, // the high cut line on the right edge
+        { 400.0f, 20.0f, false, "", Line::none },                           // in the legend row: no read-out
     };
     for (const auto& c : cases)
     {
@@ -411,7 +423,7 @@ TEST_F (SpectrumViewTest, HoverReadsFrequencyAndCutOrTheLineUnderThePointer)
     move (400.0f, 150.0f);
     view->mouseExit (at (900.0f, 150.0f));
     EXPECT_EQ (view->readout(), "");
-    EXPECT_EQ (view->highlightedLine(), 0);
+    EXPECT_EQ (view->highlightedLine(), Line::none);
 
     // Lines moved elsewhere follow their parameters.
     setPlain ("lowCut", 1000.0f);
@@ -499,10 +511,10 @@ TEST_F (SpectrumViewTest, NoSidechainBusShowsAndNoSignalCountsOnlyAfterOneAndAHa
     struct Step
     {
         double at;
-        int status;
+        Status status;
         juce::String line;
     };
-    const Step steps[] = { { 0.0, 3, noBusText }, { 1499.0, 3, noBusText }, { 1500.0, 2, "" }, { 4000.0, 2, "" } };
+    const Step steps[] = { { 0.0, Status::noBus, noBusText }, { 1499.0, Status::noBus, noBusText }, { 1500.0, Status::noSignal, "" }, { 4000.0, Status::noSignal, "" } };
     for (const auto& s : steps)
     {
         view->tick (t0 + s.at);
@@ -513,12 +525,12 @@ TEST_F (SpectrumViewTest, NoSidechainBusShowsAndNoSignalCountsOnlyAfterOneAndAHa
     // The track plays (it is what ZUV listens to): the silence count starts over.
     run (0.1, 0.3f, 0.0f);
     view->tick (t0 + 5000.0);
-    EXPECT_EQ (view->status(), 3);
+    EXPECT_EQ (view->status(), Status::noBus);
     view->tick (t0 + 7000.0);
-    EXPECT_EQ (view->status(), 3) << "no new frame, still the same signal";
+    EXPECT_EQ (view->status(), Status::noBus) << "no new frame, still the same signal";
 
     SpectrumView::Texts german;
-    german.status[3] = "kein sidechain-bus";
+    german.status[(size_t) Status::noBus] = "kein sidechain-bus";
     view->setTexts (german);
     EXPECT_EQ (view->statusText(), "kein sidechain-bus");
     EXPECT_EQ (view->statusLineText(), "kein sidechain-bus");
@@ -534,7 +546,7 @@ TEST_F (SpectrumViewTest, StatusFollowsFreezeAuditionAndASidechainThatStops)
 
     double now = juce::Time::getMillisecondCounterHiRes();
     view->tick (now);
-    EXPECT_EQ (view->status(), 4);
+    EXPECT_EQ (view->status(), Status::listening);
     EXPECT_EQ (view->statusLineText(), "") << "listening needs no words";
     EXPECT_NE (view->maxText(), "MAX 0 dB") << "the tone is cut";
     move (xAt (1100.0f), 150.0f);
@@ -545,14 +557,14 @@ TEST_F (SpectrumViewTest, StatusFollowsFreezeAuditionAndASidechainThatStops)
     {
         const char* id;
         float value;
-        int status;
+        Status status;
         juce::String line;
     };
     const Step steps[] = {
-        { "freeze", 1.0f, 1, "" },                 // shown by the legend and the cream cut
-        { "scAudition", 1.0f, 0, auditionText },   // audition outranks freeze
-        { "freeze", 0.0f, 0, auditionText },
-        { "scAudition", 0.0f, 4, "" },
+        { "freeze", 1.0f, Status::frozen, "" },                 // shown by the legend and the cream cut
+        { "scAudition", 1.0f, Status::audition, auditionText },   // audition outranks freeze
+        { "freeze", 0.0f, Status::audition, auditionText },
+        { "scAudition", 0.0f, Status::listening, "" },
     };
     for (const auto& s : steps)
     {
@@ -569,7 +581,7 @@ TEST_F (SpectrumViewTest, StatusFollowsFreezeAuditionAndASidechainThatStops)
     for (const double later : { 0.0, 1499.0, 1500.0 })
     {
         view->tick (stopped + later);
-        EXPECT_EQ (view->status(), later < 1500.0 ? 4 : 2) << later;
+        EXPECT_EQ (view->status(), later < 1500.0 ? Status::listening : Status::noSignal) << later;
         EXPECT_EQ (view->statusLineText(), "") << later;
     }
 

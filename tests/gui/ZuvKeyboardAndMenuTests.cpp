@@ -13,6 +13,7 @@
 
 using zo::plugins::zuv::Editor;
 using zo::plugins::zuv::Processor;
+using Line = zo::plugins::zuv::ui::spectrum::CutLine;
 
 namespace
 {
@@ -189,8 +190,8 @@ TEST_F (ZuvKeyboard, TabReachesEveryControlInReadingOrderEachWithANameAndAValue)
         const auto walk = tabWalk();
 
         std::vector<juce::Component*> expected { &header.previousButton, &header.nameBox, &header.nextButton, c.bypass,
-                                                 &header.helpButton, &header.settingsButton, spectrum.handleOf (1),
-                                                 spectrum.handleOf (2), c.freeze, c.lowCut, c.amount, c.highCut,
+                                                 &header.helpButton, &header.settingsButton, spectrum.handleOf (Line::low),
+                                                 spectrum.handleOf (Line::high), c.freeze, c.lowCut, c.amount, c.highCut,
                                                  c.advanced, c.pan, c.mode };
         for (auto* control : level ? std::vector<juce::Component*> { c.levelAttack, c.levelRelease }
                                    : std::vector<juce::Component*> { c.attack, c.release, c.smooth })
@@ -225,8 +226,8 @@ TEST_F (ZuvKeyboard, TabReachesEveryControlInReadingOrderEachWithANameAndAValue)
         const char* title;
         const char* value;
     };
-    for (const auto& s : { Spoken { c.amount, "Amount", "15 %" }, Spoken { spectrum.handleOf (1), "Low cut", "200 Hz" },
-                           Spoken { spectrum.handleOf (2), "High cut", "5.0 kHz" }, Spoken { c.freeze, "Freeze", "Off" } })
+    for (const auto& s : { Spoken { c.amount, "Amount", "15 %" }, Spoken { spectrum.handleOf (Line::low), "Low cut", "200 Hz" },
+                           Spoken { spectrum.handleOf (Line::high), "High cut", "5.0 kHz" }, Spoken { c.freeze, "Freeze", "Off" } })
     {
         auto* handler = s.control->getAccessibilityHandler();
         ASSERT_NE (handler, nullptr);
@@ -291,7 +292,7 @@ TEST_F (ZuvKeyboard, KeysNudgeResetAndToggleLikeTheMouse)
     EXPECT_TRUE (editor->isAdvancedOpen());
 
     // A cut line moves like a knob but, as with the mouse, never past the other line.
-    auto* low = editor->getSpectrum().handleOf (1);
+    auto* low = editor->getSpectrum().handleOf (Line::low);
     low->grabKeyboardFocus();
     press (juce::KeyPress::rightKey);
     EXPECT_GT (plain ("lowCut"), 200.0f);
@@ -359,8 +360,8 @@ TEST_F (ZuvKeyboard, RightClickOpensTheHostsMenuForEachControlsParameter)
         { c.audition, "scAudition" },
         { c.delta, "delta" },
         { c.bypass, "bypass" },
-        { spectrum.handleOf (1), "lowCut" },
-        { spectrum.handleOf (2), "highCut" },
+        { spectrum.handleOf (Line::low), "lowCut" },
+        { spectrum.handleOf (Line::high), "highCut" },
     };
     ASSERT_TRUE (c.levelAttack->isShowing()) << "the level engine runs by default";
     for (const auto& each : cases)
@@ -368,7 +369,7 @@ TEST_F (ZuvKeyboard, RightClickOpensTheHostsMenuForEachControlsParameter)
         SCOPED_TRACE (each.parameterId);
         const auto before = state().getParameter (each.parameterId).getValue();
         host.asked.clear();
-        auto* clicked = each.control == spectrum.handleOf (1) || each.control == spectrum.handleOf (2)
+        auto* clicked = each.control == spectrum.handleOf (Line::low) || each.control == spectrum.handleOf (Line::high)
                           ? static_cast<juce::Component*> (&spectrum) : each.control;
         const auto at = clicked->getLocalPoint (each.control, target (*each.control));
         click (*clicked, at, juce::ModifierKeys::rightButtonModifier);
@@ -401,7 +402,7 @@ TEST_F (ZuvKeyboard, WithoutAHostMenuOurOwnMenuResetsOrTypesAValue)
 
     // The second item opens the value field; on a cut line it is the matching knob's.
     auto& spectrum = editor->getSpectrum();
-    auto* high = spectrum.handleOf (2);
+    auto* high = spectrum.handleOf (Line::high);
     click (spectrum, spectrum.getLocalPoint (high, target (*high)), juce::ModifierKeys::rightButtonModifier);
     ASSERT_TRUE (chooseMenuItem (2));
     EXPECT_TRUE (c.highCut->chip->isEditing());

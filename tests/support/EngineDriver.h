@@ -19,13 +19,17 @@ struct EngineDriver
     }
 
     // main is processed in place; sidechain channels may be empty (no sidechain bus).
-    void run (std::vector<std::vector<float>>& main, const std::vector<std::vector<float>>& sidechain)
+    // Kept out of line: inlined into a test with one channel, GCC 12 warns
+    // about the second channel the loop never reaches.
+    [[gnu::noinline]] void run (std::vector<std::vector<float>>& main, const std::vector<std::vector<float>>& sidechain)
     {
         const int total = (int) main[0].size();
         for (int pos = 0; pos < total; pos += blockSize)
         {
             const int n = std::min (blockSize, total - pos);
-            float* m[2] = { main[0].data() + pos, main.size() > 1 ? main[1].data() + pos : nullptr };
+            float* m[2] = { nullptr, nullptr };
+            for (size_t c = 0; c < main.size() && c < 2; ++c)
+                m[c] = main[c].data() + pos;
             const float* s[2] = { nullptr, nullptr };
             for (size_t c = 0; c < sidechain.size() && c < 2; ++c)
                 s[c] = sidechain[c].data() + pos;

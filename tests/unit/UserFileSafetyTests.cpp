@@ -148,7 +148,9 @@ TEST_F (UserFiles, OddEntriesInThePresetFolderAreSkippedNeverDecodedOrWaitedOn)
     writePreset ("Fine.zopreset", 55);
     writeRawName (folder(), "Voix \xe0 la radio.zopreset", "<PARAMS/>");
     // Long enough that the bad decoding overran the heap.
-    writeRawName (folder(), "Chanson fran\xe7" "aise " + std::string (60, '\xe9') + ".zopreset", "<PARAMS/>");
+    std::string longName ("Chanson fran\xe7" "aise ");
+    longName.append (60, '\xe9').append (".zopreset");
+    writeRawName (folder(), longName, "<PARAMS/>");
     ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (folder().getChildFile ("Zero.zopreset"), true));
     ASSERT_EQ (::mkfifo (folder().getChildFile ("Pipe.zopreset").getFullPathName().toRawUTF8(), 0644), 0);
     ASSERT_TRUE (folder().getChildFile ("Folder.zopreset").createDirectory());

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Renders the ZUV editor's plate art into resources/.
+"""Renders the ZUV editor's plate art into resources/zuv/.
 
 The editor draws a photograph-like front plate and puts its controls on it at
 fixed places; this script paints that plate and the pictures the controls use:
@@ -1248,7 +1248,7 @@ def main(argv):
         i = args.index("--preview")
         preview = Path(args[i + 1])
         del args[i:i + 2]
-    resources = Path(args[0]) if args else REPO / "resources"
+    resources = Path(args[0]) if args else REPO / "resources" / "zuv"
     render_all(resources)
     if preview is not None:
         sys.dont_write_bytecode = True

@@ -138,7 +138,7 @@ juce::Component* controlNamed (zo::plugins::zuv::Editor& editor, const juce::Str
         { "attack", c.attack }, { "release", c.release }, { "levelAttack", c.levelAttack },
         { "levelRelease", c.levelRelease }, { "smooth", c.smooth }, { "freeze", c.freeze }, { "mode", c.mode },
         { "scAudition", c.audition }, { "delta", c.delta }, { "bypass", c.bypass }, { "advanced", c.advanced },
-        { "lowCutLine", editor.getSpectrum().handleOf (1) }, { "highCutLine", editor.getSpectrum().handleOf (2) },
+        { "lowCutLine", editor.getSpectrum().handleOf (zo::plugins::zuv::ui::spectrum::CutLine::low) }, { "highCutLine", editor.getSpectrum().handleOf (zo::plugins::zuv::ui::spectrum::CutLine::high) },
         { "help", &editor.getHeader().helpButton }, { "menu", &editor.getHeader().settingsButton },
         { "preset", &editor.getHeader().nameBox }, { "previousPreset", &editor.getHeader().previousButton },
     };
@@ -197,8 +197,8 @@ int render (const Options& options)
     if (options.kit)
     {
         zo::gui::Theme theme;
-        if (options.knobStyle >= 0)
-            theme.knobStyle = options.knobStyle;
+        if (options.knobStyle >= 0 && options.knobStyle < zo::gui::knobStyleCount)
+            theme.knobStyle = (zo::gui::KnobStyle) options.knobStyle;
         editor = std::make_unique<zo::gui::GenericEditor> (processor, theme);
         editor->setLanguage (zo::gui::i18n::languageFromText (options.language));
     }

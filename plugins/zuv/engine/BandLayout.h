@@ -8,10 +8,32 @@ namespace zo::plugins::zuv
 // shape engine, the display frame and the spectrum view all index them alike.
 inline constexpr int numBands = 32;
 
+// The frequency axis every part of ZUV shares: 20 Hz to 20 kHz (a ratio of
+// 1000), logarithmic. A proportion runs from 0 at 20 Hz to 1 at 20 kHz.
+inline constexpr double lowestFrequency = 20.0;
+inline constexpr double highestFrequency = 20000.0;
+
+inline double proportionOfFrequency (double hz) noexcept
+{
+    return std::log (hz / lowestFrequency) / std::log (highestFrequency / lowestFrequency);
+}
+
+inline double frequencyOfProportion (double proportion) noexcept
+{
+    return lowestFrequency * std::pow (highestFrequency / lowestFrequency, proportion);
+}
+
 // Centre of band i: 20 * 1000^((i + 0.5) / 32) Hz.
 inline double bandCentre (int band) noexcept
 {
-    return 20.0 * std::pow (1000.0, (band + 0.5) / numBands);
+    return frequencyOfProportion ((band + 0.5) / numBands);
+}
+
+// Where a frequency sits between the band centres: 0 at band 0's centre,
+// 1 at band 1's, and so on (the inverse of bandCentre).
+inline double bandPosition (double hz) noexcept
+{
+    return numBands * proportionOfFrequency (hz) - 0.5;
 }
 
 // Band that a frequency in [20, 20000) Hz falls into, or -1.
@@ -21,5 +43,12 @@ inline int bandOfFrequency (float hz) noexcept
         return -1;
     const int band = (int) std::floor (32.0f * std::log (hz / 20.0f) / std::log (1000.0f));
     return band < 0 ? 0 : (band > numBands - 1 ? numBands - 1 : band);
+}
+
+// Filters are tuned no higher than 0.49 of the sample rate: above it the
+// warped tangent runs away; bands beyond it are left out.
+inline double highestTunedFrequency (double sampleRate) noexcept
+{
+    return 0.49 * sampleRate;
 }
 } // namespace zo::plugins::zuv

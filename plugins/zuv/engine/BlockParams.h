@@ -8,14 +8,14 @@ struct BlockParams
     float amount = 0.0f;   // 0..1
     float lowCut = 0.0f;   // Hz
     float highCut = 0.0f;  // Hz
-    int freeze = 0;
+    bool freeze = false;
     float attack = 10.0f;  // ms, of the active engine
     float release = 150.0f;
-    int midSide = 0;
+    bool midSide = false;  // false: left/right
     float pan = 0.0f;      // -1..1
-    int audition = 0;
+    bool audition = false; // the output is the sidechain as the engine hears it
     float smooth = 0.3f;   // 0..1
-    int levelEngine = 0;
-    int delta = 0;         // 1: the output is what the cut removes (input - output)
+    bool levelEngine = false; // false: the shape engine
+    bool delta = false;    // the output is what the cut removes (input - output)
 };
 } // namespace zo::plugins::zuv

@@ -1,5 +1,6 @@
 #include "plugins/zuv/engine/CutEngine.h"
 
+#include "plugins/zuv/engine/BandLayout.h"
 #include "plugins/zuv/engine/dsp/Units.h"
 
 #include <algorithm>
@@ -99,7 +100,7 @@ void CutEngine::setParameters (const BlockParams& p) noexcept
         }
     }
 
-    bank (current).setFreeze (p.freeze != 0);
+    bank (current).setFreeze (p.freeze);
     if (! fading)
         bank (other).releaseFreeze();
 
@@ -130,7 +131,7 @@ void CutEngine::setDetectorFrequencies (float low, float high) noexcept
 
 void CutEngine::filterDetector (const float* d0, const float* d1, int count) noexcept
 {
-    const float limit = (float) (0.49 * sampleRate);
+    const float limit = (float) highestTunedFrequency (sampleRate);
     const float newLow = std::clamp (params.lowCut, 5.0f, limit);
     const float newHigh = std::clamp (params.highCut, 5.0f, limit);
     const float oldLow = highPassSet, oldHigh = lowPassSet;

@@ -15,14 +15,14 @@ namespace
 {
 float followerCoefficient (float timeMs, double scale, double sampleRate) noexcept
 {
-    return (float) (1.0 - std::exp (-1.0 / (std::max ((double) timeMs, 0.001) * scale * 0.001 * sampleRate)));
+    return (float) dsp::onePoleCoefficient (1.0, std::max ((double) timeMs, 0.001) * scale * 0.001 * sampleRate);
 }
 } // namespace
 
 void LevelBank::prepare (double rate)
 {
     sampleRate = rate;
-    glideCoeff = 1.0 - std::exp (-dsp::tickLength / (edgeGlideSeconds * rate));
+    glideCoeff = dsp::onePoleCoefficient (dsp::tickLength, edgeGlideSeconds * rate);
     envSmoothCoeff = followerCoefficient ((float) envelopeSmoothingMs, 1.0, rate);
     depth.setRate ((float) (depthGlidePerSample * 48000.0 / rate));
     heldShare.setLength (freezeGlideSeconds, rate);
@@ -67,7 +67,7 @@ void LevelBank::setParameters (const BlockParams& p, bool isActiveBank) noexcept
     if (isActiveBank)
         setTimes (p.attack, p.release);
     pan = p.pan;
-    midSide = p.midSide != 0;
+    midSide = p.midSide;
 }
 
 void LevelBank::setAmount (float newAmount) noexcept
@@ -126,16 +126,24 @@ void LevelBank::clearFreeze() noexcept
     heldShare.setTarget (0.0f);
 }
 
+LevelBank::Layout LevelBank::layoutFor (double lowCut, double highCut) noexcept
+{
+    Layout layout;
+    layout.low = std::max ((float) lowCut, 1.0f);
+    layout.high = std::max ((float) highCut, layout.low + 1.0f);
+    layout.q = qZeroRange + (qFullRange - qZeroRange) * std::min (qRange, (double) (layout.high - layout.low)) / qRange;
+    return layout;
+}
+
 void LevelBank::computeLayout() noexcept
 {
-    const float lo = std::max ((float) edgeLow, 1.0f);
-    const float hi = std::max ((float) edgeHigh, lo + 1.0f);
-    Q = qZeroRange + (qFullRange - qZeroRange) * std::min (qRange, (double) (hi - lo)) / qRange;
+    const auto layout = layoutFor (edgeLow, edgeHigh);
+    Q = layout.q;
     k = 1.0 / Q;
-    const double limit = 0.49 * sampleRate;
+    const double limit = highestTunedFrequency (sampleRate);
     for (int i = 0; i < numBands; ++i)
     {
-        const double f = lo * std::pow ((double) hi / lo, i / 31.0);
+        const double f = layout.frequency (i);
         frequency[(size_t) i] = f;
         enabled[(size_t) i] = f <= limit ? 1.0f : 0.0f;
         g[(size_t) i] = dsp::svfWarp (std::min (f, limit), sampleRate);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 
 #include "plugins/zuv/engine/BandLayout.h"
 #include "plugins/zuv/engine/CutBank.h"
@@ -17,14 +18,36 @@ namespace zo::plugins::zuv
 class LevelBank final : public CutBank
 {
 public:
+    // The cut's depth at 100 % amount (it grows with the amount squared).
     static constexpr float depthFactor = 75.0f;
-    static constexpr double timeScale = 1.5915494;
-    static constexpr double envelopeSmoothingMs = 0.6366197;
-    static constexpr double qFullRange = 1.4142136;
-    static constexpr double qZeroRange = 5.4142136;
-    static constexpr double qRange = 19980.0;
+    // The followers' time constants are the set attack and release times
+    // times 5/π; the envelopes are then smoothed once more over 2/π ms. Both
+    // are written to seven places, as the engine has always run them.
+    static constexpr double timeScale = 1.5915494;          // 5/π
+    static constexpr double envelopeSmoothingMs = 0.6366197; // 2/π
+    // The bands narrow as the cut lines close in: Q is √2 when the lines are
+    // 19980 Hz or more apart (20 Hz to 20 kHz) and grows linearly to 4 + √2
+    // as they meet.
+    static constexpr double qFullRange = 1.4142136;  // √2
+    static constexpr double qZeroRange = 5.4142136;  // 4 + √2
+    static constexpr double qRange = 19980.0;        // Hz
+    // The audition is normalised so that the summed bands peak at +12 dB
+    // (10^(12/20) to five figures), and never gains more than 0.25.
     static constexpr float auditionGainCap = 0.25f;
     static constexpr float auditionPeak = 3.9811f;
+
+    // The bands between two cut lines: the edges as the bands use them (at
+    // least 1 Hz, and 1 Hz apart), the Q they share, and the band
+    // frequencies, evenly spread in log frequency from the low edge to the
+    // high one. The engine and its display both lay the bands out here.
+    struct Layout
+    {
+        float low = 20.0f, high = 20000.0f;
+        double q = qFullRange;
+
+        double frequency (int band) const noexcept { return low * std::pow ((double) high / low, band / (numBands - 1.0)); }
+    };
+    static Layout layoutFor (double lowCut, double highCut) noexcept;
     // Glides that keep parameter changes from clicking: the depth (at most
     // this log step per sample, about 45 ms from 0 to 100 %), the move between
     // held and live envelopes, the pan weights (a full unit of weight per this

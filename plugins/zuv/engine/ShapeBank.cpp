@@ -14,7 +14,7 @@ namespace
 float smootherCoefficient (float timeMs, double sampleRate) noexcept
 {
     const double perTick = timeMs * 0.001 * sampleRate / dsp::tickLength;
-    return (timeMs > 0.0f && sampleRate > 0.0 && perTick > 0.0) ? (float) std::exp (-1.0 / perTick) : 0.0f;
+    return (timeMs > 0.0f && sampleRate > 0.0 && perTick > 0.0) ? (float) dsp::onePolePole (1.0, perTick) : 0.0f;
 }
 } // namespace
 
@@ -27,7 +27,7 @@ ShapeBank::ShapeBank()
 void ShapeBank::prepare (double rate, int fftSize)
 {
     sampleRate = rate;
-    const double nyquistLimit = 0.49 * rate;
+    const double nyquistLimit = highestTunedFrequency (rate);
 
     cascade.prepare (rate);
     bellSolver::buildInteractionTable (rate, (double) bellQ, interactionTable.data());
@@ -45,7 +45,7 @@ void ShapeBank::prepare (double rate, int fftSize)
 
     // The reference falls by 40 dB per second, frame by frame.
     decayPerFrame = (float) ((fftSize / 4) * 40.0 / rate);
-    glideCoeff = (float) (1.0 - std::exp (-dsp::tickLength / (0.005 * rate)));
+    glideCoeff = (float) dsp::onePoleCoefficient (dsp::tickLength, 0.005 * rate);
     amountStep = (float) (dsp::tickLength / (amountGlideSeconds * rate));
     lastLowCut = lastHighCut = -1.0f;
     reset();

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "gui/Resources.h"
+#include "plugins/zuv/ui/ZuvImages.h"
 #include "gui/Shadows.h"
 #include "plugins/zuv/ui/ZuvFonts.h"
 #include "plugins/zuv/ui/ZuvPalette.h"
@@ -32,12 +32,12 @@ void drawInto (juce::Graphics& g, const juce::Image& image, juce::Rectangle<floa
 Backdrop::Backdrop()
 {
     setInterceptsMouseClicks (false, false);
-    plate = gui::embeddedImage ("zuv2plate_jpg");
-    extension = gui::embeddedImage ("zuv2erweiterung_jpg");
-    screwLeft = gui::embeddedImage ("zuv2schraubel_png");
-    screwRight = gui::embeddedImage ("zuv2schrauber_png");
-    wordAmount = gui::embeddedImage ("zuv2wortstaerke_png");
-    wordAdvanced = gui::embeddedImage ("zuv2worterweitert_png");
+    plate = zuvImage ("zuv2plate_jpg");
+    extension = zuvImage ("zuv2erweiterung_jpg");
+    screwLeft = zuvImage ("zuv2schraubel_png");
+    screwRight = zuvImage ("zuv2schrauber_png");
+    wordAmount = zuvImage ("zuv2wortstaerke_png");
+    wordAdvanced = zuvImage ("zuv2worterweitert_png");
 }
 
 void Backdrop::setPlateHeaderHeight (int height)

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "gui/Resources.h"
+#include "plugins/zuv/ui/ZuvImages.h"
 #include "plugins/zuv/ui/GlassDrawing.h"
 
 namespace zo::plugins::zuv::ui
@@ -20,7 +20,7 @@ bool isEnabledWithParent (const juce::Component& c)
 
 CapsuleButton::CapsuleButton (const juce::String& name, const gui::Theme& t)
     : juce::Button (name), theme (&t), outerShadow (t.shadowChip), innerShadow (t.shadowKnobNear),
-      capsuleImage (gui::embeddedImage ("zuv2capsule_png"))
+      capsuleImage (zuvImage ("zuv2capsule_png"))
 {
 }
 

@@ -1,11 +1,12 @@
 #include "plugins/zuv/ui/Editor.h"
 
 #include "core/Platform.h"
-#include "gui/Resources.h"
+#include "plugins/zuv/ui/ZuvImages.h"
 #include "gui/UserSettings.h"
 #include "gui/ValueChip.h"
 #include "plugins/zuv/Params.h"
 #include "plugins/zuv/Processor.h"
+#include "plugins/zuv/engine/BandLayout.h"
 #include "plugins/zuv/ui/PresetListSkin.h"
 #include "plugins/zuv/ui/ProductSettings.h"
 #include "core/WebAddress.h"
@@ -30,8 +31,27 @@ juce::Rectangle<float> plateToBody (juce::Rectangle<float> plate)
 }
 
 // The cut knobs travel logarithmically from 20 Hz to 20 kHz.
-double cutToProportion (double hz) { return std::log (juce::jlimit (20.0, 20000.0, hz) / 20.0) / std::log (1000.0); }
-double cutFromProportion (double proportion) { return 20.0 * std::pow (1000.0, proportion); }
+// The header on the plate: large icon keys with the bypass key beside them,
+// a wide preset row of tall arrows and name box, no gaps.
+gui::HeaderBar::Layout headerLayout()
+{
+    gui::HeaderBar::Layout layout;
+    layout.topInset = 5;
+    layout.leftMargin = 13;
+    layout.iconSize = 40;
+    layout.iconGap = 17;
+    layout.rightMargin = 76;
+    layout.extraGap = 18;
+    layout.presetGap = 0;
+    layout.arrowWidth = 30;
+    layout.nameWidth = 130;
+    layout.rowHeight = 57;
+    layout.arrowGap = 0;
+    return layout;
+}
+
+double cutToProportion (double hz) { return proportionOfFrequency (juce::jlimit (lowestFrequency, highestFrequency, hz)); }
+double cutFromProportion (double proportion) { return frequencyOfProportion (proportion); }
 
 constexpr float smallKnobXs[] = { 239.3f, 368.2f, 497.0f, 625.9f };
 constexpr float advancedRowY = 593.0f;
@@ -82,13 +102,7 @@ Editor::Editor (Processor& p)
     for (auto* hidden : { (juce::Component*) &header.undoButton, (juce::Component*) &header.redoButton,
                           (juce::Component*) &header.slotA, (juce::Component*) &header.slotB })
         hidden->setVisible (false);
-    header.topInset = 5;
-    header.leftMargin = 13;
-    header.iconSize = 40;
-    header.iconGap = 17;
-    header.rightMargin = 76;
-    header.extraGap = 18;
-    header.presetGap = 0;
+    header.layout = headerLayout();
     header.menuNote = product::byline;
     header.keepPresetCase = true;
     header.webSite = product::webSite;
@@ -118,10 +132,6 @@ Editor::Editor (Processor& p)
 
     header.setIconSkin (&iconSkin);
     header.setPresetSkin (&presetSkin);
-    header.arrowWidth = 30;
-    header.nameWidth = 130;
-    header.rowHeight = 57;
-    header.arrowGap = 0;
 
     bypassButton = std::make_unique<ui::RoundButton> ("bypass", 0, theme, fromField (texts->bypassTip));
     bypassButton->attachTo (state, params::id::bypass, true);
@@ -150,10 +160,10 @@ Editor::Editor (Processor& p)
         knob->repaint();
     }
 
-    smallKnobImage = gui::embeddedImage ("zuv2knopfklein_png");
-    smallKeyImage = gui::embeddedImage ("zuv2tasteklein_png");
-    windowImage = gui::embeddedImage ("zuv2fenster_png");
-    ringImage = gui::embeddedImage ("zuv2ringan_png");
+    smallKnobImage = ui::zuvImage ("zuv2knopfklein_png");
+    smallKeyImage = ui::zuvImage ("zuv2tasteklein_png");
+    windowImage = ui::zuvImage ("zuv2fenster_png");
+    ringImage = ui::zuvImage ("zuv2ringan_png");
 
     auto smallTheme = theme;
     smallTheme.valueSize = 13.752f;
@@ -199,7 +209,9 @@ Editor::Editor (Processor& p)
 
     engineChoice = std::make_unique<ui::EngineChoice> (state, params::id::engine, [this] (int) { updateEngineControls(); });
 
-    spectrum->onTypeCut = [this] (int line) { (line == 1 ? lowCutKnob : highCutKnob)->chip->startTyping(); };
+    spectrum->onTypeCut = [this] (ui::spectrum::CutLine line) {
+        (line == ui::spectrum::CutLine::low ? lowCutKnob : highCutKnob)->chip->startTyping();
+    };
     setFocusOrder();
     placeHeaderFocusRings();
 
@@ -452,7 +464,7 @@ void Editor::noteSettingNotSaved()
 
 juce::String Editor::cutRangeWarning() const
 {
-    if (spectrum == nullptr || spectrum->status() == 0 || lowCutParameter == nullptr || highCutParameter == nullptr)
+    if (spectrum == nullptr || spectrum->status() == ui::spectrum::Status::audition || lowCutParameter == nullptr || highCutParameter == nullptr)
         return {};
     const float low = lowCutParameter->convertFrom0to1 (lowCutParameter->getValue());
     const float high = highCutParameter->convertFrom0to1 (highCutParameter->getValue());
@@ -468,11 +480,11 @@ void Editor::applyTexts()
     ui::SpectrumView::Texts spectrumTexts;
     spectrumTexts.lowCut = fromField (texts->lowCut);
     spectrumTexts.highCut = fromField (texts->highCut);
-    spectrumTexts.status[0] = fromField (texts->statusAudition);
-    spectrumTexts.status[1] = fromField (texts->statusFrozen);
-    spectrumTexts.status[2] = fromField (texts->statusNoSignal);
-    spectrumTexts.status[3] = fromField (texts->statusNoSidechainBus);
-    spectrumTexts.status[4] = fromField (texts->statusSidechainBus);
+    spectrumTexts.status[(size_t) ui::spectrum::Status::audition] = fromField (texts->statusAudition);
+    spectrumTexts.status[(size_t) ui::spectrum::Status::frozen] = fromField (texts->statusFrozen);
+    spectrumTexts.status[(size_t) ui::spectrum::Status::noSignal] = fromField (texts->statusNoSignal);
+    spectrumTexts.status[(size_t) ui::spectrum::Status::noBus] = fromField (texts->statusNoSidechainBus);
+    spectrumTexts.status[(size_t) ui::spectrum::Status::listening] = fromField (texts->statusSidechainBus);
     spectrum->setTexts (spectrumTexts);
     spectrum->setLegend (fromField (texts->sidechain), upper (texts->cut), fromField (texts->freeze));
     spectrum->setNonEnglish (productLanguage != 0);
@@ -578,9 +590,9 @@ void Editor::applyAccessibleTitles()
     title (*modeButton, texts->mode);
     title (*auditionButton, texts->scAudition);
     title (*deltaButton, texts->delta);
-    for (int line = 1; line <= 2; ++line)
+    for (const auto line : { ui::spectrum::CutLine::low, ui::spectrum::CutLine::high })
         if (auto* handle = spectrum->handleOf (line))
-            title (*handle, line == 1 ? texts->lowCut : texts->highCut);
+            title (*handle, line == ui::spectrum::CutLine::low ? texts->lowCut : texts->highCut);
     title (header.previousButton, texts->previousPreset);
     title (header.nextButton, texts->nextPreset);
     title (header.slotA, texts->slotA);

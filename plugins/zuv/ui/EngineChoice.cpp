@@ -6,20 +6,21 @@ namespace zo::plugins::zuv::ui
 {
 EngineChoice::EngineChoice (core::StateManager& state, const juce::String& parameterId,
                             std::function<void (int)> changed)
-    : stateManager (state), onChange (std::move (changed))
+    : onChange (std::move (changed))
 {
-    if (! state.hasParameter (parameterId))
-        return;
-    parameter = &state.getParameter (parameterId);
-    current = indexOf (parameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter->getValue())));
-    attachment = std::make_unique<juce::ParameterAttachment> (*parameter, [this] (float v) {
-        const int next = indexOf (v);
-        if (next == current)
-            return;
-        current = next;
-        if (onChange)
-            onChange (next);
-    });
+    const bool bound = binding.bind (
+        state, parameterId,
+        [this] (float v) {
+            const int next = indexOf (v);
+            if (next == current)
+                return;
+            current = next;
+            if (onChange)
+                onChange (next);
+        },
+        false);
+    if (bound)
+        current = indexOf (plainValue (*binding.getParameter()));
 }
 
 EngineChoice::~EngineChoice() = default;
@@ -29,15 +30,18 @@ int EngineChoice::indexOf (float plainValue) noexcept
     return juce::jlimit (0, 1, (int) std::lround (plainValue));
 }
 
+float EngineChoice::plainValue (const juce::RangedAudioParameter& parameter) noexcept
+{
+    return parameter.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter.getValue()));
+}
+
 void EngineChoice::choose (int newIndex)
 {
-    if (attachment == nullptr)
+    if (! binding.isBound())
         return;
     const int wanted = juce::jlimit (0, 1, newIndex);
-    if (wanted == indexOf (parameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter->getValue()))))
+    if (wanted == indexOf (plainValue (*binding.getParameter())))
         return;
-    stateManager.beginUndoStep();
-    attachment->setValueAsCompleteGesture ((float) wanted);
-    stateManager.syncParameters();
+    binding.setAsOneStep ((float) wanted);
 }
 } // namespace zo::plugins::zuv::ui

@@ -4,6 +4,7 @@
 #include <memory>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "gui/ParameterBinding.h"
 #include "core/StateManager.h"
 
 namespace zo::plugins::zuv::ui
@@ -23,17 +24,17 @@ public:
     // changes nothing.
     void choose (int newIndex);
 
-    juce::RangedAudioParameter* getParameter() const noexcept { return parameter; }
-    juce::ParameterAttachment* getAttachment() const noexcept { return attachment.get(); }
+    juce::RangedAudioParameter* getParameter() const noexcept { return binding.getParameter(); }
+    juce::ParameterAttachment* getAttachment() const noexcept { return binding.getAttachment(); }
 
     // The engine index of a plain parameter value.
     static int indexOf (float plainValue) noexcept;
 
 private:
-    core::StateManager& stateManager;
+    static float plainValue (const juce::RangedAudioParameter& parameter) noexcept;
+
     std::function<void (int)> onChange;
-    juce::RangedAudioParameter* parameter = nullptr;
     int current = 0;
-    std::unique_ptr<juce::ParameterAttachment> attachment;
+    gui::ParameterBinding binding;
 };
 } // namespace zo::plugins::zuv::ui

@@ -89,21 +89,15 @@ int RoundButton::millisecondCounter() const
 void RoundButton::attachTo (core::StateManager& state, const juce::String& parameterId, bool invert)
 {
     inverted = invert;
-    attachment.reset();
-    if (! state.hasParameter (parameterId))
-    {
-        parameter = nullptr;
-        stateManager = nullptr;
-        setEnabled (false);
-        return;
-    }
-    stateManager = &state;
-    parameter = &state.getParameter (parameterId);
-    attachment = std::make_unique<juce::ParameterAttachment> (*parameter, [this] (float v) {
+    const bool bound = binding.bind (state, parameterId, [this] (float v) {
         target = (v > 0.5f) == inverted ? 0.0f : 1.0f;
         repaint();
     });
-    attachment->sendInitialUpdate();
+    if (! bound)
+    {
+        setEnabled (false);
+        return;
+    }
     shown = target; // no fade when the editor opens
     invalidateAccessibilityHandler();
 }
@@ -146,12 +140,8 @@ void RoundButton::tick()
 
 void RoundButton::clicked()
 {
-    if (parameter == nullptr || attachment == nullptr || stateManager == nullptr)
-        return;
     // The parameter's change lights or darkens the button through the attachment.
-    stateManager->beginUndoStep();
-    attachment->setValueAsCompleteGesture ((target > 0.5f) == inverted ? 1.0f : 0.0f);
-    stateManager->syncParameters();
+    binding.setAsOneStep ((target > 0.5f) == inverted ? 1.0f : 0.0f);
 }
 
 bool RoundButton::keyPressed (const juce::KeyPress& key)
@@ -163,8 +153,8 @@ bool RoundButton::keyPressed (const juce::KeyPress& key)
         triggerClick(); // what a click does, owner's handler included
         return true;
     }
-    if (parameter != nullptr && stateManager != nullptr)
-        return gui::gestures::handleSwitchKey (key, *stateManager, *parameter);
+    if (binding.isBound())
+        return gui::gestures::handleSwitchKey (key, *binding.getState(), *binding.getParameter());
     return false;
 }
 
@@ -174,8 +164,8 @@ void RoundButton::mouseDown (const juce::MouseEvent& e)
     popupClick = e.mods.isPopupMenu();
     if (! popupClick)
         juce::Button::mouseDown (e);
-    else if (parameter != nullptr && stateManager != nullptr)
-        gui::showParameterMenu (*this, *parameter, *stateManager, {}, e.getScreenPosition());
+    else if (binding.isBound())
+        gui::showParameterMenu (*this, *binding.getParameter(), *binding.getState(), {}, e.getScreenPosition());
 }
 
 void RoundButton::mouseDrag (const juce::MouseEvent& e)
@@ -200,8 +190,8 @@ juce::Rectangle<float> RoundButton::focusArea() const
 
 std::unique_ptr<juce::AccessibilityHandler> RoundButton::createAccessibilityHandler()
 {
-    if (parameter != nullptr && stateManager != nullptr)
-        return gui::makeParameterAccessibility (*this, *stateManager, *parameter, {}, true);
+    if (binding.isBound())
+        return gui::makeParameterAccessibility (*this, *binding.getState(), *binding.getParameter(), {}, true);
 
     // A key of the editor's own (the advanced panel): pressed like a click, checked while lit.
     struct KeyHandler : juce::AccessibilityHandler

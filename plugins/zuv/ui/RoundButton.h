@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "core/StateManager.h"
+#include "gui/ParameterBinding.h"
 #include "gui/FocusRing.h"
 #include "gui/Theme.h"
 
@@ -91,9 +92,7 @@ private:
     ReducedImage scaledKey, scaledRing;
     const gui::Theme* theme;
     int iconKind;
-    core::StateManager* stateManager = nullptr;
-    juce::RangedAudioParameter* parameter = nullptr;
-    std::unique_ptr<juce::ParameterAttachment> attachment;
+    gui::ParameterBinding binding;
     bool inverted = false;
     bool popupClick = false;
     float explicitSize = 0.0f;

@@ -6,13 +6,13 @@
 #include "plugins/zuv/Params.h"
 #include "plugins/zuv/engine/LevelBank.h"
 #include "plugins/zuv/engine/ShapeBank.h"
+#include "plugins/zuv/engine/dsp/SvfStep.h"
+#include "plugins/zuv/engine/dsp/Units.h"
 
 namespace zo::plugins::zuv::ui::spectrum
 {
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
-const double lnRange = std::log (1000.0);
 
 // A frame level as the display uses it: -60 dB or louder (a NaN counts as silence).
 float clampedLevel (float db) noexcept
@@ -31,13 +31,13 @@ juce::String withComma (const juce::String& text, bool decimalComma)
 
 float xOfFrequency (float hz, float plotX, float plotWidth) noexcept
 {
-    return plotX + (float) ((double) plotWidth * std::log (std::max ((double) hz, 0.001) / 20.0) / lnRange);
+    return plotX + (float) ((double) plotWidth * proportionOfFrequency (std::max ((double) hz, 0.001)));
 }
 
 float frequencyOfX (float x, float plotX, float plotWidth) noexcept
 {
     const double position = plotWidth > 0.0f ? std::clamp ((double) (x - plotX) / plotWidth, 0.0, 1.0) : 0.0;
-    return (float) (20.0 * std::pow (1000.0, position));
+    return (float) frequencyOfProportion (position);
 }
 
 float levelY (float db, float plotTop, float plotHeight) noexcept
@@ -80,15 +80,14 @@ float levelAtBand (const Levels& shown, float u) noexcept
 
 float levelAt (const Levels& shown, float hz) noexcept
 {
-    const double u = numBands * std::log (std::max ((double) hz, 0.001) / 20.0) / lnRange - 0.5;
-    return levelAtBand (shown, (float) u);
+    return levelAtBand (shown, (float) bandPosition (std::max ((double) hz, 0.001)));
 }
 
 RawCut::RawCut (const DisplayFrame& frame) noexcept
     : level ((frame.flags & DisplayFrame::levelEngine) != 0),
       sampleRate (frame.sampleRate > 1000.0f ? (double) frame.sampleRate : 48000.0)
 {
-    const double nyquistLimit = 0.49 * sampleRate;
+    const double nyquistLimit = highestTunedFrequency (sampleRate);
     if (! level)
     {
         q = (double) ShapeBank::bellQ;
@@ -98,25 +97,23 @@ RawCut::RawCut (const DisplayFrame& frame) noexcept
             if (gain == 0.0f || ! std::isfinite (gain))
                 continue;
             auto& band = bands[(size_t) count++];
-            band.tanCentre = std::tan (pi * std::clamp (bandCentre (i), 5.0, nyquistLimit) / sampleRate);
+            band.tanCentre = dsp::svfWarp (std::clamp (bandCentre (i), 5.0, nyquistLimit), sampleRate);
             band.bell = BellPrototype (gain, q);
         }
         return;
     }
 
-    const double lo = std::max ((double) frame.lowCut, 1.0);
-    const double hi = std::max ((double) frame.highCut, lo + 1.0);
-    q = LevelBank::qZeroRange
-        + (LevelBank::qFullRange - LevelBank::qZeroRange) * std::min (LevelBank::qRange, hi - lo) / LevelBank::qRange;
+    const auto layout = LevelBank::layoutFor (frame.lowCut, frame.highCut);
+    q = layout.q;
     for (int i = 0; i < numBands; ++i)
     {
         const float cut = frame.cut[i];
-        const double f = lo * std::pow (hi / lo, i / 31.0);
+        const double f = layout.frequency (i);
         if (! (cut < -0.0001f) || f > nyquistLimit)
             continue;
         const double a = cut <= -120.0f ? 0.0 : std::pow (10.0, cut / 20.0);
         auto& band = bands[(size_t) count++];
-        band.tanCentre = std::tan (pi * f / sampleRate);
+        band.tanCentre = dsp::svfWarp (f, sampleRate);
         band.a2 = a * a;
     }
 }
@@ -125,17 +122,17 @@ float RawCut::at (double hz) const noexcept
 {
     if (count == 0)
         return 0.0f;
-    const double nyquistLimit = 0.49 * sampleRate;
+    const double nyquistLimit = highestTunedFrequency (sampleRate);
     double sum = 0.0;
     if (! level)
     {
-        const double t = std::max (std::tan (pi * std::clamp (hz, 5.0, nyquistLimit) / sampleRate), 1.0e-9);
+        const double t = std::max (dsp::svfWarp (std::clamp (hz, 5.0, nyquistLimit), sampleRate), 1.0e-9);
         for (int i = 0; i < count; ++i)
             sum += bands[(size_t) i].bell.responseDb (bands[(size_t) i].tanCentre / t);
         return (float) std::min (sum, 0.0);
     }
 
-    const double t = std::tan (pi * std::clamp (hz, 1.0, nyquistLimit) / sampleRate);
+    const double t = dsp::svfWarp (std::clamp (hz, 1.0, nyquistLimit), sampleRate);
     for (int i = 0; i < count; ++i)
     {
         const auto& band = bands[(size_t) i];
@@ -153,7 +150,7 @@ void CutCurve::prepare (float plotWidth) noexcept
     width = plotWidth;
     n = std::clamp ((int) std::floor (std::max (plotWidth, 0.0f)) + 1, 1, maxPoints);
     for (int p = 0; p < n; ++p)
-        frequencies[(size_t) p] = n > 1 ? (float) (20.0 * std::pow (1000.0, (double) p / (n - 1))) : 20.0f;
+        frequencies[(size_t) p] = n > 1 ? (float) frequencyOfProportion ((double) p / (n - 1)) : 20.0f;
 
     const double sigma = std::max ((double) plotWidth / 64.0, 1.0);
     reach = std::min ((int) std::ceil (3.0 * sigma), maxGaussianReach);
@@ -189,7 +186,7 @@ void CutCurve::rebuild (const DisplayFrame& frame, float plotWidth, double dtSec
 
     // Deeper applies at once; shallower eases back so a released cut fades.
     const bool canRelease = built && previousCount == n && builtForLevel == level;
-    const float follow = (float) (1.0 - std::exp (-std::min (std::max (dtSeconds, 0.0), 0.2) / 0.12));
+    const float follow = (float) dsp::onePoleCoefficient (std::min (std::max (dtSeconds, 0.0), 0.2), 0.12);
     releasing = false;
     deepestValue = 0.0f;
     for (int p = 0; p < n; ++p)
@@ -267,22 +264,22 @@ juce::String readoutText (const juce::String& lineLabel, float hz, float cut, bo
     return frequencyText (hz, decimalComma) + separator + cutText (cut, decimalComma);
 }
 
-int hitTest (juce::Point<float> point, juce::Rectangle<float> plot, std::optional<float> lowX,
+CutLine hitTest (juce::Point<float> point, juce::Rectangle<float> plot, std::optional<float> lowX,
              std::optional<float> highX) noexcept
 {
     if (plot.getWidth() < 2.0f || point.y < plot.getY() || point.y > plot.getBottom()
         || point.x < plot.getX() - grabDistance || point.x > plot.getRight() + grabDistance)
-        return 0;
+        return CutLine::none;
 
     const float far = grabDistance + 1.0f;
     const float toLow = lowX ? std::abs (point.x - *lowX) : far;
     const float toHigh = highX ? std::abs (point.x - *highX) : far;
     if (toLow > grabDistance && toHigh > grabDistance)
-        return 0;
+        return CutLine::none;
     // Lines on top of each other: each keeps its own side.
     if (lowX && highX && std::abs (*lowX - *highX) <= 0.5f)
-        return point.x <= *lowX ? 1 : 2;
-    return toLow <= toHigh ? 1 : 2;
+        return point.x <= *lowX ? CutLine::low : CutLine::high;
+    return toLow <= toHigh ? CutLine::low : CutLine::high;
 }
 
 Span cutSpan (bool levelEngine, float lowCut, float highCut, float plotX, float plotWidth) noexcept
@@ -316,16 +313,16 @@ Span cutSpan (bool levelEngine, float lowCut, float highCut, float plotX, float 
     return span;
 }
 
-int statusIndex (std::uint8_t frameFlags, double noSignalSinceMs, double nowMs) noexcept
+Status statusOf (std::uint8_t frameFlags, double noSignalSinceMs, double nowMs) noexcept
 {
     if ((frameFlags & DisplayFrame::auditionOn) != 0)
-        return 0;
+        return Status::audition;
     if ((frameFlags & DisplayFrame::frozen) != 0)
-        return 1;
+        return Status::frozen;
     if (noSignalSinceMs > 0.0 && nowMs - noSignalSinceMs >= noSignalDelayMs)
-        return 2;
+        return Status::noSignal;
     if ((frameFlags & DisplayFrame::noSidechainBus) != 0)
-        return 3;
-    return 4;
+        return Status::noBus;
+    return Status::listening;
 }
 } // namespace zo::plugins::zuv::ui::spectrum

@@ -123,9 +123,16 @@ juce::String cutText (float db, bool decimalComma);
 // (lineLabel not empty: the line's label, upper-cased, and its frequency).
 juce::String readoutText (const juce::String& lineLabel, float hz, float cut, bool decimalComma);
 
-// Which cut line a point grabs: 0 none, 1 low cut, 2 high cut. A line without
-// an x (not attached) is never grabbed.
-int hitTest (juce::Point<float> point, juce::Rectangle<float> plot, std::optional<float> lowX,
+// The two cut lines, or neither.
+enum class CutLine
+{
+    none,
+    low,
+    high,
+};
+
+// Which cut line a point grabs. A line without an x (not attached) is never grabbed.
+CutLine hitTest (juce::Point<float> point, juce::Rectangle<float> plot, std::optional<float> lowX,
              std::optional<float> highX) noexcept;
 
 // The x span the cut can reach; the plot is shaded outside it (all of it
@@ -136,7 +143,19 @@ struct Span
 };
 Span cutSpan (bool levelEngine, float lowCut, float highCut, float plotX, float plotWidth) noexcept;
 
-// Status index: 0 audition, 1 frozen, 2 no sidechain signal (for 1.5 s or
-// more), 3 no sidechain bus, 4 listening. noSignalSinceMs is 0 while there is signal.
-int statusIndex (std::uint8_t frameFlags, double noSignalSinceMs, double nowMs) noexcept;
+// What the status line tells, most important first: the audition is on, the
+// cut is frozen, no sidechain signal for 1.5 s or more, no sidechain bus,
+// listening. The values index the status texts.
+enum class Status
+{
+    audition,
+    frozen,
+    noSignal,
+    noBus,
+    listening,
+};
+inline constexpr int statusCount = 5;
+
+// noSignalSinceMs is 0 while there is signal.
+Status statusOf (std::uint8_t frameFlags, double noSignalSinceMs, double nowMs) noexcept;
 } // namespace zo::plugins::zuv::ui::spectrum

@@ -14,6 +14,9 @@
 
 namespace zo::plugins::zuv::ui
 {
+using spectrum::CutLine;
+using spectrum::Status;
+
 namespace
 {
 constexpr int timerMs = 33;
@@ -115,14 +118,14 @@ SpectrumView::SpectrumView (Processor& owner, const gui::Theme& kitTheme)
     lowCut = frame.lowCut;
     highCut = frame.highCut;
 
-    attachCut (lowCutParameter, lowCutAttachment, params::id::lowCut, lowCut);
-    attachCut (highCutParameter, highCutAttachment, params::id::highCut, highCut);
-    for (int line = 1; line <= 2; ++line)
+    attachCut (lowCutBinding, params::id::lowCut, lowCut);
+    attachCut (highCutBinding, params::id::highCut, highCut);
+    for (const auto line : { CutLine::low, CutLine::high })
     {
-        auto* parameter = line == 1 ? lowCutParameter : highCutParameter;
+        auto* parameter = bindingOf (line).getParameter();
         if (parameter == nullptr)
             continue;
-        auto& handle = line == 1 ? lowHandle : highHandle;
+        auto& handle = line == CutLine::low ? lowHandle : highHandle;
         handle = std::make_unique<CutLineHandle> (stateManager, *parameter);
         handle->onKey = [this, line] (const juce::KeyPress& key) { return lineKey (line, key); };
         handle->valueText = [this, parameter] {
@@ -140,34 +143,28 @@ SpectrumView::~SpectrumView()
 {
     processor.watchSpectrum (false);
     stopTimer();
-    lowCutAttachment.reset();
-    highCutAttachment.reset();
+    lowCutBinding.unbind();
+    highCutBinding.unbind();
 }
 
-void SpectrumView::attachCut (juce::RangedAudioParameter*& parameter,
-                              std::unique_ptr<juce::ParameterAttachment>& attachment,
-                              const juce::String& parameterId, float& value)
+void SpectrumView::attachCut (gui::ParameterBinding& binding, const juce::String& parameterId, float& value)
 {
-    if (! stateManager.hasParameter (parameterId))
-        return;
-    parameter = &stateManager.getParameter (parameterId);
-    attachment = std::make_unique<juce::ParameterAttachment> (*parameter, [this, &value] (float newValue) {
+    binding.bind (stateManager, parameterId, [this, &value] (float newValue) {
         value = newValue;
         updateShading();
-        if (activeLine != 0)
+        if (activeLine != CutLine::none)
             hoverX = lineX (activeLine);
         refreshReadout();
         placeHandles();
         repaint();
     });
-    attachment->sendInitialUpdate();
 }
 
 // Each handle is a narrow strip over its line's full height.
 void SpectrumView::placeHandles()
 {
     bool focusedMoved = false;
-    for (int line = 1; line <= 2; ++line)
+    for (const auto line : { CutLine::low, CutLine::high })
         if (auto* handle = handleOf (line))
         {
             const auto x = lineX (line);
@@ -184,7 +181,7 @@ void SpectrumView::placeHandles()
 
 // Arrows move a line as far as a knob's arrow would (Shift fine) but, as with
 // the mouse, never across the other line; Delete resets it, Return types.
-bool SpectrumView::lineKey (int line, const juce::KeyPress& key)
+bool SpectrumView::lineKey (CutLine line, const juce::KeyPress& key)
 {
     auto* handle = handleOf (line);
     if (handle == nullptr)
@@ -199,12 +196,12 @@ bool SpectrumView::lineKey (int line, const juce::KeyPress& key)
     return gui::gestures::handleValueKey (key, stateManager, parameter, [this, line, &parameter] (float next) {
         const float now = lineValue (line);
         const float hz = parameter.convertFrom0to1 (next);
-        return parameter.convertTo0to1 (line == 1 ? std::min (hz, std::max (now, highCut))
+        return parameter.convertTo0to1 (line == CutLine::low ? std::min (hz, std::max (now, highCut))
                                                   : std::max (hz, std::min (now, lowCut)));
     });
 }
 
-void SpectrumView::showLineMenu (int line, juce::Point<int> screenPosition)
+void SpectrumView::showLineMenu (CutLine line, juce::Point<int> screenPosition)
 {
     auto* handle = handleOf (line);
     if (handle == nullptr)
@@ -259,9 +256,9 @@ void SpectrumView::setHelpText (const juce::String& text, bool helpModeOn)
     repaint();
 }
 
-int SpectrumView::status() const noexcept
+spectrum::Status SpectrumView::status() const noexcept
 {
-    return spectrum::statusIndex (frame.flags, noSignalSinceMs, lastTickMs);
+    return spectrum::statusOf (frame.flags, noSignalSinceMs, lastTickMs);
 }
 
 juce::String SpectrumView::statusLineText() const
@@ -273,8 +270,8 @@ juce::String SpectrumView::statusLineText() const
     if (helpText.isNotEmpty())
         return helpText;
     // Frozen, silent and listening show in the legend and the curves instead.
-    const int index = status();
-    if (statusFromOverride || index == 0 || index == 3)
+    const auto now = status();
+    if (statusFromOverride || now == Status::audition || now == Status::noBus)
         return statusString;
     return {};
 }
@@ -321,9 +318,9 @@ void SpectrumView::takeFrame (const DisplayFrame& incoming, double nowMs)
         noSignalSinceMs = std::max (nowMs, 1.0);
 
     // A line without a parameter follows what the engine uses.
-    if (lowCutAttachment == nullptr)
+    if (! lowCutBinding.isBound())
         lowCut = frame.lowCut;
-    if (highCutAttachment == nullptr)
+    if (! highCutBinding.isBound())
         highCut = frame.highCut;
     updateShading();
     spectrum::smoothLevels (frame.bandLevels, shownLevels);
@@ -387,14 +384,14 @@ void SpectrumView::updateStatus()
 {
     juce::String text = statusOverride ? statusOverride() : juce::String();
     const bool fromOverride = text.isNotEmpty();
-    const int index = status();
+    const auto now = status();
     if (! fromOverride)
-        text = texts.status[(size_t) index];
-    if (text == statusString && fromOverride == statusFromOverride && index == shownStatus)
+        text = texts.status[(size_t) now];
+    if (text == statusString && fromOverride == statusFromOverride && now == shownStatus)
         return;
     statusString = text;
     statusFromOverride = fromOverride;
-    shownStatus = index;
+    shownStatus = now;
     repaint();
 }
 
@@ -431,7 +428,7 @@ void SpectrumView::resized()
     placeHandles();
     updateShading();
     rebuildCurves (lastTickMs);
-    if (activeLine != 0)
+    if (activeLine != CutLine::none)
         hoverX = lineX (activeLine);
     refreshReadout();
 }
@@ -486,42 +483,42 @@ void SpectrumView::refreshReadout()
     const float hz = spectrum::frequencyOfX (hoverX, plotX, plotWidth);
     hoverLevel = spectrum::levelAt (shownLevels, hz);
     hoverCut = curve.valueAt (plotWidth > 0.0f ? (hoverX - plotX) / plotWidth : 0.0f);
-    const juce::String label = activeLine == 1 ? texts.lowCut : (activeLine == 2 ? texts.highCut : juce::String());
-    readoutString = spectrum::readoutText (label, activeLine != 0 ? lineValue (activeLine) : hz, hoverCut, decimalComma);
+    const juce::String label = activeLine == CutLine::low ? texts.lowCut : (activeLine == CutLine::high ? texts.highCut : juce::String());
+    readoutString = spectrum::readoutText (label, activeLine != CutLine::none ? lineValue (activeLine) : hz, hoverCut, decimalComma);
     readoutWidth = readoutFont.getStringWidthFloat (readoutString);
     readoutGlyphs.addLineOfText (readoutFont, readoutString, 0.0f, 0.0f);
 }
 
-int SpectrumView::lineAt (juce::Point<float> position) const noexcept
+CutLine SpectrumView::lineAt (juce::Point<float> position) const noexcept
 {
     std::optional<float> lowX, highX;
-    if (lowCutAttachment != nullptr)
+    if (lowCutBinding.isBound())
         lowX = xOf (lowCut);
-    if (highCutAttachment != nullptr)
+    if (highCutBinding.isBound())
         highX = xOf (highCut);
     return spectrum::hitTest (position, plotArea(), lowX, highX);
 }
 
-float SpectrumView::lineX (int line) const noexcept
+float SpectrumView::lineX (CutLine line) const noexcept
 {
     return xOf (lineValue (line));
 }
 
-juce::ParameterAttachment* SpectrumView::attachmentOf (int line) const noexcept
+juce::ParameterAttachment* SpectrumView::attachmentOf (CutLine line) const noexcept
 {
-    return line == 1 ? lowCutAttachment.get() : (line == 2 ? highCutAttachment.get() : nullptr);
+    return line == CutLine::low ? lowCutBinding.getAttachment() : (line == CutLine::high ? highCutBinding.getAttachment() : nullptr);
 }
 
 void SpectrumView::updateHover (juce::Point<float> position)
 {
-    const int previousLine = activeLine;
-    activeLine = draggedLine != 0 ? draggedLine : lineAt (position);
-    setMouseCursor (activeLine != 0 ? juce::MouseCursor::LeftRightResizeCursor : juce::MouseCursor::NormalCursor);
+    const auto previousLine = activeLine;
+    activeLine = draggedLine != CutLine::none ? draggedLine : lineAt (position);
+    setMouseCursor (activeLine != CutLine::none ? juce::MouseCursor::LeftRightResizeCursor : juce::MouseCursor::NormalCursor);
 
     const bool insidePlot = position.x >= plotX && position.x <= plotX + plotWidth && position.y >= plotTop
                             && position.y <= plotTop + plotHeight;
     float x = insidePlot ? position.x : -1.0f;
-    if (activeLine != 0)
+    if (activeLine != CutLine::none)
         x = lineX (activeLine);
     const bool changed = x != hoverX || position.y != hoverY || activeLine != previousLine;
     hoverX = x;
@@ -533,12 +530,12 @@ void SpectrumView::updateHover (juce::Point<float> position)
 
 void SpectrumView::endDrag()
 {
-    if (draggedLine == 0)
+    if (draggedLine == CutLine::none)
         return;
     if (auto* attachment = attachmentOf (draggedLine))
         attachment->endGesture();
     stateManager.syncParameters(); // the whole drag becomes one undo step
-    draggedLine = 0;
+    draggedLine = CutLine::none;
 }
 
 void SpectrumView::mouseMove (const juce::MouseEvent& e)
@@ -549,7 +546,7 @@ void SpectrumView::mouseMove (const juce::MouseEvent& e)
 void SpectrumView::mouseExit (const juce::MouseEvent&)
 {
     endDrag();
-    activeLine = 0;
+    activeLine = CutLine::none;
     hoverX = -1.0f;
     refreshReadout();
     setMouseCursor (juce::MouseCursor::NormalCursor);
@@ -558,15 +555,15 @@ void SpectrumView::mouseExit (const juce::MouseEvent&)
 
 void SpectrumView::mouseDown (const juce::MouseEvent& e)
 {
-    if (e.mods.isPopupMenu() && draggedLine == 0)
+    if (e.mods.isPopupMenu() && draggedLine == CutLine::none)
     {
-        if (const int line = lineAt (e.position); line != 0)
+        if (const auto line = lineAt (e.position); line != CutLine::none)
             showLineMenu (line, e.getScreenPosition());
         return;
     }
-    if (! e.mods.isLeftButtonDown() || draggedLine != 0)
+    if (! e.mods.isLeftButtonDown() || draggedLine != CutLine::none)
         return;
-    const int line = lineAt (e.position);
+    const auto line = lineAt (e.position);
     auto* attachment = attachmentOf (line);
     if (attachment == nullptr)
         return;
@@ -598,7 +595,7 @@ void SpectrumView::mouseDrag (const juce::MouseEvent& e)
     // Neither line can be pulled across the other (lines that already
     // crossed may still move back).
     float value;
-    if (draggedLine == 1)
+    if (draggedLine == CutLine::low)
     {
         const float limit = std::max (dragStartValue, highCut);
         dragLineX = std::max (plotX, std::min (dragLineX, xOf (limit)));
@@ -621,17 +618,13 @@ void SpectrumView::mouseUp (const juce::MouseEvent& e)
 
 void SpectrumView::mouseDoubleClick (const juce::MouseEvent& e)
 {
-    if (! e.mods.isLeftButtonDown() || draggedLine != 0)
+    if (! e.mods.isLeftButtonDown() || draggedLine != CutLine::none)
         return;
-    const int line = lineAt (e.position);
-    auto* attachment = attachmentOf (line);
-    auto* parameter = line == 1 ? lowCutParameter : highCutParameter;
-    if (attachment == nullptr || parameter == nullptr)
+    const auto line = lineAt (e.position);
+    if (line == CutLine::none || ! bindingOf (line).isBound())
         return;
-
-    stateManager.beginUndoStep();
-    attachment->setValueAsCompleteGesture (parameter->convertFrom0to1 (parameter->getDefaultValue()));
-    stateManager.syncParameters();
+    auto& binding = bindingOf (line);
+    binding.setAsOneStep (binding.getParameter()->convertFrom0to1 (binding.getParameter()->getDefaultValue()));
     updateHover (e.position);
 }
 
@@ -752,7 +745,7 @@ void SpectrumView::paintLegend (juce::Graphics& g)
 void SpectrumView::paintCutLines (juce::Graphics& g)
 {
     const bool crossed = lowCut >= highCut;
-    auto line = [&] (int which, bool atRangeEnd) {
+    auto line = [&] (CutLine which, bool atRangeEnd) {
         const bool active = activeLine == which;
         if (atRangeEnd && ! active)
             return;
@@ -760,15 +753,15 @@ void SpectrumView::paintCutLines (juce::Graphics& g)
         g.setColour (active || crossed ? palette::white : white (0x73));
         g.fillRect (juce::Rectangle<float> (lineX (which) - 0.5f * width, plotTop, width, plotHeight));
     };
-    line (1, lowCut <= lowestLine);
-    line (2, highCut >= highestLine);
+    line (CutLine::low, lowCut <= lowestLine);
+    line (CutLine::high, highCut >= highestLine);
 }
 
 void SpectrumView::paintReadout (juce::Graphics& g)
 {
     if (hoverX < 0.0f)
         return;
-    if (activeLine == 0)
+    if (activeLine == CutLine::none)
     {
         g.setColour (white (0x47));
         g.fillRect (juce::Rectangle<float> (std::floor (hoverX), plotTop, 1.0f, plotHeight));

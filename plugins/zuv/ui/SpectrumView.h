@@ -7,6 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "core/StateManager.h"
+#include "gui/ParameterBinding.h"
 #include "gui/Shadows.h"
 #include "gui/Theme.h"
 #include "plugins/zuv/engine/DisplayFrame.h"
@@ -34,8 +35,8 @@ public:
     {
         Texts(); // English
         juce::String lowCut, highCut;
-        // By status index: 0 audition, 1 frozen, 2 no signal, 3 no bus, 4 listening.
-        std::array<juce::String, 5> status;
+        // Indexed by spectrum::Status.
+        std::array<juce::String, spectrum::statusCount> status;
     };
 
     SpectrumView (Processor& processor, const gui::Theme& theme);
@@ -46,8 +47,7 @@ public:
     void setNonEnglish (bool nonEnglish);
     void setHelpText (const juce::String& text, bool helpModeOn);
 
-    // 0 audition, 1 frozen, 2 no sidechain signal for 1.5 s, 3 no sidechain bus, 4 listening.
-    int status() const noexcept;
+    spectrum::Status status() const noexcept;
 
     // Called after every timer tick (the editor's periodic work runs here).
     std::function<void()> onFrame;
@@ -63,14 +63,17 @@ public:
     juce::String maxText() const { return maxReadout.text(); }
     const juce::String& statusText() const noexcept { return statusString; }
     juce::String statusLineText() const;
-    int highlightedLine() const noexcept { return activeLine; }
+    spectrum::CutLine highlightedLine() const noexcept { return activeLine; }
 
-    // The keyboard's stops for the low (1) and high (2) cut line; null without the parameter.
-    CutLineHandle* handleOf (int line) const noexcept { return line == 1 ? lowHandle.get() : (line == 2 ? highHandle.get() : nullptr); }
+    // The keyboard's stops for the cut lines; null without the parameter.
+    CutLineHandle* handleOf (spectrum::CutLine line) const noexcept
+    {
+        return line == spectrum::CutLine::low ? lowHandle.get() : (line == spectrum::CutLine::high ? highHandle.get() : nullptr);
+    }
     // Return on a line, or its menu's "type a value" (the editor opens the matching knob's field).
-    std::function<void (int line)> onTypeCut;
+    std::function<void (spectrum::CutLine line)> onTypeCut;
     // The line's menu (the host's, then ours) at a point on the screen.
-    void showLineMenu (int line, juce::Point<int> screenPosition);
+    void showLineMenu (spectrum::CutLine line, juce::Point<int> screenPosition);
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -84,8 +87,8 @@ public:
 private:
     void timerCallback() override;
 
-    void attachCut (juce::RangedAudioParameter*& parameter, std::unique_ptr<juce::ParameterAttachment>& attachment,
-                    const juce::String& parameterId, float& value);
+    void attachCut (gui::ParameterBinding& binding, const juce::String& parameterId, float& value);
+    gui::ParameterBinding& bindingOf (spectrum::CutLine line) noexcept { return line == spectrum::CutLine::low ? lowCutBinding : highCutBinding; }
     void textsChanged();
     void takeFrame (const DisplayFrame& incoming, double nowMs);
     void rebuildCurves (double nowMs);
@@ -98,12 +101,12 @@ private:
     void updateHover (juce::Point<float> position);
     void endDrag();
     void placeHandles();
-    bool lineKey (int line, const juce::KeyPress& key);
+    bool lineKey (spectrum::CutLine line, const juce::KeyPress& key);
 
-    int lineAt (juce::Point<float> position) const noexcept;
-    float lineX (int line) const noexcept;
-    float lineValue (int line) const noexcept { return line == 1 ? lowCut : highCut; }
-    juce::ParameterAttachment* attachmentOf (int line) const noexcept;
+    spectrum::CutLine lineAt (juce::Point<float> position) const noexcept;
+    float lineX (spectrum::CutLine line) const noexcept;
+    float lineValue (spectrum::CutLine line) const noexcept { return line == spectrum::CutLine::low ? lowCut : highCut; }
+    juce::ParameterAttachment* attachmentOf (spectrum::CutLine line) const noexcept;
     juce::Rectangle<float> plotArea() const noexcept { return { plotX, plotTop, plotWidth, plotHeight }; }
     float xOf (float hz) const noexcept { return spectrum::xOfFrequency (hz, plotX, plotWidth); }
     bool isFrozen() const noexcept { return (frame.flags & DisplayFrame::frozen) != 0; }
@@ -140,14 +143,12 @@ private:
 
     // The cut parameters.
     float lowCut = 20.0f, highCut = 20000.0f;
-    juce::RangedAudioParameter* lowCutParameter = nullptr;
-    juce::RangedAudioParameter* highCutParameter = nullptr;
-    std::unique_ptr<juce::ParameterAttachment> lowCutAttachment, highCutAttachment;
+    gui::ParameterBinding lowCutBinding, highCutBinding;
     std::unique_ptr<CutLineHandle> lowHandle, highHandle;
     spectrum::Span shading;
 
-    // Interaction: active line (highlighted or dragged), dragged line; 0 none, 1 low, 2 high.
-    int activeLine = 0, draggedLine = 0;
+    // Interaction: the active line (highlighted or dragged) and the dragged one.
+    spectrum::CutLine activeLine = spectrum::CutLine::none, draggedLine = spectrum::CutLine::none;
     float dragStartValue = 0.0f, dragLineX = 0.0f, lastMouseX = 0.0f;
     float hoverX = -1.0f, hoverY = 0.0f, hoverLevel = spectrum::lowestLevel, hoverCut = 0.0f;
     juce::String readoutString;
@@ -160,7 +161,7 @@ private:
     double noSignalSinceMs = 0.0;
     juce::String statusString;
     bool statusFromOverride = false;
-    int shownStatus = 4;
+    spectrum::Status shownStatus = spectrum::Status::listening;
 
     // Texts.
     juce::String sidechainLegend { "SIDECHAIN" }, cutLegend { "CUT" }, freezeLegend { "FREEZE" };

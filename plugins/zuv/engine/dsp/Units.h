@@ -56,6 +56,19 @@ inline double bellAmplitude (double db) noexcept
     return std::pow (10.0, db / 40.0);
 }
 
+// A one-pole smoother with a time constant of timeConstant steps, moving
+// `steps` at a time: each move keeps the pole's share of the distance left
+// and closes the coefficient's share (1 - pole).
+inline double onePolePole (double steps, double timeConstant) noexcept
+{
+    return std::exp (-steps / timeConstant);
+}
+
+inline double onePoleCoefficient (double steps, double timeConstant) noexcept
+{
+    return 1.0 - onePolePole (steps, timeConstant);
+}
+
 // The same as a base-2 exponential in float: cheaper than pow, for the
 // per-tick gain updates.
 inline float bellAmplitudeFast (float db) noexcept

@@ -1,5 +1,6 @@
 #include "plugins/zuv/engine/shape/BellCascade.h"
 
+#include "plugins/zuv/engine/BandLayout.h"
 #include "plugins/zuv/engine/dsp/CpuFeatures.h"
 #include "plugins/zuv/engine/dsp/MidSide.h"
 #include "plugins/zuv/engine/dsp/SkewedSteps.h"
@@ -22,7 +23,7 @@ void BellCascade::prepare (double sampleRate) noexcept
 {
     settleOpenStates();
     skewCoefficientsHeld = false;
-    const double nyquistLimit = 0.49 * sampleRate;
+    const double nyquistLimit = highestTunedFrequency (sampleRate);
     for (int set = 0; set < 2; ++set)
         for (int b = 0; b < numBands; ++b)
             quadOf (b).gNext[laneOf (set, b)] = dsp::svfWarp (std::clamp (bandCentre (b), 5.0, nyquistLimit), sampleRate);

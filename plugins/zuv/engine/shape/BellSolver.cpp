@@ -1,5 +1,6 @@
 #include "plugins/zuv/engine/shape/BellSolver.h"
 
+#include "plugins/zuv/engine/BandLayout.h"
 #include "plugins/zuv/engine/BellResponse.h"
 #include "plugins/zuv/engine/dsp/SvfStep.h"
 
@@ -10,7 +11,7 @@ namespace zo::plugins::zuv::bellSolver
 {
 void buildInteractionTable (double sampleRate, double q, float* table) noexcept
 {
-    const double nyquistLimit = 0.49 * sampleRate;
+    const double nyquistLimit = highestTunedFrequency (sampleRate);
     for (int i = 0; i < numBands; ++i)
     {
         const double fe = std::clamp (bandCentre (i), 5.0, nyquistLimit);
