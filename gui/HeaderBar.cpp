@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "gui/Resources.h"
+#include "gui/SettingsMenu.h"
 #include "gui/Typography.h"
-#include "core/WebAddress.h"
 
 namespace zo::gui
 {
@@ -12,38 +12,7 @@ namespace
 {
 // Item ids of the settings menu (undo, redo and the slots run actions of their own).
 constexpr int menuLanguage = 10, menuSize = 20, menuWebSite = 30, menuSupport = 31, menuNoteItem = 40, menuLatency = 41;
-const int windowSizes[] = { 100, 125, 150, 200 };
 } // namespace
-
-std::unique_ptr<juce::Drawable> globeIcon (juce::Colour colour)
-{
-    juce::Path p;
-    p.addEllipse (1.0f, 1.0f, 12.0f, 12.0f);
-    p.addEllipse (4.5f, 1.0f, 5.0f, 12.0f);
-    p.startNewSubPath (1.0f, 7.0f);
-    p.lineTo (13.0f, 7.0f);
-    auto icon = std::make_unique<juce::DrawablePath>();
-    icon->setPath (p);
-    icon->setFill (juce::Colours::transparentBlack);
-    icon->setStrokeFill (colour);
-    icon->setStrokeType (juce::PathStrokeType (1.1f));
-    return icon;
-}
-
-std::unique_ptr<juce::Drawable> envelopeIcon (juce::Colour colour)
-{
-    juce::Path p;
-    p.addRoundedRectangle (1.0f, 3.0f, 12.0f, 8.5f, 1.5f);
-    p.startNewSubPath (1.5f, 3.8f);
-    p.lineTo (7.0f, 8.0f);
-    p.lineTo (12.5f, 3.8f);
-    auto icon = std::make_unique<juce::DrawablePath>();
-    icon->setPath (p);
-    icon->setFill (juce::Colours::transparentBlack);
-    icon->setStrokeFill (colour);
-    icon->setStrokeType (juce::PathStrokeType (1.1f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    return icon;
-}
 
 // The preset row's drawing while a product skin is installed.
 class HeaderBar::PresetLookAndFeel : public LookAndFeel
@@ -527,35 +496,29 @@ juce::PopupMenu HeaderBar::buildSettingsMenu()
 
     menu.addSeparator();
     menu.addSectionHeader (translate (uiLanguage, "window size"));
-    for (int n : windowSizes)
+    for (int n : settingsMenu::windowSizes)
     {
         juce::PopupMenu::Item item (juce::String (n) + " %");
         item.itemID = menuSize + n;
-        item.isTicked = std::abs (state.getEditorScale() - (float) n / 100.0f) < 0.04f;
+        item.isTicked = settingsMenu::isCurrentSize (state.getEditorScale(), n);
         item.action = [this, n] { if (onWindowSize) onWindowSize ((float) n / 100.0f); };
         menu.addItem (item);
     }
 
     menu.addSeparator();
     menu.addSectionHeader (translate (uiLanguage, "info"));
-    const int latency = processor.getLatencySamples();
-    auto latencyText = translate (uiLanguage, "latency") + ": " + juce::String (latency) + " " + translate (uiLanguage, "samples");
-    if (processor.getSampleRate() > 0.0)
-        latencyText << "  (" << juce::String ((double) latency * 1000.0 / processor.getSampleRate(), 2) << " ms)";
-    menu.addItem (menuLatency, latencyText, false);
-
+    menu.addItem (menuLatency,
+                  settingsMenu::latencyText (translate (uiLanguage, "latency"), translate (uiLanguage, "samples"),
+                                             processor.getLatencySamples(), processor.getSampleRate()),
+                  false);
     {
-        juce::PopupMenu::Item item (webSite.fromFirstOccurrenceOf ("://", false, false));
+        auto item = settingsMenu::webSiteItem (webSite, theme.textSoft);
         item.itemID = menuWebSite;
-        item.image = globeIcon (theme.textSoft);
-        item.action = [site = webSite] { core::openAddress (site); };
         menu.addItem (std::move (item));
     }
     {
-        juce::PopupMenu::Item item (translate (uiLanguage, "support") + ": " + supportEmail);
+        auto item = settingsMenu::supportItem (translate (uiLanguage, "support"), supportEmail, theme.textSoft);
         item.itemID = menuSupport;
-        item.image = envelopeIcon (theme.textSoft);
-        item.action = [mail = supportEmail] { core::openAddress ("mailto:" + mail); };
         menu.addItem (std::move (item));
     }
     if (onMenuExtras)

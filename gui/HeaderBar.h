@@ -139,8 +139,4 @@ private:
     GrainCache grain;
     ScaledImage logoCache, markCache;
 };
-
-// The small icons of the web-site and support items of a settings menu.
-std::unique_ptr<juce::Drawable> globeIcon (juce::Colour colour);
-std::unique_ptr<juce::Drawable> envelopeIcon (juce::Colour colour);
 } // namespace zo::gui

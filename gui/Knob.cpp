@@ -140,7 +140,8 @@ Knob::Knob (core::StateManager& state, const juce::String& parameterId, const ju
             faceImage = embeddedImage ("zuv2knobglatt_png");
             altFaceImage = embeddedImage ("zuv2knobriffel_png");
             break;
-        default: break;
+        case KnobStyle::plainCap:
+        case KnobStyle::ringCap: break;
     }
 
     if (tooltip.isNotEmpty())
@@ -379,7 +380,8 @@ void Knob::paintStaticArt (juce::Graphics& g, juce::Rectangle<float> art)
             }
             break;
         }
-        default: paintVectorCap (g, art); break;
+        case KnobStyle::plainCap:
+        case KnobStyle::ringCap: paintVectorCap (g, art); break;
     }
 }
 
@@ -468,7 +470,7 @@ void Knob::paintDynamicArt (juce::Graphics& g, juce::Rectangle<float> art, float
             paintArcs (g, art, r + 5.0f, angle, theme.ringTrack, theme.accent, active);
             paintPointerLine (g, centre, r, angle, 0.55f, 0.84f, theme.pointer, true);
             break;
-        default:
+        case KnobStyle::metalCap:
             paintPointerLine (g, centre, r, angle, 0.6f, 0.86f, theme.pointer, true);
             break;
     }

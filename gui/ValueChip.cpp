@@ -19,21 +19,14 @@ ShadowSpec glowSpec (const Theme& theme)
 } // namespace
 
 ValueChip::ValueChip (core::StateManager& state, const juce::String& parameterId, Theme t, const juce::String& tooltip)
-    : theme (std::move (t)), boxShadow (theme.shadowChip), glowShadow (glowSpec (theme)), stateManager (&state)
+    : theme (std::move (t)), boxShadow (theme.shadowChip), glowShadow (glowSpec (theme))
 {
-    if (state.hasParameter (parameterId))
-    {
-        parameter = &state.getParameter (parameterId);
-        attachment = std::make_unique<juce::ParameterAttachment> (*parameter, [this] (float newValue) {
-            value = newValue;
-            repaint();
-        });
-        attachment->sendInitialUpdate();
-    }
-    else
-    {
+    const bool bound = binding.bind (state, parameterId, [this] (float newValue) {
+        value = newValue;
+        repaint();
+    });
+    if (! bound)
         setEnabled (false);
-    }
     if (tooltip.isNotEmpty())
         getProperties().set ("zoTooltip", tooltip);
     setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
@@ -50,15 +43,15 @@ ValueChip::~ValueChip()
 
 juce::String ValueChip::shownText() const
 {
-    if (parameter == nullptr)
+    if (! binding.isBound())
         return {};
-    const auto text = parameter->getCurrentValueAsText();
+    const auto text = binding.getParameter()->getCurrentValueAsText();
     return displayFilter ? displayFilter (text) : text;
 }
 
 float ValueChip::snappedValue (float normalised) const
 {
-    const auto& range = parameter->getNormalisableRange();
+    const auto& range = binding.getParameter()->getNormalisableRange();
     return range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalised)));
 }
 
@@ -66,13 +59,13 @@ float ValueChip::snappedValue (float normalised) const
 // the step that follows holds this edit alone.
 void ValueChip::beginStep()
 {
-    stateManager->syncParameters();
-    stateManager->startNewTransaction();
+    binding.getState()->syncParameters();
+    binding.getState()->startNewTransaction();
 }
 
 void ValueChip::mouseDown (const juce::MouseEvent& e)
 {
-    if (parameter == nullptr || e.eventComponent != this)
+    if (! binding.isBound() || e.eventComponent != this)
         return;
     popupClick = e.mods.isPopupMenu();
     if (popupClick)
@@ -80,16 +73,16 @@ void ValueChip::mouseDown (const juce::MouseEvent& e)
         if (onPopupMenu)
             onPopupMenu (e);
         else
-            showParameterMenu (*this, *parameter, *stateManager, [this] { openEditor(); }, e.getScreenPosition());
+            showParameterMenu (*this, *binding.getParameter(), *binding.getState(), [this] { openEditor(); }, e.getScreenPosition());
         return;
     }
-    dragStart = parameter->getValue();
+    dragStart = binding.getParameter()->getValue();
     dragging = false;
 }
 
 void ValueChip::mouseDrag (const juce::MouseEvent& e)
 {
-    if (parameter == nullptr || e.eventComponent != this || popupClick)
+    if (! binding.isBound() || e.eventComponent != this || popupClick)
         return;
     if (! dragging)
     {
@@ -97,21 +90,21 @@ void ValueChip::mouseDrag (const juce::MouseEvent& e)
             return;
         dragging = highlighted = true;
         beginStep();
-        attachment->beginGesture();
+        binding.getAttachment()->beginGesture();
         repaint();
     }
     const float dy = (float) e.getDistanceFromDragStartY();
     const float k = e.mods.isShiftDown() ? fineDragPixels : dragPixels;
-    attachment->setValueAsPartOfGesture (snappedValue (dragStart - dy / k));
+    binding.getAttachment()->setValueAsPartOfGesture (snappedValue (dragStart - dy / k));
 }
 
 void ValueChip::mouseUp (const juce::MouseEvent& e)
 {
-    if (parameter == nullptr || e.eventComponent != this || std::exchange (popupClick, false))
+    if (! binding.isBound() || e.eventComponent != this || std::exchange (popupClick, false))
         return;
     if (dragging)
     {
-        attachment->endGesture();
+        binding.getAttachment()->endGesture();
         dragging = highlighted = false;
         repaint();
     }
@@ -123,13 +116,13 @@ void ValueChip::mouseUp (const juce::MouseEvent& e)
 
 void ValueChip::mouseDoubleClick (const juce::MouseEvent& e)
 {
-    if (parameter == nullptr || e.mods.isPopupMenu())
+    if (! binding.isBound() || e.mods.isPopupMenu())
         return;
     // The first click of the pair opened the editor (which then received the
     // second click, passed on to us): close it unapplied.
     commitEditor (false);
     beginStep();
-    attachment->setValueAsCompleteGesture (snappedValue (parameter->getDefaultValue()));
+    binding.getAttachment()->setValueAsCompleteGesture (snappedValue (binding.getParameter()->getDefaultValue()));
 }
 
 void ValueChip::openEditor()
@@ -162,13 +155,13 @@ void ValueChip::commitEditor (bool apply)
     // The editor may be the caller (its own key or focus handler): delete it later.
     juce::MessageManager::callAsync ([doomed = std::shared_ptr<juce::TextEditor> (editor.release())] {});
 
-    if (apply && (! commitOnlyChanged || text != editText) && parameter != nullptr && text.trim().isNotEmpty())
+    if (apply && (! commitOnlyChanged || text != editText) && binding.isBound() && text.trim().isNotEmpty())
     {
         if (displayFilter)
             text = text.replaceCharacter (',', '.');
-        const float normalised = parameter->getValueForText (text.trim());
+        const float normalised = binding.getParameter()->getValueForText (text.trim());
         beginStep();
-        attachment->setValueAsCompleteGesture (snappedValue (normalised));
+        binding.getAttachment()->setValueAsCompleteGesture (snappedValue (normalised));
     }
     repaint();
 }
@@ -203,7 +196,7 @@ void ValueChip::paint (juce::Graphics& g)
             g.setColour (theme.controlOutline);
         g.drawRoundedRectangle (1.5f, 1.5f, w - 3.0f, h - 3.0f, radius, highlighted ? 1.4f : 1.0f);
     }
-    if (editor != nullptr && parameter != nullptr)
+    if (editor != nullptr && binding.isBound())
         return;
 
     const auto text = shownText();

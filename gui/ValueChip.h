@@ -5,6 +5,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "core/StateManager.h"
+#include "gui/ParameterBinding.h"
 #include "gui/Shadows.h"
 #include "gui/Theme.h"
 
@@ -61,9 +62,7 @@ private:
     juce::String glyphText;
     float glyphHeight = 0.0f;
     juce::Rectangle<float> glyphBounds;
-    core::StateManager* stateManager;
-    juce::RangedAudioParameter* parameter = nullptr;
-    std::unique_ptr<juce::ParameterAttachment> attachment;
+    ParameterBinding binding;
     std::unique_ptr<juce::TextEditor> editor;
     juce::String editText;
     float value = 0.0f;

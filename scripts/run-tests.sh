@@ -8,7 +8,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-"$here/scripts/setup.sh" "$here/build"
+# A warning in our own code fails the build here (JUCE's are JUCE's).
+"$here/scripts/setup.sh" "$here/build" -DZUV_WARNINGS_AS_ERRORS=ON
 echo "== [${SECONDS}s] tests"
 (cd "$here/build" && ctest --output-on-failure --timeout 600)
 
@@ -25,9 +26,10 @@ if [ "${ZUV_SKIP_SANITIZERS:-0}" != "1" ]; then
     (cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --output-on-failure --timeout 900 -L "unit|gui|fuzz")
 
+    # Without the precompiled header: every source must include what it uses.
     echo "== [${SECONDS}s] concurrency and host-thread stress tests under ThreadSanitizer"
     ZUV_BUILD_TARGETS="zuv_concurrency_tests zuv_stress_tests" "$here/scripts/setup.sh" "$here/build-tsan" "${sanitizer_flags[@]}" \
-        -DZUV_TSAN=ON -DZUV_BUILD_PLUGIN=OFF -DZUV_BUILD_BENCHMARKS=OFF
+        -DZUV_TSAN=ON -DZUV_BUILD_PLUGIN=OFF -DZUV_BUILD_BENCHMARKS=OFF -DZUV_PRECOMPILED_HEADERS=OFF
     (cd "$here/build-tsan" && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure --timeout 900 -L concurrency)
 fi
 

@@ -209,7 +209,7 @@ Editor::Editor (Processor& p)
 
     engineChoice = std::make_unique<ui::EngineChoice> (state, params::id::engine, [this] (int) { updateEngineControls(); });
 
-    spectrum->onTypeCut = [this] (ui::spectrum::CutLine line) {
+    spectrum->getCutLines().onTypeCut = [this] (ui::spectrum::CutLine line) {
         (line == ui::spectrum::CutLine::low ? lowCutKnob : highCutKnob)->chip->startTyping();
     };
     setFocusOrder();
@@ -223,25 +223,20 @@ Editor::Editor (Processor& p)
             core::openAddress (installer);
     };
     updatePanel->onClose = [this] { updateHeaderVeil(); };
-    updatePanel->onDontAskChanged = [this] (bool dontAsk)
-    {
-        if (updateCheck != nullptr && ! updateCheck->setDontAsk (dontAsk) && zuvProcessor.productDataFolder() != juce::File())
-            noteSettingNotSaved();
-        const bool badge = updateAvailable && ! dontAsk;
-        if (header.settingsButton.badge != badge)
-            header.setSettingsBadge (badge);
-    };
+    updatePanel->onDontAskChanged = [this] (bool dontAsk) { updates->setDontAsk (dontAsk); };
 
-    updateCheck = std::make_unique<upd::Check> (zuvProcessor.productDataFolder(), zuvProcessor.getConfig().version,
-                                                zuvProcessor.wrapperType == juce::AudioProcessor::wrapperType_Standalone);
-    updateCheck->onResult = [this] (upd::Outcome outcome, const upd::Release& release) { onUpdateResult (outcome, release); };
-    if (upd::isNewer (updateCheck->getLastSeen(), zuvProcessor.getConfig().version))
+    ui::UpdateController::Hooks hooks;
+    hooks.setBadge = [this] (bool on)
     {
-        pendingRelease.version = updateCheck->getLastSeen();
-        updateAvailable = true;
-        header.setSettingsBadge (! updateCheck->getDontAsk());
-    }
-    updateCheck->startIfDue (upd::Check::nowSeconds());
+        if (header.settingsButton.badge != on)
+            header.setSettingsBadge (on);
+    };
+    hooks.showPanel = [this] (int mode, const upd::Release& release) { showUpdatePanel (mode, release); };
+    hooks.isPanelVisible = [this] { return updatePanel->isVisible(); };
+    hooks.settingNotSaved = [this] { noteSettingNotSaved(); };
+    updates = std::make_unique<ui::UpdateController> (zuvProcessor.productDataFolder(), zuvProcessor.getConfig().version,
+                                                      zuvProcessor.wrapperType == juce::AudioProcessor::wrapperType_Standalone,
+                                                      std::move (hooks));
 
     buildHelpTargets();
 
@@ -284,7 +279,7 @@ Editor::~Editor()
     spectrum->statusOverride = nullptr;
     onSettingNotSaved = nullptr;
     engineChoice.reset();
-    updateCheck.reset();
+    updates.reset();
     setOverlay (nullptr);
     header.setExtraComponent (nullptr, 28);
     header.resized();
@@ -640,47 +635,9 @@ void Editor::applyPresetListSkin()
                                                    upper (texts->yes), upper (texts->no), fromField (texts->presetSaveFailed),
                                                    fromField (texts->presetDeleteFailed), fromField (texts->presetNameUnusable) }));
 }
-void Editor::onUpdateResult (upd::Outcome outcome, const upd::Release& release)
-{
-    const bool badgeBefore = header.settingsButton.badge;
-    if (outcome == upd::Outcome::newerAvailable)
-    {
-        pendingRelease = release;
-        updateAvailable = true;
-        header.settingsButton.badge = updateCheck == nullptr || ! updateCheck->getDontAsk();
-    }
-    else if (outcome == upd::Outcome::upToDate)
-    {
-        pendingRelease = {};
-        updateAvailable = false;
-        header.settingsButton.badge = false;
-    }
-    if (header.settingsButton.badge != badgeBefore)
-        header.settingsButton.repaint();
-
-    if (updatePanelRequested)
-    {
-        updatePanelRequested = false;
-        if (updatePanel->isVisible())
-            showUpdatePanel (outcome == upd::Outcome::newerAvailable ? UpdatePanel::available
-                             : outcome == upd::Outcome::upToDate     ? UpdatePanel::upToDate
-                                                                     : UpdatePanel::noConnection,
-                             release);
-    }
-}
-
-void Editor::checkForUpdatesNow()
-{
-    if (updateCheck == nullptr)
-        return;
-    updatePanelRequested = true;
-    showUpdatePanel (UpdatePanel::looking, {});
-    updateCheck->start();
-}
-
 void Editor::showUpdatePanel (int mode, const upd::Release& release)
 {
-    updatePanel->setDontAsk (updateCheck != nullptr && updateCheck->getDontAsk());
+    updatePanel->setDontAsk (updates != nullptr && updates->dontAsk());
     setOverlay (updatePanel.get());
     updatePanel->setBounds (body.getBounds());
     updatePanel->setMode (mode);

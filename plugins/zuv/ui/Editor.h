@@ -13,6 +13,7 @@
 #include "plugins/zuv/ui/ProductTexts.h"
 #include "plugins/zuv/ui/RoundButton.h"
 #include "plugins/zuv/ui/SpectrumView.h"
+#include "plugins/zuv/ui/UpdateController.h"
 #include "plugins/zuv/ui/UpdatePanel.h"
 #include "plugins/zuv/ui/ZuvLookAndFeel.h"
 #include "plugins/zuv/update/Check.h"
@@ -55,15 +56,15 @@ public:
     juce::String headerHelpText (const juce::Button& button) const;
     void applySpectrumHint (bool forced);
 
-    // The update check's glue: its result, the prompt and the header's veil.
-    void onUpdateResult (upd::Outcome outcome, const upd::Release& release);
+    // The update check (ui::UpdateController decides), its prompt and the header's veil.
+    void onUpdateResult (upd::Outcome outcome, const upd::Release& release) { updates->onResult (outcome, release); }
     void showUpdatePanel (int mode, const upd::Release& release);
-    void checkForUpdatesNow();
+    void checkForUpdatesNow() { updates->checkNow(); }
     void updateHeaderVeil();
     UpdatePanel& getUpdatePanel() noexcept { return *updatePanel; }
-    upd::Check* getUpdateCheck() noexcept { return updateCheck.get(); }
-    bool isUpdateAvailable() const noexcept { return updateAvailable; }
-    const upd::Release& getPendingRelease() const noexcept { return pendingRelease; }
+    upd::Check* getUpdateCheck() noexcept { return &updates->getCheck(); }
+    bool isUpdateAvailable() const noexcept { return updates->isAvailable(); }
+    const upd::Release& getPendingRelease() const noexcept { return updates->pending(); }
 
     // The language found when the editor opens: the product's language file,
     // else the system's language, else English.
@@ -138,10 +139,7 @@ private:
     std::unique_ptr<ui::RoundButton> deltaButton;
     std::unique_ptr<ui::EngineChoice> engineChoice;
     std::unique_ptr<UpdatePanel> updatePanel;
-    std::unique_ptr<upd::Check> updateCheck;
-    upd::Release pendingRelease;
-    bool updateAvailable = false;
-    bool updatePanelRequested = false;
+    std::unique_ptr<ui::UpdateController> updates;
     std::vector<HelpTarget> helpTargets;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)

@@ -5,7 +5,7 @@
 #include "plugins/zuv/ui/Editor.h"
 #include "plugins/zuv/ui/ProductSettings.h"
 #include "plugins/zuv/ui/ZuvPalette.h"
-#include "core/WebAddress.h"
+#include "gui/SettingsMenu.h"
 
 namespace zo::plugins::zuv
 {
@@ -13,7 +13,6 @@ namespace
 {
 const juce::String middleDot = juce::String::fromUTF8 ("  \xc2\xb7  ");
 const juce::String itemDash = juce::String::fromUTF8 (" \xe2\x80\x94 ");
-const int windowSizes[] = { 100, 125, 150, 200 };
 
 // A submenu that shows its current value where a shortcut would go.
 void addSubMenuWithValue (juce::PopupMenu& menu, const juce::String& title, juce::PopupMenu subMenu,
@@ -96,10 +95,10 @@ void Editor::buildSettingsMenu (juce::PopupMenu& menu)
     {
         juce::PopupMenu sizes;
         juce::String value;
-        for (int size : windowSizes)
+        for (int size : gui::settingsMenu::windowSizes)
         {
             const auto text = juce::String (size) + " %";
-            const bool ticked = std::abs (state.getEditorScale() - (float) size / 100.0f) < 0.04f;
+            const bool ticked = gui::settingsMenu::isCurrentSize (state.getEditorScale(), size);
             if (ticked)
                 value = text;
             sizes.addItem (juce::PopupMenu::Item (text).setTicked (ticked).setAction (whileOpen ([size] (Editor& e)
@@ -125,12 +124,12 @@ void Editor::buildSettingsMenu (juce::PopupMenu& menu)
     }
     menu.addSeparator();
 
-    if (updateAvailable)
-        menu.addItem (juce::PopupMenu::Item (capitalised (texts->updateTo) + " " + pendingRelease.version
+    if (updates->isAvailable())
+        menu.addItem (juce::PopupMenu::Item (capitalised (texts->updateTo) + " " + updates->pending().version
                                              + juce::String::fromUTF8 (" \xe2\x80\xa6"))
                           .setAction (whileOpen ([] (Editor& e)
                                                  {
-                                                     const auto release = e.pendingRelease;
+                                                     const auto release = e.updates->pending();
                                                      if (upd::Version::parse (release.version).valid && release.installer.isNotEmpty())
                                                          e.showUpdatePanel (UpdatePanel::available, release);
                                                      else
@@ -141,23 +140,12 @@ void Editor::buildSettingsMenu (juce::PopupMenu& menu)
     menu.addSeparator();
 
     menu.addSectionHeader (upper (texts->info));
-    const int latency = zuvProcessor.getLatencySamples();
-    auto latencyText = capitalised (texts->latency) + ": " + juce::String (latency) + " " + fromField (texts->samples);
-    if (zuvProcessor.getSampleRate() > 0.0)
-        latencyText << "  (" << juce::String ((double) latency * 1000.0 / zuvProcessor.getSampleRate(), 2) << " ms)";
-    menu.addItem (juce::PopupMenu::Item (latencyText).setEnabled (false));
-    {
-        juce::PopupMenu::Item item (product::domain);
-        item.image = gui::globeIcon (ui::palette::dimText);
-        item.action = [] { core::openAddress (product::webSite); };
-        menu.addItem (std::move (item));
-    }
-    {
-        juce::PopupMenu::Item item (capitalised (texts->support) + ": " + product::supportEmail);
-        item.image = gui::envelopeIcon (ui::palette::dimText);
-        item.action = [] { core::openAddress (juce::String ("mailto:") + product::supportEmail); };
-        menu.addItem (std::move (item));
-    }
+    menu.addItem (juce::PopupMenu::Item (gui::settingsMenu::latencyText (capitalised (texts->latency), fromField (texts->samples),
+                                                                      zuvProcessor.getLatencySamples(),
+                                                                      zuvProcessor.getSampleRate()))
+                      .setEnabled (false));
+    menu.addItem (gui::settingsMenu::webSiteItem (product::webSite, ui::palette::dimText));
+    menu.addItem (gui::settingsMenu::supportItem (capitalised (texts->support), product::supportEmail, ui::palette::dimText));
 }
 
 void Editor::buildHelpTargets()

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "plugins/zuv/ui/TextCase.h"
+
 // The product editor's interface texts in six languages, and the case rules
 // the editor applies to them. Standard library only, so it builds and tests
 // without JUCE.
@@ -177,12 +179,4 @@ const Table& textsFor (int languageIndex) noexcept;
 // The language whose code equals the first two characters of the lower-cased
 // text ("RU" and "es-ES" work); no match gives English (0).
 int languageIndexFromCode (std::string_view code) noexcept;
-
-// The UTF-8 text upper-cased: a to z, Latin-1 and Latin Extended-A letters,
-// Cyrillic; ß becomes SS, ı becomes I, and in Turkish i becomes İ. Bytes that
-// do not decode as UTF-8 are copied unchanged.
-std::string toUpperFor (std::string_view text, int languageIndex);
-
-// The first character upper-cased as by toUpperFor, the rest unchanged.
-std::string capitaliseFor (std::string_view text, int languageIndex);
 } // namespace zo::plugins::zuv::i18n

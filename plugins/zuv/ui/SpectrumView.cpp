@@ -5,10 +5,6 @@
 #include <initializer_list>
 #include <utility>
 
-#include "gui/EditorShell.h"
-#include "gui/ParameterGestures.h"
-#include "gui/ParameterMenu.h"
-#include "plugins/zuv/Params.h"
 #include "plugins/zuv/Processor.h"
 #include "plugins/zuv/ui/ZuvPalette.h"
 
@@ -115,25 +111,17 @@ SpectrumView::SpectrumView (Processor& owner, const gui::Theme& kitTheme)
     if ((frame.flags & DisplayFrame::noSidechainSignal) != 0)
         noSignalSinceMs = std::max (lastTickMs, 1.0);
     spectrum::seedLevels (frame.bandLevels, shownLevels);
-    lowCut = frame.lowCut;
-    highCut = frame.highCut;
 
-    attachCut (lowCutBinding, params::id::lowCut, lowCut);
-    attachCut (highCutBinding, params::id::highCut, highCut);
-    for (const auto line : { CutLine::low, CutLine::high })
-    {
-        auto* parameter = bindingOf (line).getParameter();
-        if (parameter == nullptr)
-            continue;
-        auto& handle = line == CutLine::low ? lowHandle : highHandle;
-        handle = std::make_unique<CutLineHandle> (stateManager, *parameter);
-        handle->onKey = [this, line] (const juce::KeyPress& key) { return lineKey (line, key); };
-        handle->valueText = [this, parameter] {
-            const auto text = parameter->getCurrentValueAsText();
-            return decimalComma ? text.replaceCharacter ('.', ',') : text;
-        };
-        addAndMakeVisible (*handle);
-    }
+    cutLines = std::make_unique<CutLines> (*this, stateManager);
+    cutLines->onChange = [this] {
+        updateShading();
+        if (activeLine != CutLine::none)
+            hoverX = cutLines->xOf (activeLine);
+        refreshReadout();
+        cutLines->placeHandles();
+        repaint();
+    };
+    cutLines->attach (frame.lowCut, frame.highCut);
     layoutLegend();
     updateStatus();
     startTimer (timerMs);
@@ -143,73 +131,12 @@ SpectrumView::~SpectrumView()
 {
     processor.watchSpectrum (false);
     stopTimer();
-    lowCutBinding.unbind();
-    highCutBinding.unbind();
-}
-
-void SpectrumView::attachCut (gui::ParameterBinding& binding, const juce::String& parameterId, float& value)
-{
-    binding.bind (stateManager, parameterId, [this, &value] (float newValue) {
-        value = newValue;
-        updateShading();
-        if (activeLine != CutLine::none)
-            hoverX = lineX (activeLine);
-        refreshReadout();
-        placeHandles();
-        repaint();
-    });
-}
-
-// Each handle is a narrow strip over its line's full height.
-void SpectrumView::placeHandles()
-{
-    bool focusedMoved = false;
-    for (const auto line : { CutLine::low, CutLine::high })
-        if (auto* handle = handleOf (line))
-        {
-            const auto x = lineX (line);
-            const auto bounds = juce::Rectangle<float> (x - 6.0f * sx, plotTop, 12.0f * sx, plotHeight)
-                                    .getSmallestIntegerContainer()
-                                    .constrainedWithin (getLocalBounds());
-            focusedMoved |= handle->hasKeyboardFocus (false) && bounds != handle->getBounds();
-            handle->setBounds (bounds);
-        }
-    if (focusedMoved)
-        if (auto* shell = findParentComponentOfClass<gui::EditorShell>())
-            shell->getFocusRing().refresh();
-}
-
-// Arrows move a line as far as a knob's arrow would (Shift fine) but, as with
-// the mouse, never across the other line; Delete resets it, Return types.
-bool SpectrumView::lineKey (CutLine line, const juce::KeyPress& key)
-{
-    auto* handle = handleOf (line);
-    if (handle == nullptr)
-        return false;
-    auto& parameter = handle->getParameter();
-    if (key.isKeyCode (juce::KeyPress::returnKey) && ! key.getModifiers().isAnyModifierKeyDown())
-    {
-        if (onTypeCut)
-            onTypeCut (line);
-        return onTypeCut != nullptr;
-    }
-    return gui::gestures::handleValueKey (key, stateManager, parameter, [this, line, &parameter] (float next) {
-        const float now = lineValue (line);
-        const float hz = parameter.convertFrom0to1 (next);
-        return parameter.convertTo0to1 (line == CutLine::low ? std::min (hz, std::max (now, highCut))
-                                                  : std::max (hz, std::min (now, lowCut)));
-    });
+    cutLines.reset();
 }
 
 void SpectrumView::showLineMenu (CutLine line, juce::Point<int> screenPosition)
 {
-    auto* handle = handleOf (line);
-    if (handle == nullptr)
-        return;
-    std::function<void()> type;
-    if (onTypeCut)
-        type = [this, line] { onTypeCut (line); };
-    gui::showParameterMenu (*this, handle->getParameter(), stateManager, std::move (type), screenPosition);
+    cutLines->showMenu (line, screenPosition);
 }
 
 //==============================================================================
@@ -242,6 +169,7 @@ void SpectrumView::setNonEnglish (bool nonEnglish)
     if (nonEnglish == decimalComma)
         return;
     decimalComma = nonEnglish;
+    cutLines->decimalComma = nonEnglish;
     layoutLegend();
     refreshReadout();
     repaint();
@@ -318,10 +246,7 @@ void SpectrumView::takeFrame (const DisplayFrame& incoming, double nowMs)
         noSignalSinceMs = std::max (nowMs, 1.0);
 
     // A line without a parameter follows what the engine uses.
-    if (! lowCutBinding.isBound())
-        lowCut = frame.lowCut;
-    if (! highCutBinding.isBound())
-        highCut = frame.highCut;
+    cutLines->follow (frame.lowCut, frame.highCut);
     updateShading();
     spectrum::smoothLevels (frame.bandLevels, shownLevels);
 }
@@ -377,7 +302,8 @@ void SpectrumView::buildPaths()
 
 void SpectrumView::updateShading()
 {
-    shading = spectrum::cutSpan ((frame.flags & DisplayFrame::levelEngine) != 0, lowCut, highCut, plotX, plotWidth);
+    shading = spectrum::cutSpan ((frame.flags & DisplayFrame::levelEngine) != 0, cutLines->low(), cutLines->high(), plotX,
+                                 plotWidth);
 }
 
 void SpectrumView::updateStatus()
@@ -425,11 +351,12 @@ void SpectrumView::resized()
     staticLayer = {};
     layoutAxis();
     layoutLegend();
-    placeHandles();
+    cutLines->setPlot (plotArea(), sx);
+    cutLines->placeHandles();
     updateShading();
     rebuildCurves (lastTickMs);
     if (activeLine != CutLine::none)
-        hoverX = lineX (activeLine);
+        hoverX = cutLines->xOf (activeLine);
     refreshReadout();
 }
 
@@ -484,58 +411,29 @@ void SpectrumView::refreshReadout()
     hoverLevel = spectrum::levelAt (shownLevels, hz);
     hoverCut = curve.valueAt (plotWidth > 0.0f ? (hoverX - plotX) / plotWidth : 0.0f);
     const juce::String label = activeLine == CutLine::low ? texts.lowCut : (activeLine == CutLine::high ? texts.highCut : juce::String());
-    readoutString = spectrum::readoutText (label, activeLine != CutLine::none ? lineValue (activeLine) : hz, hoverCut, decimalComma);
+    readoutString = spectrum::readoutText (label, activeLine != CutLine::none ? cutLines->value (activeLine) : hz, hoverCut,
+                                           decimalComma);
     readoutWidth = readoutFont.getStringWidthFloat (readoutString);
     readoutGlyphs.addLineOfText (readoutFont, readoutString, 0.0f, 0.0f);
-}
-
-CutLine SpectrumView::lineAt (juce::Point<float> position) const noexcept
-{
-    std::optional<float> lowX, highX;
-    if (lowCutBinding.isBound())
-        lowX = xOf (lowCut);
-    if (highCutBinding.isBound())
-        highX = xOf (highCut);
-    return spectrum::hitTest (position, plotArea(), lowX, highX);
-}
-
-float SpectrumView::lineX (CutLine line) const noexcept
-{
-    return xOf (lineValue (line));
-}
-
-juce::ParameterAttachment* SpectrumView::attachmentOf (CutLine line) const noexcept
-{
-    return line == CutLine::low ? lowCutBinding.getAttachment() : (line == CutLine::high ? highCutBinding.getAttachment() : nullptr);
 }
 
 void SpectrumView::updateHover (juce::Point<float> position)
 {
     const auto previousLine = activeLine;
-    activeLine = draggedLine != CutLine::none ? draggedLine : lineAt (position);
+    activeLine = cutLines->dragged() != CutLine::none ? cutLines->dragged() : cutLines->lineAt (position);
     setMouseCursor (activeLine != CutLine::none ? juce::MouseCursor::LeftRightResizeCursor : juce::MouseCursor::NormalCursor);
 
     const bool insidePlot = position.x >= plotX && position.x <= plotX + plotWidth && position.y >= plotTop
                             && position.y <= plotTop + plotHeight;
     float x = insidePlot ? position.x : -1.0f;
     if (activeLine != CutLine::none)
-        x = lineX (activeLine);
+        x = cutLines->xOf (activeLine);
     const bool changed = x != hoverX || position.y != hoverY || activeLine != previousLine;
     hoverX = x;
     hoverY = position.y;
     if (changed)
         refreshReadout();
     repaint();
-}
-
-void SpectrumView::endDrag()
-{
-    if (draggedLine == CutLine::none)
-        return;
-    if (auto* attachment = attachmentOf (draggedLine))
-        attachment->endGesture();
-    stateManager.syncParameters(); // the whole drag becomes one undo step
-    draggedLine = CutLine::none;
 }
 
 void SpectrumView::mouseMove (const juce::MouseEvent& e)
@@ -545,7 +443,7 @@ void SpectrumView::mouseMove (const juce::MouseEvent& e)
 
 void SpectrumView::mouseExit (const juce::MouseEvent&)
 {
-    endDrag();
+    cutLines->endDrag();
     activeLine = CutLine::none;
     hoverX = -1.0f;
     refreshReadout();
@@ -555,26 +453,20 @@ void SpectrumView::mouseExit (const juce::MouseEvent&)
 
 void SpectrumView::mouseDown (const juce::MouseEvent& e)
 {
-    if (e.mods.isPopupMenu() && draggedLine == CutLine::none)
+    if (e.mods.isPopupMenu() && cutLines->dragged() == CutLine::none)
     {
-        if (const auto line = lineAt (e.position); line != CutLine::none)
-            showLineMenu (line, e.getScreenPosition());
+        if (const auto line = cutLines->lineAt (e.position); line != CutLine::none)
+            cutLines->showMenu (line, e.getScreenPosition());
         return;
     }
-    if (! e.mods.isLeftButtonDown() || draggedLine != CutLine::none)
+    if (! e.mods.isLeftButtonDown() || cutLines->dragged() != CutLine::none)
         return;
-    const auto line = lineAt (e.position);
-    auto* attachment = attachmentOf (line);
-    if (attachment == nullptr)
+    const auto line = cutLines->lineAt (e.position);
+    if (! cutLines->beginDrag (line, e.position.x))
         return;
 
-    draggedLine = activeLine = line;
-    dragStartValue = lineValue (line);
-    dragLineX = lineX (line);
-    lastMouseX = e.position.x;
-    stateManager.beginUndoStep();
-    attachment->beginGesture();
-    hoverX = dragLineX;
+    activeLine = line;
+    hoverX = cutLines->dragX();
     hoverY = e.position.y;
     refreshReadout();
     repaint();
@@ -582,49 +474,23 @@ void SpectrumView::mouseDown (const juce::MouseEvent& e)
 
 void SpectrumView::mouseDrag (const juce::MouseEvent& e)
 {
-    auto* attachment = attachmentOf (draggedLine);
-    if (attachment == nullptr)
-        return;
-
-    float dx = e.position.x - lastMouseX;
-    lastMouseX = e.position.x;
-    if (e.mods.isShiftDown())
-        dx *= 0.2f; // fine adjustment
-    dragLineX += dx;
-
-    // Neither line can be pulled across the other (lines that already
-    // crossed may still move back).
-    float value;
-    if (draggedLine == CutLine::low)
-    {
-        const float limit = std::max (dragStartValue, highCut);
-        dragLineX = std::max (plotX, std::min (dragLineX, xOf (limit)));
-        value = std::min (spectrum::frequencyOfX (dragLineX, plotX, plotWidth), limit);
-    }
-    else
-    {
-        const float limit = std::min (dragStartValue, lowCut);
-        dragLineX = std::min (plotX + plotWidth, std::max (dragLineX, xOf (limit)));
-        value = std::max (spectrum::frequencyOfX (dragLineX, plotX, plotWidth), limit);
-    }
-    attachment->setValueAsPartOfGesture (value);
+    cutLines->dragTo (e.position.x, e.mods.isShiftDown());
 }
 
 void SpectrumView::mouseUp (const juce::MouseEvent& e)
 {
-    endDrag();
+    cutLines->endDrag();
     updateHover (e.position);
 }
 
 void SpectrumView::mouseDoubleClick (const juce::MouseEvent& e)
 {
-    if (! e.mods.isLeftButtonDown() || draggedLine != CutLine::none)
+    if (! e.mods.isLeftButtonDown() || cutLines->dragged() != CutLine::none)
         return;
-    const auto line = lineAt (e.position);
-    if (line == CutLine::none || ! bindingOf (line).isBound())
+    const auto line = cutLines->lineAt (e.position);
+    if (line == CutLine::none)
         return;
-    auto& binding = bindingOf (line);
-    binding.setAsOneStep (binding.getParameter()->convertFrom0to1 (binding.getParameter()->getDefaultValue()));
+    cutLines->resetToDefault (line);
     updateHover (e.position);
 }
 
@@ -744,17 +610,17 @@ void SpectrumView::paintLegend (juce::Graphics& g)
 
 void SpectrumView::paintCutLines (juce::Graphics& g)
 {
-    const bool crossed = lowCut >= highCut;
+    const bool crossed = cutLines->low() >= cutLines->high();
     auto line = [&] (CutLine which, bool atRangeEnd) {
         const bool active = activeLine == which;
         if (atRangeEnd && ! active)
             return;
         const float width = active ? 2.0f : 1.0f;
         g.setColour (active || crossed ? palette::white : white (0x73));
-        g.fillRect (juce::Rectangle<float> (lineX (which) - 0.5f * width, plotTop, width, plotHeight));
+        g.fillRect (juce::Rectangle<float> (cutLines->xOf (which) - 0.5f * width, plotTop, width, plotHeight));
     };
-    line (CutLine::low, lowCut <= lowestLine);
-    line (CutLine::high, highCut >= highestLine);
+    line (CutLine::low, cutLines->low() <= lowestLine);
+    line (CutLine::high, cutLines->high() >= highestLine);
 }
 
 void SpectrumView::paintReadout (juce::Graphics& g)

@@ -7,11 +7,10 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "core/StateManager.h"
-#include "gui/ParameterBinding.h"
 #include "gui/Shadows.h"
 #include "gui/Theme.h"
 #include "plugins/zuv/engine/DisplayFrame.h"
-#include "plugins/zuv/ui/CutLineHandle.h"
+#include "plugins/zuv/ui/CutLines.h"
 #include "plugins/zuv/ui/SpectrumCurve.h"
 #include "plugins/zuv/ui/ZuvFonts.h"
 
@@ -25,8 +24,8 @@ namespace zo::plugins::zuv::ui
 // The editor's large display: the sidechain spectrum (orange), the cut hanging
 // from the 0 dB line (white), the low and high cut lines to drag, a read-out
 // under the pointer, the deepest cut and a status line. It polls the engine's
-// display frames on a 33 ms timer and changes the cut parameters only through
-// attachments, each drag or reset one undo step.
+// display frames on a 33 ms timer; the cut lines (ui::CutLines) change their
+// parameters, each drag or reset one undo step.
 class SpectrumView : public juce::Component, private juce::Timer
 {
 public:
@@ -65,13 +64,11 @@ public:
     juce::String statusLineText() const;
     spectrum::CutLine highlightedLine() const noexcept { return activeLine; }
 
+    // The cut lines: their values, keyboard stops, dragging and menus. Its
+    // onTypeCut answers Return on a line or its menu's "type a value".
+    CutLines& getCutLines() noexcept { return *cutLines; }
     // The keyboard's stops for the cut lines; null without the parameter.
-    CutLineHandle* handleOf (spectrum::CutLine line) const noexcept
-    {
-        return line == spectrum::CutLine::low ? lowHandle.get() : (line == spectrum::CutLine::high ? highHandle.get() : nullptr);
-    }
-    // Return on a line, or its menu's "type a value" (the editor opens the matching knob's field).
-    std::function<void (spectrum::CutLine line)> onTypeCut;
+    CutLineHandle* handleOf (spectrum::CutLine line) const noexcept { return cutLines->handleOf (line); }
     // The line's menu (the host's, then ours) at a point on the screen.
     void showLineMenu (spectrum::CutLine line, juce::Point<int> screenPosition);
 
@@ -87,8 +84,6 @@ public:
 private:
     void timerCallback() override;
 
-    void attachCut (gui::ParameterBinding& binding, const juce::String& parameterId, float& value);
-    gui::ParameterBinding& bindingOf (spectrum::CutLine line) noexcept { return line == spectrum::CutLine::low ? lowCutBinding : highCutBinding; }
     void textsChanged();
     void takeFrame (const DisplayFrame& incoming, double nowMs);
     void rebuildCurves (double nowMs);
@@ -99,14 +94,6 @@ private:
     void updateStatus();
     void refreshReadout();
     void updateHover (juce::Point<float> position);
-    void endDrag();
-    void placeHandles();
-    bool lineKey (spectrum::CutLine line, const juce::KeyPress& key);
-
-    spectrum::CutLine lineAt (juce::Point<float> position) const noexcept;
-    float lineX (spectrum::CutLine line) const noexcept;
-    float lineValue (spectrum::CutLine line) const noexcept { return line == spectrum::CutLine::low ? lowCut : highCut; }
-    juce::ParameterAttachment* attachmentOf (spectrum::CutLine line) const noexcept;
     juce::Rectangle<float> plotArea() const noexcept { return { plotX, plotTop, plotWidth, plotHeight }; }
     float xOf (float hz) const noexcept { return spectrum::xOfFrequency (hz, plotX, plotWidth); }
     bool isFrozen() const noexcept { return (frame.flags & DisplayFrame::frozen) != 0; }
@@ -141,15 +128,11 @@ private:
     juce::Path sidechainLine, sidechainFill, sidechainOutline;
     juce::Path cutLine, cutFill, cutOutline;
 
-    // The cut parameters.
-    float lowCut = 20.0f, highCut = 20000.0f;
-    gui::ParameterBinding lowCutBinding, highCutBinding;
-    std::unique_ptr<CutLineHandle> lowHandle, highHandle;
+    std::unique_ptr<CutLines> cutLines;
     spectrum::Span shading;
 
-    // Interaction: the active line (highlighted or dragged) and the dragged one.
-    spectrum::CutLine activeLine = spectrum::CutLine::none, draggedLine = spectrum::CutLine::none;
-    float dragStartValue = 0.0f, dragLineX = 0.0f, lastMouseX = 0.0f;
+    // The line under the pointer or being dragged (highlighted, named in the read-out).
+    spectrum::CutLine activeLine = spectrum::CutLine::none;
     float hoverX = -1.0f, hoverY = 0.0f, hoverLevel = spectrum::lowestLevel, hoverCut = 0.0f;
     juce::String readoutString;
     float readoutWidth = 0.0f;

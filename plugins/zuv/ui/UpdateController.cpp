@@ -1,0 +1,77 @@
+#include "plugins/zuv/ui/UpdateController.h"
+
+#include "plugins/zuv/ui/UpdatePanel.h"
+
+namespace zo::plugins::zuv::ui
+{
+UpdateController::UpdateController (const juce::File& productFolder, const juce::String& version, bool standalone,
+                                    Hooks editorHooks)
+    : folder (productFolder), hooks (std::move (editorHooks))
+{
+    check = std::make_unique<upd::Check> (productFolder, version, standalone);
+    check->onResult = [this] (upd::Outcome outcome, const upd::Release& release) { onResult (outcome, release); };
+    // A newer release seen by an earlier check is still news.
+    if (upd::isNewer (check->getLastSeen(), version))
+    {
+        pendingRelease.version = check->getLastSeen();
+        available = true;
+        setBadge (! check->getDontAsk());
+    }
+    check->startIfDue (upd::Check::nowSeconds());
+}
+
+UpdateController::~UpdateController() = default;
+
+bool UpdateController::dontAsk() const
+{
+    return check->getDontAsk();
+}
+
+void UpdateController::setBadge (bool on)
+{
+    if (hooks.setBadge)
+        hooks.setBadge (on);
+}
+
+void UpdateController::onResult (upd::Outcome outcome, const upd::Release& release)
+{
+    if (outcome == upd::Outcome::newerAvailable)
+    {
+        pendingRelease = release;
+        available = true;
+        setBadge (! check->getDontAsk());
+    }
+    else if (outcome == upd::Outcome::upToDate)
+    {
+        pendingRelease = {};
+        available = false;
+        setBadge (false);
+    }
+
+    if (panelRequested)
+    {
+        panelRequested = false;
+        if (hooks.isPanelVisible && hooks.isPanelVisible() && hooks.showPanel)
+            hooks.showPanel (outcome == upd::Outcome::newerAvailable ? UpdatePanel::available
+                             : outcome == upd::Outcome::upToDate     ? UpdatePanel::upToDate
+                                                                     : UpdatePanel::noConnection,
+                             release);
+    }
+}
+
+void UpdateController::checkNow()
+{
+    panelRequested = true;
+    if (hooks.showPanel)
+        hooks.showPanel (UpdatePanel::looking, {});
+    check->start();
+}
+
+void UpdateController::setDontAsk (bool dontAsk)
+{
+    // Without a per-user folder nothing can be stored, and nothing is said.
+    if (! check->setDontAsk (dontAsk) && folder != juce::File() && hooks.settingNotSaved)
+        hooks.settingNotSaved();
+    setBadge (available && ! dontAsk);
+}
+} // namespace zo::plugins::zuv::ui

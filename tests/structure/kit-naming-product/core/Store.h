@@ -1,0 +1,2 @@
+// A core header that names a product without including it.
+struct ZuvStore;
