@@ -281,19 +281,35 @@ void LevelBank::runDetectors (const float* d0, const float* d1, int offset, int 
         gainsCleared = true;
         return;
     }
-    if (dsp::hasAvx())
-        runDetectorsWide (d0, d1, offset, n, peak);
+    DetectorSamples in;
+    for (int t = 0; t < n; ++t)
+    {
+        float x = d0[offset + t];
+        if (d1 != nullptr)
+            x = 0.5f * (x + d1[offset + t]);
+        in.x[t] = dsp::sanitise (x);
+        in.depth[t] = depth.next();
+        // The cut follows the held envelopes (frozen), the live ones, or, while
+        // freeze engages or lets go, a glide between them.
+        in.held[t] = heldShare.next();
+        in.live[t] = 1.0f - in.held[t];
+    }
+    gainsCleared = false;
+    if (dsp::hasAvx512())
+        runDetectors512 (in, n, peak);
+    else if (dsp::hasAvx())
+        runDetectorsWide (in, n, peak);
     else
-        runDetectorBands (d0, d1, offset, n, peak);
+        runDetectorBands (in, n, peak);
 }
 
 // The same loop compiled for AVX: eight bands per instruction instead of four.
-ZUV_WIDE_TARGET void LevelBank::runDetectorsWide (const float* d0, const float* d1, int offset, int n, float* peak) noexcept
+ZUV_WIDE_TARGET void LevelBank::runDetectorsWide (const DetectorSamples& in, int n, float* peak) noexcept
 {
-    runDetectorBands (d0, d1, offset, n, peak);
+    runDetectorBands (in, n, peak);
 }
 
-void LevelBank::runDetectorBands (const float* d0, const float* d1, int offset, int n, float* peak) noexcept
+void LevelBank::runDetectorBands (const DetectorSamples& in, int n, float* peak) noexcept
 {
     alignas (16) float z1[numBands], z2[numBands], en[numBands], sm[numBands], held[numBands];
     alignas (16) float c1[numBands], c2[numBands], c3[numBands], on[numBands];
@@ -307,20 +323,11 @@ void LevelBank::runDetectorBands (const float* d0, const float* d1, int offset, 
     std::copy (a3f.begin(), a3f.end(), c3);
     std::copy (enabled.begin(), enabled.end(), on);
     const float att = attackCoeff, rel = releaseCoeff, smoothing = envSmoothCoeff, kDetector = kf;
-    gainsCleared = false;
 
     for (int t = 0; t < n; ++t)
     {
-        float x = d0[offset + t];
-        if (d1 != nullptr)
-            x = 0.5f * (x + d1[offset + t]);
-        x = dsp::sanitise (x);
+        const float x = in.x[t], d = in.depth[t], h = in.held[t], live = in.live[t];
         float* gainsNow = gains[t];
-        const float d = depth.next();
-        // The cut follows the held envelopes (frozen), the live ones, or, while
-        // freeze engages or lets go, a glide between them.
-        const float h = heldShare.next();
-        const float live = 1.0f - h;
         for (int j = 0; j < numBands; ++j)
         {
             const float bp = dsp::svfStep (x, c1[j], c2[j], c3[j], z1[j], z2[j]).bandPass;

@@ -90,9 +90,16 @@ private:
     void runSubChunk (const float* d0, const float* d1, float* const* main, int numMain, int offset, int n,
                       bool midSide, bool apply) noexcept;
     bool detectorsAtRest (const float* d0, const float* d1, int offset, int n) noexcept;
+    // What every band of the detectors takes per sample t < n of a sub-chunk:
+    // the input, the depth, the share of the held envelopes and of the live ones.
+    struct DetectorSamples
+    {
+        float x[dsp::tickLength], depth[dsp::tickLength], held[dsp::tickLength], live[dsp::tickLength];
+    };
     void runDetectors (const float* d0, const float* d1, int offset, int n, float* peak) noexcept;
-    void runDetectorsWide (const float* d0, const float* d1, int offset, int n, float* peak) noexcept;
-    [[gnu::always_inline]] inline void runDetectorBands (const float* d0, const float* d1, int offset, int n, float* peak) noexcept;
+    void runDetectorsWide (const DetectorSamples& in, int n, float* peak) noexcept;
+    void runDetectors512 (const DetectorSamples& in, int n, float* peak) noexcept;
+    [[gnu::always_inline]] inline void runDetectorBands (const DetectorSamples& in, int n, float* peak) noexcept;
     void runCut (float* const* main, int channels, int offset, int n, bool useMidSide, bool apply,
                  const float* peak, bool any) noexcept;
     void updateDisplay (int n, bool any) noexcept;
