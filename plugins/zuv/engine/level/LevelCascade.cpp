@@ -7,6 +7,7 @@
 #include "plugins/zuv/engine/dsp/SvfStep.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -130,16 +131,20 @@ void LevelCascade::run (float* const* main, int channels, int offset, int n, boo
 {
     const bool ms = midSide;
     const DoublePair one = DoublePair::splat (1.0), kk = DoublePair::splat (k);
-    // Where band j's pair lies in every array of rows (row, lane), worked out once.
+    // Where band j's pair lies in every array of rows (row, lane), worked out
+    // by the compiler.
     struct Place { int row, lane; };
-    Place placeOf[numBands];
-    for (int a = 0; a < numActive; ++a)
-    {
-        const int j = bands[a], q = j % halfBands;
-        placeOf[j] = { q % (halfBands / 2), 4 * (q / (halfBands / 2)) + 2 * (j / halfBands) };
-    }
+    static constexpr auto placeOf = [] {
+        std::array<Place, numBands> places {};
+        for (int j = 0; j < numBands; ++j)
+        {
+            const int q = j % halfBands;
+            places[(size_t) j] = { q % (halfBands / 2), 4 * (q / (halfBands / 2)) + 2 * (j / halfBands) };
+        }
+        return places;
+    }();
     auto band = [&] (int j, int t, DoublePair& y) {
-        const auto [row, lane] = placeOf[j];
+        const auto [row, lane] = placeOf[(size_t) j];
         const DoublePair G = DoublePair::widen (pairGains[t].rows[row] + lane);
         double* state1At = s1.rows[row] + lane;
         double* state2At = s2.rows[row] + lane;
