@@ -41,6 +41,7 @@ void LevelBank::reset() noexcept
     env.fill (0.0f);
     smoothedEnv.fill (0.0f);
     display.fill (0.0f);
+    displayStale = false;
     edgeLow = approachLow = targetLow;
     edgeHigh = approachHigh = targetHigh;
     computeLayout();
@@ -384,16 +385,28 @@ void LevelBank::runCut (float* const* main, int channels, int offset, int n, boo
 void LevelBank::updateDisplay (int n, bool any) noexcept
 {
     const float p = (float) (clock.position() + n);
-    const float m = std::max (wPrev[0] + p * (wCur[0] - wPrev[0]) / (float) dsp::tickLength,
+    displayWeight = std::max (wPrev[0] + p * (wCur[0] - wPrev[0]) / (float) dsp::tickLength,
                               wPrev[1] + p * (wCur[1] - wPrev[1]) / (float) dsp::tickLength);
+    std::copy (gains[n - 1], gains[n - 1] + numBands, displayGains.begin());
+    displayStale = true;
     float largestEnv = 0.0f;
     for (int j = 0; j < numBands; ++j)
-    {
-        const float mg = m * gains[n - 1][j];
-        display[(size_t) j] = mg <= 1.0e-6f ? 0.0f : (mg >= 0.999999f ? -120.0f : dsp::gainToDecibels (1.0f - std::min (1.0f, mg)));
         largestEnv = std::max (largestEnv, env[(size_t) j]);
-    }
     silent = ! any && ! active && largestEnv < 0.001f;
+}
+
+const float* LevelBank::displayCut() const noexcept
+{
+    if (displayStale)
+    {
+        for (int j = 0; j < numBands; ++j)
+        {
+            const float mg = displayWeight * displayGains[(size_t) j];
+            display[(size_t) j] = mg <= 1.0e-6f ? 0.0f : (mg >= 0.999999f ? -120.0f : dsp::gainToDecibels (1.0f - std::min (1.0f, mg)));
+        }
+        displayStale = false;
+    }
+    return display.data();
 }
 
 void LevelBank::clearAuditionStates() noexcept

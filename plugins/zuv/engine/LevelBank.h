@@ -71,7 +71,7 @@ public:
     bool isHeldValid() const noexcept { return heldValid; }
     bool isSilent() const noexcept { return silent; }
     bool isActive() const noexcept { return active; }
-    const float* displayCut() const noexcept override { return display.data(); }
+    const float* displayCut() const noexcept override;
     const float* smoothedEnvelopes() const noexcept { return smoothedEnv.data(); }
     double bandFrequency (int band) const noexcept { return frequency[(size_t) band]; }
     bool isBandEnabled (int band) const noexcept { return enabled[(size_t) band] != 0.0f; }
@@ -138,7 +138,13 @@ private:
     // Pan weights per channel: at the start and end of the tick, and wanted.
     float wPrev[2] { 1, 1 }, wCur[2] { 1, 1 }, wTarget[2] { 1, 1 };
     bool active = false;
-    std::array<float, numBands> display {};
+    // What the spectrum view shows, the cut at the end of the last sub-chunk:
+    // kept as the weight and gains it comes from, and put in decibels only when
+    // read (once a host block, not at every tick). Read on the audio thread.
+    float displayWeight = 0.0f;
+    std::array<float, numBands> displayGains {};
+    mutable std::array<float, numBands> display {};
+    mutable bool displayStale = false;
     dsp::TickClock clock;
 
     float audS1[2][numBands] {}, audS2[2][numBands] {};
