@@ -115,6 +115,59 @@ TEST (LevelCut, BandsAboveTheNyquistLimitAreDisabled)
     EXPECT_LT (enabled, numBands);
 }
 
+// While the sidechain plays, a new amount reaches the cut through the depth's
+// glide, and a frozen cut holds whatever the sidechain does, until it is let go.
+TEST (LevelCut, DepthGlidesAndFreezeHoldsWhileTheSidechainPlays)
+{
+    const int block = 128;
+    const auto side = zuvtest::sine (1000.0, 48000.0, block * 1000, 0.02f);
+    LevelBank bank;
+    bank.prepare (48000.0);
+    BlockParams p;
+    p.amount = 0.2f;
+    p.lowCut = 20.0f;
+    p.highCut = 20000.0f;
+    p.attack = 1.0f;
+    p.release = 5.0f;
+    bank.setParameters (p, true);
+    bank.settle();
+    int at = 0;
+    auto play = [&] (int blocks, float level) {
+        for (int b = 0; b < blocks; ++b, ++at)
+        {
+            std::vector<float> sidechain (side.begin() + at * block, side.begin() + (at + 1) * block), track ((size_t) block, 0.1f);
+            for (auto& x : sidechain)
+                x *= level;
+            float* io[1] = { track.data() };
+            bank.process (sidechain.data(), nullptr, io, 1, block, true);
+        }
+    };
+    auto deepest = [&] { return *std::min_element (bank.displayCut(), bank.displayCut() + numBands); };
+
+    play (80, 1.0f);
+    const float before = deepest();
+    p.amount = 0.45f;
+    bank.setParameters (p, true);
+    const float depth = LevelBank::depthFactor * p.amount * p.amount;
+    play (1, 1.0f);
+    EXPECT_GT (bank.currentDepth(), LevelBank::depthFactor * 0.2f * 0.2f) << "the depth moves at once";
+    EXPECT_LT (bank.currentDepth(), depth) << "but glides";
+    play (80, 1.0f);
+    EXPECT_FLOAT_EQ (bank.currentDepth(), depth);
+    EXPECT_LT (deepest(), before - 1.0f) << "and the cut deepens";
+    EXPECT_GT (deepest(), -6.0f) << "(far from full)";
+
+    bank.setFreeze (true);
+    const float frozen = deepest();
+    play (80, 3.0f);
+    EXPECT_FLOAT_EQ (deepest(), frozen) << "a frozen cut ignores a louder sidechain";
+    play (80, 0.0f);
+    EXPECT_FLOAT_EQ (deepest(), frozen) << "and a silent one";
+    bank.releaseFreeze();
+    play (80, 0.0f);
+    EXPECT_EQ (deepest(), 0.0f) << "let go, it follows the silence";
+}
+
 // The display shows the cut where the sidechain plays and nothing once it
 // rests; it is put in decibels only when read, and reading it now and then
 // gives what reading it after every block gives.

@@ -1,7 +1,7 @@
 #include "plugins/zuv/engine/LevelBank.h"
 
 #include "plugins/zuv/engine/dsp/CpuFeatures.h"
-
+#include "plugins/zuv/engine/dsp/Largest.h"
 #include "plugins/zuv/engine/dsp/SvfStep.h"
 #include "plugins/zuv/engine/dsp/Units.h"
 
@@ -250,11 +250,9 @@ void LevelBank::startTick() noexcept
 void LevelBank::runSubChunk (const float* d0, const float* d1, float* const* main, int numMain, int offset, int n,
                              bool midSideMode, bool apply) noexcept
 {
-    alignas (16) float peak[numBands] {};
+    float peak[numBands];
     runDetectors (d0, d1, offset, n, peak);
-    float maxGain = 0.0f;
-    for (float bandPeak : peak)
-        maxGain = std::max (maxGain, bandPeak);
+    const float maxGain = dsp::largestFrom0 (peak, numBands);
 
     const float maxWeight = std::max (std::max (wPrev[0], wPrev[1]), std::max (wCur[0], wCur[1]));
     const bool any = maxWeight * maxGain > 1.0e-6f;
@@ -268,13 +266,14 @@ void LevelBank::runSubChunk (const float* d0, const float* d1, float* const* mai
 
 // Detectors: per band a band-pass, an attack/release follower and a smoother;
 // the cut gain of every band and sample goes to gains[t], its largest value
-// in this sub-chunk to peak. Working on local copies keeps the band loop free
-// of aliasing, so it runs several bands per instruction.
+// in this sub-chunk (from 0) to peak. Working on local copies keeps the band
+// loop free of aliasing, so it runs several bands per instruction.
 void LevelBank::runDetectors (const float* d0, const float* d1, int offset, int n, float* peak) noexcept
 {
     if (detectorsAtRest (d0, d1, offset, n))
     {
         // Nothing to detect and nothing held: every gain is zero.
+        std::fill (peak, peak + numBands, 0.0f);
         depth.skip (n);
         if (! gainsCleared)
             for (auto& gainsAtT : gains)
@@ -283,18 +282,29 @@ void LevelBank::runDetectors (const float* d0, const float* d1, int offset, int 
         return;
     }
     DetectorSamples in;
-    for (int t = 0; t < n; ++t)
+    if (d1 != nullptr)
+        for (int t = 0; t < n; ++t)
+            in.x[t] = dsp::sanitise (0.5f * (d0[offset + t] + d1[offset + t]));
+    else
+        for (int t = 0; t < n; ++t)
+            in.x[t] = dsp::sanitise (d0[offset + t]);
+    // The cut follows the held envelopes (frozen), the live ones, or, while
+    // freeze engages or lets go, a glide between them.
+    if (! depth.isGliding() && ! heldShare.isRamping())
     {
-        float x = d0[offset + t];
-        if (d1 != nullptr)
-            x = 0.5f * (x + d1[offset + t]);
-        in.x[t] = dsp::sanitise (x);
-        in.depth[t] = depth.next();
-        // The cut follows the held envelopes (frozen), the live ones, or, while
-        // freeze engages or lets go, a glide between them.
-        in.held[t] = heldShare.next();
-        in.live[t] = 1.0f - in.held[t];
+        // Both at rest: next() would give the same values at every sample.
+        const float d = depth.getCurrent(), h = heldShare.getCurrent();
+        std::fill (in.depth, in.depth + n, d);
+        std::fill (in.held, in.held + n, h);
+        std::fill (in.live, in.live + n, 1.0f - h);
     }
+    else
+        for (int t = 0; t < n; ++t)
+        {
+            in.depth[t] = depth.next();
+            in.held[t] = heldShare.next();
+            in.live[t] = 1.0f - in.held[t];
+        }
     gainsCleared = false;
     if (dsp::hasAvx512())
         runDetectors512 (in, n, peak);
@@ -324,6 +334,7 @@ void LevelBank::runDetectorBands (const DetectorSamples& in, int n, float* peak)
     std::copy (a3f.begin(), a3f.end(), c3);
     std::copy (enabled.begin(), enabled.end(), on);
     const float att = attackCoeff, rel = releaseCoeff, smoothing = envSmoothCoeff, kDetector = kf;
+    std::fill (peak, peak + numBands, 0.0f);
 
     for (int t = 0; t < n; ++t)
     {
@@ -389,10 +400,7 @@ void LevelBank::updateDisplay (int n, bool any) noexcept
                               wPrev[1] + p * (wCur[1] - wPrev[1]) / (float) dsp::tickLength);
     std::copy (gains[n - 1], gains[n - 1] + numBands, displayGains.begin());
     displayStale = true;
-    float largestEnv = 0.0f;
-    for (int j = 0; j < numBands; ++j)
-        largestEnv = std::max (largestEnv, env[(size_t) j]);
-    silent = ! any && ! active && largestEnv < 0.001f;
+    silent = ! any && ! active && dsp::largestFrom0 (env.data(), numBands) < 0.001f;
 }
 
 const float* LevelBank::displayCut() const noexcept

@@ -27,7 +27,7 @@ ZUV_FUSED512_TARGET void LevelBank::runDetectors512 (const DetectorSamples& in, 
         z2[i] = _mm512_loadu_ps (s2.data() + lanes * i);
         en[i] = _mm512_loadu_ps (env.data() + lanes * i);
         sm[i] = _mm512_loadu_ps (smoothedEnv.data() + lanes * i);
-        top[i] = _mm512_loadu_ps (peak + lanes * i);
+        top[i] = _mm512_setzero_ps();
         c1[i] = _mm512_loadu_ps (a1f.data() + lanes * i);
         c2[i] = _mm512_loadu_ps (a2f.data() + lanes * i);
         c3[i] = _mm512_loadu_ps (a3f.data() + lanes * i);
