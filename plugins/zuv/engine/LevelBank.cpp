@@ -314,12 +314,6 @@ void LevelBank::runDetectors (const float* d0, const float* d1, int offset, int 
         runDetectorBands (in, n, peak);
 }
 
-// The same loop compiled for AVX: eight bands per instruction instead of four.
-ZUV_WIDE_TARGET void LevelBank::runDetectorsWide (const DetectorSamples& in, int n, float* peak) noexcept
-{
-    runDetectorBands (in, n, peak);
-}
-
 void LevelBank::runDetectorBands (const DetectorSamples& in, int n, float* peak) noexcept
 {
     alignas (16) float z1[numBands], z2[numBands], en[numBands], sm[numBands], held[numBands];

@@ -99,7 +99,7 @@ private:
     void runDetectors (const float* d0, const float* d1, int offset, int n, float* peak) noexcept;
     void runDetectorsWide (const DetectorSamples& in, int n, float* peak) noexcept;
     void runDetectors512 (const DetectorSamples& in, int n, float* peak) noexcept;
-    [[gnu::always_inline]] inline void runDetectorBands (const DetectorSamples& in, int n, float* peak) noexcept;
+    void runDetectorBands (const DetectorSamples& in, int n, float* peak) noexcept;
     void runCut (float* const* main, int channels, int offset, int n, bool useMidSide, bool apply,
                  const float* peak, bool any) noexcept;
     void updateDisplay (int n, bool any) noexcept;
