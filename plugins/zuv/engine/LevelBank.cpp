@@ -266,8 +266,9 @@ void LevelBank::runSubChunk (const float* d0, const float* d1, float* const* mai
 
 // Detectors: per band a band-pass, an attack/release follower and a smoother;
 // the cut gain of every band and sample goes to gains[t], its largest value
-// in this sub-chunk (from 0) to peak. Working on local copies keeps the band
-// loop free of aliasing, so it runs several bands per instruction.
+// in this sub-chunk (from 0) to peak. What every band takes per sample is
+// worked out once here; the kernels (level/LevelDetectors.cpp for AVX and
+// AVX-512) only run the bands.
 void LevelBank::runDetectors (const float* d0, const float* d1, int offset, int n, float* peak) noexcept
 {
     if (detectorsAtRest (d0, d1, offset, n))
@@ -314,6 +315,8 @@ void LevelBank::runDetectors (const float* d0, const float* d1, int offset, int 
         runDetectorBands (in, n, peak);
 }
 
+// The baseline kernel. Working on local copies keeps the band loop free of
+// aliasing, so it runs several bands per instruction.
 void LevelBank::runDetectorBands (const DetectorSamples& in, int n, float* peak) noexcept
 {
     alignas (16) float z1[numBands], z2[numBands], en[numBands], sm[numBands], held[numBands];
