@@ -2,8 +2,8 @@
 // audio per second of CPU on one core) at 48 kHz, block 512: the filter step
 // as the detector bands run it, the detector's high- and low-pass, the bell
 // cascade (steady, ramping, mono), the gain solver, the level cut cascade,
-// both banks, the spectrum analysis and the FFT. A regression shows here
-// before it shows in the whole processor.
+// both banks, the level bank's detectors alone, the spectrum analysis and the
+// FFT. A regression shows here before it shows in the whole processor.
 #include "plugins/zuv/engine/Fft.h"
 #include "plugins/zuv/engine/LevelBank.h"
 #include "plugins/zuv/engine/ShapeBank.h"
@@ -267,13 +267,18 @@ void LevelCascadeBlockFused (benchmark::State& s) { runLevelCascade (s, Kernels:
 void LevelCascadeBlockBaseline (benchmark::State& s) { runLevelCascade (s, Kernels::baseline); }
 
 // The level bank on a stereo block with a busy stereo detector, in
-// left/right or mid/side.
-void runLevelBank (benchmark::State& state, int midSide)
+// left/right or mid/side; with the best kernels the CPU has or the fused ones
+// (the AVX detectors and the four-lane cascade). With no amount the cut never
+// starts: the detectors (and the gains they form) run alone.
+void runLevelBank (benchmark::State& state, int midSide, Kernels kernels = Kernels::best, float amount = 0.7f)
 {
+    dsp::limitKernels (kernels == Kernels::baseline ? dsp::KernelSet::baseline
+                       : kernels == Kernels::fused  ? dsp::KernelSet::fused
+                                                    : dsp::allKernels);
     LevelBank bank;
     bank.prepare (sampleRate);
     BlockParams params;
-    params.amount = 0.7f;
+    params.amount = amount;
     params.lowCut = 20.0f;
     params.highCut = 20000.0f;
     params.attack = 5.0f;
@@ -294,10 +299,15 @@ void runLevelBank (benchmark::State& state, int midSide)
         benchmark::DoNotOptimize (l.data());
     }
     countAudio (state, blockSize);
+    dsp::limitKernels (dsp::allKernels);
 }
 
 void LevelBankBlock (benchmark::State& s) { runLevelBank (s, 0); }
+void LevelBankBlockFused (benchmark::State& s) { runLevelBank (s, 0, Kernels::fused); }
 void LevelBankBlockMidSide (benchmark::State& s) { runLevelBank (s, 1); }
+void LevelDetectors (benchmark::State& s) { runLevelBank (s, 0, Kernels::best, 0.0f); }
+void LevelDetectorsFused (benchmark::State& s) { runLevelBank (s, 0, Kernels::fused, 0.0f); }
+void LevelDetectorsBaseline (benchmark::State& s) { runLevelBank (s, 0, Kernels::baseline, 0.0f); }
 
 void LevelBankAudition (benchmark::State& state)
 {
@@ -360,7 +370,11 @@ BENCHMARK (LevelCascadeBlock)->Unit (benchmark::kMicrosecond);
 BENCHMARK (LevelCascadeBlockFused)->Unit (benchmark::kMicrosecond);
 BENCHMARK (LevelCascadeBlockBaseline)->Unit (benchmark::kMicrosecond);
 BENCHMARK (LevelBankBlock)->Unit (benchmark::kMicrosecond);
+BENCHMARK (LevelBankBlockFused)->Unit (benchmark::kMicrosecond);
 BENCHMARK (LevelBankBlockMidSide)->Unit (benchmark::kMicrosecond);
+BENCHMARK (LevelDetectors)->Unit (benchmark::kMicrosecond);
+BENCHMARK (LevelDetectorsFused)->Unit (benchmark::kMicrosecond);
+BENCHMARK (LevelDetectorsBaseline)->Unit (benchmark::kMicrosecond);
 BENCHMARK (LevelBankAudition)->Unit (benchmark::kMicrosecond);
 BENCHMARK (SpectrumAnalysis)->Unit (benchmark::kMicrosecond);
 BENCHMARK (FftForward2048)->Unit (benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 #include "plugins/zuv/engine/BellResponse.h"
 #include "plugins/zuv/engine/dsp/MidSide.h"
 #include "plugins/zuv/engine/dsp/CpuFeatures.h"
+#include "plugins/zuv/engine/dsp/Largest.h"
 #include "plugins/zuv/engine/dsp/Svf.h"
 #include "plugins/zuv/engine/dsp/SvfStep.h"
 #include "plugins/zuv/engine/dsp/TickClock.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <vector>
@@ -30,6 +32,35 @@ TEST (DspBlocks, UnusableSamplesAreTheNonFiniteAndTheHuge)
     {
         EXPECT_EQ (dsp::isUnusable (c.x), c.unusable) << c.x;
         EXPECT_EQ (dsp::sanitise (c.x), c.unusable ? 0.0f : c.x) << c.x;
+    }
+}
+
+TEST (DspBlocks, LargestGivesWhatAFoldOfMaximaFromZeroGives)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case { const char* name; std::vector<float> values; };
+    std::vector<Case> cases = {
+        { "all zero", std::vector<float> (32, 0.0f) },
+        { "negative zeros and below", { -0.0f, -1.0f, -0.0f, -3.0f, -0.0f, -0.0f, -0.0f, -0.0f } },
+        { "NaNs among them", { nan, 0.25f, nan, nan, 0.5f, nan, 0.125f, nan } },
+        { "only NaNs", { nan, nan, nan, nan } },
+        { "an infinity", { 1.0f, inf, 2.0f, -inf } },
+    };
+    // The largest in every place, so each lane of the grouping gets its turn.
+    for (int place = 0; place < 32; ++place)
+    {
+        std::vector<float> v (32);
+        for (int i = 0; i < 32; ++i)
+            v[(size_t) i] = 0.001f * (float) ((i * 7) % 32) * (i == place ? 1000.0f : 1.0f);
+        cases.push_back ({ "largest in one place", v });
+    }
+    for (const auto& c : cases)
+    {
+        float fold = 0.0f;
+        for (float x : c.values)
+            fold = std::max (fold, x);
+        const float largest = dsp::largestFrom0 (c.values.data(), (int) c.values.size());
+        EXPECT_EQ (std::memcmp (&largest, &fold, sizeof (float)), 0) << c.name << ": " << largest << " instead of " << fold;
     }
 }
 

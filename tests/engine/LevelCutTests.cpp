@@ -1,6 +1,11 @@
 #include "support/EngineDriver.h"
 #include "support/Signals.h"
 
+#include "plugins/zuv/engine/LevelBank.h"
+
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace zo::plugins::zuv;
@@ -108,4 +113,110 @@ TEST (LevelCut, BandsAboveTheNyquistLimitAreDisabled)
         enabled += d.engine.level().isBandEnabled (b) ? 1 : 0;
     EXPECT_GT (enabled, 20);
     EXPECT_LT (enabled, numBands);
+}
+
+// While the sidechain plays, a new amount reaches the cut through the depth's
+// glide, and a frozen cut holds whatever the sidechain does, until it is let go.
+TEST (LevelCut, DepthGlidesAndFreezeHoldsWhileTheSidechainPlays)
+{
+    const int block = 128;
+    const auto side = zuvtest::sine (1000.0, 48000.0, block * 1000, 0.02f);
+    LevelBank bank;
+    bank.prepare (48000.0);
+    BlockParams p;
+    p.amount = 0.2f;
+    p.lowCut = 20.0f;
+    p.highCut = 20000.0f;
+    p.attack = 1.0f;
+    p.release = 5.0f;
+    bank.setParameters (p, true);
+    bank.settle();
+    int at = 0;
+    auto play = [&] (int blocks, float level) {
+        for (int b = 0; b < blocks; ++b, ++at)
+        {
+            std::vector<float> sidechain (side.begin() + at * block, side.begin() + (at + 1) * block), track ((size_t) block, 0.1f);
+            for (auto& x : sidechain)
+                x *= level;
+            float* io[1] = { track.data() };
+            bank.process (sidechain.data(), nullptr, io, 1, block, true);
+        }
+    };
+    auto deepest = [&] { return *std::min_element (bank.displayCut(), bank.displayCut() + numBands); };
+
+    play (80, 1.0f);
+    const float before = deepest();
+    p.amount = 0.45f;
+    bank.setParameters (p, true);
+    const float depth = LevelBank::depthFactor * p.amount * p.amount;
+    play (1, 1.0f);
+    EXPECT_GT (bank.currentDepth(), LevelBank::depthFactor * 0.2f * 0.2f) << "the depth moves at once";
+    EXPECT_LT (bank.currentDepth(), depth) << "but glides";
+    play (80, 1.0f);
+    EXPECT_FLOAT_EQ (bank.currentDepth(), depth);
+    EXPECT_LT (deepest(), before - 1.0f) << "and the cut deepens";
+    EXPECT_GT (deepest(), -6.0f) << "(far from full)";
+
+    bank.setFreeze (true);
+    const float frozen = deepest();
+    play (80, 3.0f);
+    EXPECT_FLOAT_EQ (deepest(), frozen) << "a frozen cut ignores a louder sidechain";
+    play (80, 0.0f);
+    EXPECT_FLOAT_EQ (deepest(), frozen) << "and a silent one";
+    bank.releaseFreeze();
+    play (80, 0.0f);
+    EXPECT_EQ (deepest(), 0.0f) << "let go, it follows the silence";
+}
+
+// The display shows the cut where the sidechain plays and nothing once it
+// rests; it is put in decibels only when read, and reading it now and then
+// gives what reading it after every block gives.
+TEST (LevelCut, TheDisplayShowsTheCutAsItIsWhenRead)
+{
+    const int block = 256, blocks = 400, restFrom = 150;
+    const auto tone = zuvtest::sine (1000.0, 48000.0, block * blocks, 0.02f);
+    const std::vector<float> track ((size_t) block, 0.1f);
+    auto run = [&] (int readEvery) {
+        LevelBank bank;
+        bank.prepare (48000.0);
+        BlockParams p;
+        p.amount = 0.5f;
+        p.lowCut = 20.0f;
+        p.highCut = 20000.0f;
+        p.attack = 1.0f;
+        p.release = 5.0f;
+        bank.setParameters (p, true);
+        bank.settle();
+        std::vector<std::vector<float>> shown;
+        for (int b = 0; b < blocks; ++b)
+        {
+            std::vector<float> main = track;
+            float* io[1] = { main.data() };
+            const std::vector<float> silence ((size_t) block, 0.0f);
+            bank.process (b < restFrom ? tone.data() + b * block : silence.data(), nullptr, io, 1, block, true);
+            if (b % readEvery == 0 || b == restFrom - 1 || b == blocks - 1)
+                shown.emplace_back (bank.displayCut(), bank.displayCut() + numBands);
+        }
+        return shown;
+    };
+
+    const auto everyBlock = run (1);
+    const auto playing = everyBlock[restFrom - 1];
+    const auto deepest = std::min_element (playing.begin(), playing.end()) - playing.begin();
+    EXPECT_NEAR ((double) bandCentre ((int) deepest), 1000.0, 300.0) << "the deepest cut is where the tone plays";
+    EXPECT_LT (playing[(size_t) deepest], -2.0f);
+    EXPECT_GT (playing[0], -0.2f) << "far from the tone the cut is slight";
+    EXPECT_GT (playing[numBands - 1], -0.2f);
+    EXPECT_EQ (everyBlock.back(), std::vector<float> (numBands, 0.0f)) << "at rest nothing is cut";
+
+    // Read only every seventh block (and at the two moments above): what shows
+    // then is what showed when read after every block.
+    const auto now = run (7);
+    size_t read = 0;
+    for (int b = 0; b < blocks; ++b)
+        if (b % 7 == 0 || b == restFrom - 1 || b == blocks - 1)
+        {
+            ASSERT_LT (read, now.size());
+            EXPECT_EQ (now[read++], everyBlock[(size_t) b]) << "block " << b;
+        }
 }

@@ -22,7 +22,7 @@ constexpr double fusedTolerance = 1.0e-6;
 
 // What render() gives with the kernels held at most at the given set.
 template <typename Render>
-std::vector<float> renderWith (zo::plugins::zuv::dsp::KernelSet most, Render&& render)
+auto renderWith (zo::plugins::zuv::dsp::KernelSet most, Render&& render)
 {
     using namespace zo::plugins::zuv::dsp;
     limitKernels (most);
@@ -31,16 +31,22 @@ std::vector<float> renderWith (zo::plugins::zuv::dsp::KernelSet most, Render&& r
     return output;
 }
 
+inline void expectSameBits (const std::vector<float>& output, const std::vector<float>& wanted, const std::string& what,
+                            const char* name)
+{
+    ASSERT_EQ (output.size(), wanted.size()) << what << ", " << name;
+    const auto differs = std::mismatch (output.begin(), output.end(), wanted.begin(),
+                                        [] (float a, float b) { return std::memcmp (&a, &b, sizeof (float)) == 0; });
+    EXPECT_EQ (differs.first, output.end()) << what << ", " << name << " kernels: first differing value at "
+                                            << (differs.first - output.begin());
+}
+
 template <typename Render>
 void expectEveryKernelSetMatches (const std::vector<float>& reference, Render&& render, const std::string& what)
 {
     using namespace zo::plugins::zuv::dsp;
     auto expectSameBits = [&] (const std::vector<float>& output, const std::vector<float>& wanted, const char* name) {
-        ASSERT_EQ (output.size(), wanted.size()) << what << ", " << name;
-        const auto differs = std::mismatch (output.begin(), output.end(), wanted.begin(),
-                                            [] (float a, float b) { return std::memcmp (&a, &b, sizeof (float)) == 0; });
-        EXPECT_EQ (differs.first, output.end()) << what << ", " << name << " kernels: first differing sample at "
-                                                << (differs.first - output.begin());
+        zuvtest::expectSameBits (output, wanted, what, name);
     };
     struct Set { KernelSet set; const char* name; };
     for (auto [set, name] : { Set { KernelSet::baseline, "baseline" }, Set { KernelSet::wide, "AVX" } })

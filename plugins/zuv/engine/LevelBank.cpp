@@ -1,7 +1,7 @@
 #include "plugins/zuv/engine/LevelBank.h"
 
 #include "plugins/zuv/engine/dsp/CpuFeatures.h"
-
+#include "plugins/zuv/engine/dsp/Largest.h"
 #include "plugins/zuv/engine/dsp/SvfStep.h"
 #include "plugins/zuv/engine/dsp/Units.h"
 
@@ -41,6 +41,7 @@ void LevelBank::reset() noexcept
     env.fill (0.0f);
     smoothedEnv.fill (0.0f);
     display.fill (0.0f);
+    displayStale = false;
     edgeLow = approachLow = targetLow;
     edgeHigh = approachHigh = targetHigh;
     computeLayout();
@@ -257,11 +258,9 @@ void LevelBank::startTick() noexcept
 void LevelBank::runSubChunk (const float* d0, const float* d1, float* const* main, int numMain, int offset, int n,
                              bool midSideMode, bool apply) noexcept
 {
-    alignas (16) float peak[numBands] {};
+    float peak[numBands];
     runDetectors (d0, d1, offset, n, peak);
-    float maxGain = 0.0f;
-    for (float bandPeak : peak)
-        maxGain = std::max (maxGain, bandPeak);
+    const float maxGain = dsp::largestFrom0 (peak, numBands);
 
     const float maxWeight = std::max (std::max (wPrev[0], wPrev[1]), std::max (wCur[0], wCur[1]));
     const bool any = maxWeight * maxGain > 1.0e-6f;
@@ -275,13 +274,15 @@ void LevelBank::runSubChunk (const float* d0, const float* d1, float* const* mai
 
 // Detectors: per band a band-pass, an attack/release follower and a smoother;
 // the cut gain of every band and sample goes to gains[t], its largest value
-// in this sub-chunk to peak. Working on local copies keeps the band loop free
-// of aliasing, so it runs several bands per instruction.
+// in this sub-chunk (from 0) to peak. What every band takes per sample is
+// worked out once here; the kernels (level/LevelDetectors.cpp for AVX and
+// AVX-512) only run the bands.
 void LevelBank::runDetectors (const float* d0, const float* d1, int offset, int n, float* peak) noexcept
 {
     if (detectorsAtRest (d0, d1, offset, n))
     {
         // Nothing to detect and nothing held: every gain is zero.
+        std::fill (peak, peak + numBands, 0.0f);
         depth.skip (n);
         if (! gainsCleared)
             for (auto& gainsAtT : gains)
@@ -289,19 +290,42 @@ void LevelBank::runDetectors (const float* d0, const float* d1, int offset, int 
         gainsCleared = true;
         return;
     }
-    if (dsp::hasAvx())
-        runDetectorsWide (d0, d1, offset, n, peak);
+    DetectorSamples in;
+    if (d1 != nullptr)
+        for (int t = 0; t < n; ++t)
+            in.x[t] = dsp::sanitise (0.5f * (d0[offset + t] + d1[offset + t]));
     else
-        runDetectorBands (d0, d1, offset, n, peak);
+        for (int t = 0; t < n; ++t)
+            in.x[t] = dsp::sanitise (d0[offset + t]);
+    // The cut follows the held envelopes (frozen), the live ones, or, while
+    // freeze engages or lets go, a glide between them.
+    if (! depth.isGliding() && ! heldShare.isRamping())
+    {
+        // Both at rest: next() would give the same values at every sample.
+        const float d = depth.getCurrent(), h = heldShare.getCurrent();
+        std::fill (in.depth, in.depth + n, d);
+        std::fill (in.held, in.held + n, h);
+        std::fill (in.live, in.live + n, 1.0f - h);
+    }
+    else
+        for (int t = 0; t < n; ++t)
+        {
+            in.depth[t] = depth.next();
+            in.held[t] = heldShare.next();
+            in.live[t] = 1.0f - in.held[t];
+        }
+    gainsCleared = false;
+    if (dsp::hasAvx512())
+        runDetectors512 (in, n, peak);
+    else if (dsp::hasAvx())
+        runDetectorsWide (in, n, peak);
+    else
+        runDetectorBands (in, n, peak);
 }
 
-// The same loop compiled for AVX: eight bands per instruction instead of four.
-ZUV_WIDE_TARGET void LevelBank::runDetectorsWide (const float* d0, const float* d1, int offset, int n, float* peak) noexcept
-{
-    runDetectorBands (d0, d1, offset, n, peak);
-}
-
-void LevelBank::runDetectorBands (const float* d0, const float* d1, int offset, int n, float* peak) noexcept
+// The baseline kernel. Working on local copies keeps the band loop free of
+// aliasing, so it runs several bands per instruction.
+void LevelBank::runDetectorBands (const DetectorSamples& in, int n, float* peak) noexcept
 {
     alignas (16) float z1[numBands], z2[numBands], en[numBands], sm[numBands], held[numBands];
     alignas (16) float c1[numBands], c2[numBands], c3[numBands], on[numBands];
@@ -315,20 +339,12 @@ void LevelBank::runDetectorBands (const float* d0, const float* d1, int offset, 
     std::copy (a3f.begin(), a3f.end(), c3);
     std::copy (enabled.begin(), enabled.end(), on);
     const float att = attackCoeff, rel = releaseCoeff, smoothing = envSmoothCoeff, kDetector = kf;
-    gainsCleared = false;
+    std::fill (peak, peak + numBands, 0.0f);
 
     for (int t = 0; t < n; ++t)
     {
-        float x = d0[offset + t];
-        if (d1 != nullptr)
-            x = 0.5f * (x + d1[offset + t]);
-        x = dsp::sanitise (x);
+        const float x = in.x[t], d = in.depth[t], h = in.held[t], live = in.live[t];
         float* gainsNow = gains[t];
-        const float d = depth.next();
-        // The cut follows the held envelopes (frozen), the live ones, or, while
-        // freeze engages or lets go, a glide between them.
-        const float h = heldShare.next();
-        const float live = 1.0f - h;
         for (int j = 0; j < numBands; ++j)
         {
             const float bp = dsp::svfStep (x, c1[j], c2[j], c3[j], z1[j], z2[j]).bandPass;
@@ -385,16 +401,25 @@ void LevelBank::runCut (float* const* main, int channels, int offset, int n, boo
 void LevelBank::updateDisplay (int n, bool any) noexcept
 {
     const float p = (float) (clock.position() + n);
-    const float m = std::max (wPrev[0] + p * (wCur[0] - wPrev[0]) / (float) dsp::tickLength,
+    displayWeight = std::max (wPrev[0] + p * (wCur[0] - wPrev[0]) / (float) dsp::tickLength,
                               wPrev[1] + p * (wCur[1] - wPrev[1]) / (float) dsp::tickLength);
-    float largestEnv = 0.0f;
-    for (int j = 0; j < numBands; ++j)
+    std::copy (gains[n - 1], gains[n - 1] + numBands, displayGains.begin());
+    displayStale = true;
+    silent = ! any && ! active && dsp::largestFrom0 (env.data(), numBands) < 0.001f;
+}
+
+const float* LevelBank::displayCut() const noexcept
+{
+    if (displayStale)
     {
-        const float mg = m * gains[n - 1][j];
-        display[(size_t) j] = mg <= 1.0e-6f ? 0.0f : (mg >= 0.999999f ? -120.0f : dsp::gainToDecibels (1.0f - std::min (1.0f, mg)));
-        largestEnv = std::max (largestEnv, env[(size_t) j]);
+        for (int j = 0; j < numBands; ++j)
+        {
+            const float mg = displayWeight * displayGains[(size_t) j];
+            display[(size_t) j] = mg <= 1.0e-6f ? 0.0f : (mg >= 0.999999f ? -120.0f : dsp::gainToDecibels (1.0f - std::min (1.0f, mg)));
+        }
+        displayStale = false;
     }
-    silent = ! any && ! active && largestEnv < 0.001f;
+    return display.data();
 }
 
 void LevelBank::clearAuditionStates() noexcept

@@ -94,7 +94,7 @@ public:
     bool isHeldValid() const noexcept { return heldValid; }
     bool isSilent() const noexcept { return silent; }
     bool isActive() const noexcept { return active; }
-    const float* displayCut() const noexcept override { return display.data(); }
+    const float* displayCut() const noexcept override;
     const float* smoothedEnvelopes() const noexcept { return smoothedEnv.data(); }
     double bandFrequency (int band) const noexcept { return frequency[(size_t) band]; }
     bool isBandEnabled (int band) const noexcept { return enabled[(size_t) band] != 0.0f; }
@@ -113,9 +113,16 @@ private:
     void runSubChunk (const float* d0, const float* d1, float* const* main, int numMain, int offset, int n,
                       bool midSide, bool apply) noexcept;
     bool detectorsAtRest (const float* d0, const float* d1, int offset, int n) noexcept;
+    // What every band of the detectors takes per sample t < n of a sub-chunk:
+    // the input, the depth, the share of the held envelopes and of the live ones.
+    struct DetectorSamples
+    {
+        float x[dsp::tickLength], depth[dsp::tickLength], held[dsp::tickLength], live[dsp::tickLength];
+    };
     void runDetectors (const float* d0, const float* d1, int offset, int n, float* peak) noexcept;
-    void runDetectorsWide (const float* d0, const float* d1, int offset, int n, float* peak) noexcept;
-    [[gnu::always_inline]] inline void runDetectorBands (const float* d0, const float* d1, int offset, int n, float* peak) noexcept;
+    void runDetectorsWide (const DetectorSamples& in, int n, float* peak) noexcept;
+    void runDetectors512 (const DetectorSamples& in, int n, float* peak) noexcept;
+    void runDetectorBands (const DetectorSamples& in, int n, float* peak) noexcept;
     void runCut (float* const* main, int channels, int offset, int n, bool useMidSide, bool apply,
                  const float* peak, bool any) noexcept;
     void updateDisplay (int n, bool any) noexcept;
@@ -154,7 +161,13 @@ private:
     // Pan weights per channel: at the start and end of the tick, and wanted.
     float wPrev[2] { 1, 1 }, wCur[2] { 1, 1 }, wTarget[2] { 1, 1 };
     bool active = false;
-    std::array<float, numBands> display {};
+    // What the spectrum view shows, the cut at the end of the last sub-chunk:
+    // kept as the weight and gains it comes from, and put in decibels only when
+    // read (once a host block, not at every tick). Read on the audio thread.
+    float displayWeight = 0.0f;
+    std::array<float, numBands> displayGains {};
+    mutable std::array<float, numBands> display {};
+    mutable bool displayStale = false;
     dsp::TickClock clock;
 
     float audS1[2][numBands] {}, audS2[2][numBands] {};

@@ -20,6 +20,11 @@ struct DoublePair
     explicit DoublePair (__m128d x) noexcept : v (x) {}
     DoublePair (double a, double b) noexcept : v (_mm_set_pd (b, a)) {}
     static DoublePair load (const double* p) noexcept { return DoublePair (_mm_loadu_pd (p)); }
+    // Two floats, widened (exactly).
+    static DoublePair widen (const float* p) noexcept
+    {
+        return DoublePair (_mm_cvtps_pd (_mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (p)))));
+    }
     static DoublePair splat (double x) noexcept { return DoublePair (_mm_set1_pd (x)); }
     void store (double* p) const noexcept { _mm_storeu_pd (p, v); }
     double first() const noexcept { return _mm_cvtsd_f64 (v); }
@@ -38,6 +43,7 @@ struct DoublePair
     DoublePair() noexcept = default;
     DoublePair (double x, double y) noexcept : a (x), b (y) {}
     static DoublePair load (const double* p) noexcept { return { p[0], p[1] }; }
+    static DoublePair widen (const float* p) noexcept { return { p[0], p[1] }; }
     static DoublePair splat (double x) noexcept { return { x, x }; }
     void store (double* p) const noexcept { p[0] = a; p[1] = b; }
     double first() const noexcept { return a; }

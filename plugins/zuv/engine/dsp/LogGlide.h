@@ -41,6 +41,8 @@ public:
     }
 
     float getCurrent() const noexcept { return current; }
+    // While landed, next() gives getCurrent() at every sample.
+    bool isGliding() const noexcept { return current != target; }
 
 private:
     float current = 0.0f, target = 0.0f, up = 1.0f, down = 1.0f;

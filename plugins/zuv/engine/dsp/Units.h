@@ -21,13 +21,14 @@ inline float sanitise (float x) noexcept
     return isUnusable (x) ? 0.0f : x;
 }
 
-// True when all n samples are exact zeros (digital silence).
+// True when all n samples are exact zeros (digital silence). Stops at the
+// first sample that plays, most often the first one.
 inline bool isSilent (const float* x, int n) noexcept
 {
-    bool any = false;
     for (int t = 0; t < n; ++t)
-        any = any || x[t] != 0.0f;
-    return ! any;
+        if (x[t] != 0.0f)
+            return false;
+    return true;
 }
 
 // Filter states this small are indistinguishable from rest: a filter whose

@@ -7,6 +7,7 @@
 #include "plugins/zuv/engine/dsp/SvfStep.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -93,7 +94,7 @@ void LevelCascade::setGains (const float (*gains)[numBands], const float* weight
         const float* g = gains[t];
 #if ZUV_HAS_SSE2
         // Four quads at a time: the clipped gains of the lower and upper
-        // bands for both channels, transposed into quad order and widened.
+        // bands for both channels, transposed into quad order.
         const __m128 one = _mm_set1_ps (1.0f), tiny = _mm_set1_ps (1.0e-6f);
         const __m128 v0 = _mm_set1_ps (w0), v1 = _mm_set1_ps (w1);
         auto clip = [&] (__m128 weight, __m128 gain) {
@@ -106,16 +107,13 @@ void LevelCascade::setGains (const float (*gains)[numBands], const float* weight
             __m128 r0 = clip (v0, lower), r1 = clip (v1, lower), r2 = clip (v0, upper), r3 = clip (v1, upper);
             _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
             for (const auto& [row, quad] : { std::pair { r0, q }, std::pair { r1, q + 1 }, std::pair { r2, q + 2 }, std::pair { r3, q + 3 } })
-            {
-                _mm_store_pd (pairGains[t][quad], _mm_cvtps_pd (row));
-                _mm_store_pd (pairGains[t][quad] + 2, _mm_cvtps_pd (_mm_movehl_ps (row, row)));
-            }
+                _mm_storeu_ps (pairGains[t][quad], row);
         }
 #else
         for (int j = 0; j < numBands; ++j)
         {
             const float G[2] = { std::min (w0 * g[j], 1.0f), std::min (w1 * g[j], 1.0f) };
-            double* pair = pairOf (pairGains[t][j % halfBands], j);
+            float* pair = pairOf (pairGains[t][j % halfBands], j);
             for (int c = 0; c < 2; ++c)
                 pair[c] = G[c] > 1.0e-6f ? G[c] : 0.0f;
         }
@@ -133,17 +131,21 @@ void LevelCascade::run (float* const* main, int channels, int offset, int n, boo
 {
     const bool ms = midSide;
     const DoublePair one = DoublePair::splat (1.0), kk = DoublePair::splat (k);
-    // Where band j's pair lies in every array of rows (row, lane), worked out once.
+    // Where band j's pair lies in every array of rows (row, lane), worked out
+    // by the compiler.
     struct Place { int row, lane; };
-    Place placeOf[numBands];
-    for (int a = 0; a < numActive; ++a)
-    {
-        const int j = bands[a], q = j % halfBands;
-        placeOf[j] = { q % (halfBands / 2), 4 * (q / (halfBands / 2)) + 2 * (j / halfBands) };
-    }
+    static constexpr auto placeOf = [] {
+        std::array<Place, numBands> places {};
+        for (int j = 0; j < numBands; ++j)
+        {
+            const int q = j % halfBands;
+            places[(size_t) j] = { q % (halfBands / 2), 4 * (q / (halfBands / 2)) + 2 * (j / halfBands) };
+        }
+        return places;
+    }();
     auto band = [&] (int j, int t, DoublePair& y) {
-        const auto [row, lane] = placeOf[j];
-        const DoublePair G = DoublePair::load (pairGains[t].rows[row] + lane);
+        const auto [row, lane] = placeOf[(size_t) j];
+        const DoublePair G = DoublePair::widen (pairGains[t].rows[row] + lane);
         double* state1At = s1.rows[row] + lane;
         double* state2At = s2.rows[row] + lane;
         DoublePair state1 = DoublePair::load (state1At), state2 = DoublePair::load (state2At);
@@ -233,8 +235,8 @@ bool LevelCascade::hasRungOut() const noexcept
 
 #if ZUV_WIDE_KERNELS
 // setGains with AVX: each quad's four lanes (the lower band for both
-// channels, the upper band for both) formed in one register and widened in
-// one step. The same clip on each lane, so the same gains bit for bit.
+// channels, the upper band for both) formed in one register. The same clip
+// on each lane, so the same gains bit for bit.
 ZUV_WIDE_TARGET void LevelCascade::setGainsWide (const float (*gains)[numBands], const float* weights0,
                                                 const float* weights1, int n) noexcept
 {
@@ -255,7 +257,7 @@ ZUV_WIDE_TARGET void LevelCascade::setGainsWide (const float (*gains)[numBands],
             {
                 // std::min (w g, 1) with NaN kept, and tiny gains set to 0.
                 const __m128 G = _mm_min_ps (one, _mm_mul_ps (w, bands));
-                _mm256_store_pd (pairGains[t][quad], _mm256_cvtps_pd (_mm_and_ps (G, _mm_cmpgt_ps (G, tiny))));
+                _mm_storeu_ps (pairGains[t][quad], _mm_and_ps (G, _mm_cmpgt_ps (G, tiny)));
             }
         }
     }
@@ -272,7 +274,7 @@ ZUV_FUSED_TARGET void LevelCascade::stepQuads (DoublePair& lower, DoublePair& up
 #pragma GCC unroll 16
     for (int q = 0; q < halfBands; ++q)
     {
-        const __m256d G = _mm256_blend_pd (_mm256_loadu_pd (pairGains[t][q]), _mm256_loadu_pd (pairGains[t - 1][q]), 0b1100);
+        const __m256d G = _mm256_cvtps_pd (_mm_blend_ps (_mm_loadu_ps (pairGains[t][q]), _mm_loadu_ps (pairGains[t - 1][q]), 0b1100));
         const __m256d a1 = _mm256_loadu_pd (coeffs[coeffA1][q]), a2 = _mm256_loadu_pd (coeffs[coeffA2][q]);
         const __m256d g = _mm256_loadu_pd (coeffs[coeffG][q]), kA2 = _mm256_loadu_pd (coeffs[coeffKA2][q]);
         const __m256d state1 = _mm256_loadu_pd (s1[q]), state2 = _mm256_loadu_pd (s2[q]);
@@ -289,10 +291,9 @@ ZUV_FUSED_TARGET void LevelCascade::stepQuads (DoublePair& lower, DoublePair& up
     upper = DoublePair (_mm256_extractf128_pd (y, 1));
 }
 
-// setGains with AVX-512: two quad rows (16 gains) formed in one register and
-// widened in two steps. The same clip on each lane, so the same gains bit for
-// bit. (The zero-masked forms throughout: GCC 12 warns about the plain ones'
-// undefined source.)
+// setGains with AVX-512: two quad rows (16 gains) formed in one register. The
+// same clip on each lane, so the same gains bit for bit. (The zero-masked
+// forms throughout: GCC 12 warns about the plain ones' undefined source.)
 ZUV_FUSED512_TARGET void LevelCascade::setGains512 (const float (*gains)[numBands], const float* weights0,
                                                    const float* weights1, int n) noexcept
 {
@@ -309,12 +310,7 @@ ZUV_FUSED512_TARGET void LevelCascade::setGains512 (const float (*gains)[numBand
             const __m512 bands = _mm512_permutex2var_ps (lower, _mm512_add_epi32 (rowPair, _mm512_set1_epi32 (row)), upper);
             // std::min (w g, 1) with NaN kept, and tiny gains set to 0.
             const __m512 G = _mm512_maskz_min_ps (0xffff, one, _mm512_mul_ps (w, bands));
-            const __m512 clipped = _mm512_maskz_mov_ps (_mm512_cmp_ps_mask (G, tiny, _CMP_GT_OS), G);
-            const __m512d halves = _mm512_castps_pd (clipped);
-            const __m256 first = _mm256_castpd_ps (_mm512_maskz_extractf64x4_pd (0xff, halves, 0));
-            const __m256 second = _mm256_castpd_ps (_mm512_maskz_extractf64x4_pd (0xff, halves, 1));
-            _mm512_storeu_pd (pairGains[t].rows[row], _mm512_maskz_cvtps_pd (0xff, first));
-            _mm512_storeu_pd (pairGains[t].rows[row + 1], _mm512_maskz_cvtps_pd (0xff, second));
+            _mm512_storeu_ps (pairGains[t].rows[row], _mm512_maskz_mov_ps (_mm512_cmp_ps_mask (G, tiny, _CMP_GT_OS), G));
         }
     }
 }
@@ -351,9 +347,12 @@ ZUV_FUSED512_TARGET void LevelCascade::runSkewed (const double (*in)[2], double 
 #pragma GCC unroll 8
         for (int i = 0; i < rows; ++i)
         {
-            __m512d G = _mm512_maskz_loadu_pd (segmentMask (0), pairGains[sampleOf[0]].rows[i]);
+            // A row's eight gains, each segment's from its sample, widened.
+            __m512 rowGains = _mm512_maskz_loadu_ps (segmentMask (0), pairGains[sampleOf[0]].rows[i]);
             for (int segment = 1; segment < 4; ++segment)
-                G = _mm512_mask_loadu_pd (G, segmentMask (segment), pairGains[sampleOf[segment]].rows[i]);
+                rowGains = _mm512_mask_loadu_ps (rowGains, segmentMask (segment), pairGains[sampleOf[segment]].rows[i]);
+            const __m256 low = _mm256_castpd_ps (_mm512_maskz_extractf64x4_pd (0xff, _mm512_castps_pd (rowGains), 0));
+            const __m512d G = _mm512_maskz_cvtps_pd (0xff, low);
             const __m512d a1 = _mm512_loadu_pd (coeffs[coeffA1].rows[i]), a2 = _mm512_loadu_pd (coeffs[coeffA2].rows[i]);
             const __m512d g = _mm512_loadu_pd (coeffs[coeffG].rows[i]), kA2 = _mm512_loadu_pd (coeffs[coeffKA2].rows[i]);
             const __m512d state1 = states1[i], state2 = states2[i];

@@ -58,21 +58,23 @@ private:
     // quad: lanes 0-1 hold the lower band's two channels, lanes 2-3 the upper
     // band's, so with every band running the two halves of both channels
     // fill one AVX register. pairOf gives a band's two lanes.
-    static double* pairOf (double* quad, int band) noexcept { return quad + (band / halfBands) * 2; }
-    static const double* pairOf (const double* quad, int band) noexcept { return quad + (band / halfBands) * 2; }
+    template <typename T>
+    static T* pairOf (T* quad, int band) noexcept { return quad + (band / halfBands) * 2; }
 
     // Sixteen quads kept as eight rows of two: quad q sits in row q % 8 from
     // lane 4 (q / 8) on, so a row holds bands q, q + 8, q + 16 and q + 24,
     // one of each of the skewed kernel's segments, in one AVX-512 register.
-    struct QuadRows
+    template <typename T>
+    struct QuadRowsOf
     {
-        alignas (64) double rows[halfBands / 2][8] {};
+        alignas (64) T rows[halfBands / 2][8] {};
         // Keeps the arrays of rows from lying a multiple of 512 bytes apart,
         // where a quad's loads from each of them would meet in one L1 bank.
-        double spacing[8] {};
-        double* operator[] (int q) noexcept { return rows[q % (halfBands / 2)] + 4 * (q / (halfBands / 2)); }
-        const double* operator[] (int q) const noexcept { return rows[q % (halfBands / 2)] + 4 * (q / (halfBands / 2)); }
+        T spacing[64 / sizeof (T)] {};
+        T* operator[] (int q) noexcept { return rows[q % (halfBands / 2)] + 4 * (q / (halfBands / 2)); }
+        const T* operator[] (int q) const noexcept { return rows[q % (halfBands / 2)] + 4 * (q / (halfBands / 2)); }
     };
+    using QuadRows = QuadRowsOf<double>;
 
     void stepQuads (dsp::DoublePair& lower, dsp::DoublePair& upper, int t) noexcept;
     void setGainsWide (const float (*gains)[numBands], const float* weights0, const float* weights1, int n) noexcept;
@@ -84,8 +86,10 @@ private:
     double k = 0.0;
     // Filter states per band, the two channels side by side.
     QuadRows s1 {}, s2 {};
-    // The clipped gains of a sub-chunk per sample, band and channel.
-    QuadRows pairGains[dsp::tickLength] {};
+    // The clipped gains of a sub-chunk per sample, band and channel. Kept as
+    // floats, as the detectors form them: half the stores of doubles, and
+    // each kernel widens them exactly where it reads them.
+    QuadRowsOf<float> pairGains[dsp::tickLength] {};
     bool midSide = false;
 };
 } // namespace zo::plugins::zuv
