@@ -47,8 +47,8 @@ std::vector<float> testSignal (int length, std::uint32_t seed)
 
 void countAudio (benchmark::State& state, int samplesPerIteration)
 {
-    state.counters["realtime_x"] = benchmark::Counter ((double) state.iterations() * samplesPerIteration / sampleRate,
-                                                       benchmark::Counter::kIsRate);
+    state.counters["realtime_x"] =
+        benchmark::Counter ((double) state.iterations() * samplesPerIteration / sampleRate, benchmark::Counter::kIsRate);
 }
 
 // 32 band-passes on one input, as the level bank's detectors run them.
@@ -112,8 +112,18 @@ void MidSideRoundTrip (benchmark::State& state)
     countAudio (state, blockSize);
 }
 
-enum class Targets { steady, ramping, open };
-enum class Kernels { best, fused, baseline };
+enum class Targets
+{
+    steady,
+    ramping,
+    open
+};
+enum class Kernels
+{
+    best,
+    fused,
+    baseline
+};
 
 // The 2 x 32 bells on a stereo (or mono) block, cut by a fixed curve, by one
 // that changes every tick (so every bell ramps all the time) or open (no cut,
@@ -122,7 +132,7 @@ enum class Kernels { best, fused, baseline };
 void runBellCascade (benchmark::State& state, int channels, Targets targets, Kernels kernels = Kernels::best)
 {
     const auto set = kernels == Kernels::baseline ? dsp::KernelSet::baseline
-                     : kernels == Kernels::fused  ? dsp::KernelSet::fused
+        : kernels == Kernels::fused               ? dsp::KernelSet::fused
                                                   : dsp::allKernels;
     dsp::limitKernels (set);
     BellCascade cascade;
@@ -159,14 +169,38 @@ void runBellCascade (benchmark::State& state, int channels, Targets targets, Ker
     dsp::limitKernels (dsp::allKernels);
 }
 
-void BellCascadeStereo (benchmark::State& s) { runBellCascade (s, 2, Targets::steady); }
-void BellCascadeStereoBaseline (benchmark::State& s) { runBellCascade (s, 2, Targets::steady, Kernels::baseline); }
-void BellCascadeStereoFused (benchmark::State& s) { runBellCascade (s, 2, Targets::steady, Kernels::fused); }
-void BellCascadeStereoRamping (benchmark::State& s) { runBellCascade (s, 2, Targets::ramping); }
-void BellCascadeStereoRampingFused (benchmark::State& s) { runBellCascade (s, 2, Targets::ramping, Kernels::fused); }
-void BellCascadeMono (benchmark::State& s) { runBellCascade (s, 1, Targets::steady); }
-void BellCascadeOpen (benchmark::State& s) { runBellCascade (s, 2, Targets::open); }
-void BellCascadeOpenBaseline (benchmark::State& s) { runBellCascade (s, 2, Targets::open, Kernels::baseline); }
+void BellCascadeStereo (benchmark::State& s)
+{
+    runBellCascade (s, 2, Targets::steady);
+}
+void BellCascadeStereoBaseline (benchmark::State& s)
+{
+    runBellCascade (s, 2, Targets::steady, Kernels::baseline);
+}
+void BellCascadeStereoFused (benchmark::State& s)
+{
+    runBellCascade (s, 2, Targets::steady, Kernels::fused);
+}
+void BellCascadeStereoRamping (benchmark::State& s)
+{
+    runBellCascade (s, 2, Targets::ramping);
+}
+void BellCascadeStereoRampingFused (benchmark::State& s)
+{
+    runBellCascade (s, 2, Targets::ramping, Kernels::fused);
+}
+void BellCascadeMono (benchmark::State& s)
+{
+    runBellCascade (s, 1, Targets::steady);
+}
+void BellCascadeOpen (benchmark::State& s)
+{
+    runBellCascade (s, 2, Targets::open);
+}
+void BellCascadeOpenBaseline (benchmark::State& s)
+{
+    runBellCascade (s, 2, Targets::open, Kernels::baseline);
+}
 
 // One solver sweep per tick, the most the shape bank runs.
 void BellSolverSweep (benchmark::State& state)
@@ -223,9 +257,9 @@ void ShapeBankBlock (benchmark::State& state)
 // skewed ones where it has AVX-512), the fused four-lane ones or the baseline ones.
 void runLevelCascade (benchmark::State& state, Kernels kernels)
 {
-    dsp::limitKernels (kernels == Kernels::baseline ? dsp::KernelSet::baseline
-                       : kernels == Kernels::fused  ? dsp::KernelSet::fused
-                                                    : dsp::allKernels);
+    dsp::limitKernels (kernels == Kernels::baseline    ? dsp::KernelSet::baseline
+                           : kernels == Kernels::fused ? dsp::KernelSet::fused
+                                                       : dsp::allKernels);
     LevelCascade cascade;
     const double k = 1.0 / 1.4142136;
     cascade.setDamping (k);
@@ -262,9 +296,18 @@ void runLevelCascade (benchmark::State& state, Kernels kernels)
     dsp::limitKernels (dsp::allKernels);
 }
 
-void LevelCascadeBlock (benchmark::State& s) { runLevelCascade (s, Kernels::best); }
-void LevelCascadeBlockFused (benchmark::State& s) { runLevelCascade (s, Kernels::fused); }
-void LevelCascadeBlockBaseline (benchmark::State& s) { runLevelCascade (s, Kernels::baseline); }
+void LevelCascadeBlock (benchmark::State& s)
+{
+    runLevelCascade (s, Kernels::best);
+}
+void LevelCascadeBlockFused (benchmark::State& s)
+{
+    runLevelCascade (s, Kernels::fused);
+}
+void LevelCascadeBlockBaseline (benchmark::State& s)
+{
+    runLevelCascade (s, Kernels::baseline);
+}
 
 // The level bank on a stereo block with a busy stereo detector, in
 // left/right or mid/side; with the best kernels the CPU has or the fused ones
@@ -272,9 +315,9 @@ void LevelCascadeBlockBaseline (benchmark::State& s) { runLevelCascade (s, Kerne
 // starts: the detectors (and the gains they form) run alone.
 void runLevelBank (benchmark::State& state, int midSide, Kernels kernels = Kernels::best, float amount = 0.7f)
 {
-    dsp::limitKernels (kernels == Kernels::baseline ? dsp::KernelSet::baseline
-                       : kernels == Kernels::fused  ? dsp::KernelSet::fused
-                                                    : dsp::allKernels);
+    dsp::limitKernels (kernels == Kernels::baseline    ? dsp::KernelSet::baseline
+                           : kernels == Kernels::fused ? dsp::KernelSet::fused
+                                                       : dsp::allKernels);
     LevelBank bank;
     bank.prepare (sampleRate);
     BlockParams params;
@@ -302,12 +345,30 @@ void runLevelBank (benchmark::State& state, int midSide, Kernels kernels = Kerne
     dsp::limitKernels (dsp::allKernels);
 }
 
-void LevelBankBlock (benchmark::State& s) { runLevelBank (s, 0); }
-void LevelBankBlockFused (benchmark::State& s) { runLevelBank (s, 0, Kernels::fused); }
-void LevelBankBlockMidSide (benchmark::State& s) { runLevelBank (s, 1); }
-void LevelDetectors (benchmark::State& s) { runLevelBank (s, 0, Kernels::best, 0.0f); }
-void LevelDetectorsFused (benchmark::State& s) { runLevelBank (s, 0, Kernels::fused, 0.0f); }
-void LevelDetectorsBaseline (benchmark::State& s) { runLevelBank (s, 0, Kernels::baseline, 0.0f); }
+void LevelBankBlock (benchmark::State& s)
+{
+    runLevelBank (s, 0);
+}
+void LevelBankBlockFused (benchmark::State& s)
+{
+    runLevelBank (s, 0, Kernels::fused);
+}
+void LevelBankBlockMidSide (benchmark::State& s)
+{
+    runLevelBank (s, 1);
+}
+void LevelDetectors (benchmark::State& s)
+{
+    runLevelBank (s, 0, Kernels::best, 0.0f);
+}
+void LevelDetectorsFused (benchmark::State& s)
+{
+    runLevelBank (s, 0, Kernels::fused, 0.0f);
+}
+void LevelDetectorsBaseline (benchmark::State& s)
+{
+    runLevelBank (s, 0, Kernels::baseline, 0.0f);
+}
 
 void LevelBankAudition (benchmark::State& state)
 {

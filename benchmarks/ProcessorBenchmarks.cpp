@@ -28,7 +28,12 @@ constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
 // busy: a kick with hats; pink: steady pink noise; silent: digital silence.
-enum class Sidechain { busy, pink, silent };
+enum class Sidechain
+{
+    busy,
+    pink,
+    silent
+};
 
 // White noise through a fixed set of first-order lowpasses, summed: within
 // about half a dB of -3 dB per octave across the audio band.
@@ -78,12 +83,16 @@ void runProcessor (benchmark::State& state, const char* engine, Sidechain sidech
     for (int i = 0; i < length; ++i)
     {
         const double t = (double) (i % 24000) / sampleRate;
-        const float kick = (float) (0.8 * std::exp (-t * 12.0) * std::sin (2.0 * juce::MathConstants<double>::pi * (55.0 + 80.0 * std::exp (-t * 30.0)) * t));
+        const float kick =
+            (float) (0.8 * std::exp (-t * 12.0)
+                     * std::sin (2.0 * juce::MathConstants<double>::pi * (55.0 + 80.0 * std::exp (-t * 30.0)) * t));
         const float hats = 0.05f * (random.nextFloat() * 2.0f - 1.0f);
         for (int c = 0; c < 2; ++c)
         {
             track.setSample (c, i, 0.3f * (random.nextFloat() * 2.0f - 1.0f));
-            const float s = sidechain == Sidechain::busy ? kick + hats : sidechain == Sidechain::pink ? pink[c].next (random) : 0.0f;
+            const float s = sidechain == Sidechain::busy ? kick + hats
+                : sidechain == Sidechain::pink           ? pink[c].next (random)
+                                                         : 0.0f;
             side.setSample (c, i, s);
         }
     }
@@ -103,8 +112,8 @@ void runProcessor (benchmark::State& state, const char* engine, Sidechain sidech
     };
     for (auto _ : state)
         playBlock();
-    state.counters["realtime_x"] = benchmark::Counter ((double) state.iterations() * blockSize / sampleRate,
-                                                       benchmark::Counter::kIsRate);
+    state.counters["realtime_x"] =
+        benchmark::Counter ((double) state.iterations() * blockSize / sampleRate, benchmark::Counter::kIsRate);
 
     // The slowest single block's CPU time, as a share of the time the block
     // plays for: timed block by block after the measured loop (reading the
@@ -119,12 +128,30 @@ void runProcessor (benchmark::State& state, const char* engine, Sidechain sidech
     state.counters["worst_block_pct"] = 100.0 * worstSeconds / (blockSize / sampleRate);
 }
 
-void ShapeActive (benchmark::State& s) { runProcessor (s, "Shape", Sidechain::busy); }
-void LevelActive (benchmark::State& s) { runProcessor (s, "Level", Sidechain::busy); }
-void ShapePink (benchmark::State& s) { runProcessor (s, "Shape", Sidechain::pink); }
-void LevelPink (benchmark::State& s) { runProcessor (s, "Level", Sidechain::pink); }
-void ShapeIdle (benchmark::State& s) { runProcessor (s, "Shape", Sidechain::silent); }
-void LevelIdle (benchmark::State& s) { runProcessor (s, "Level", Sidechain::silent); }
+void ShapeActive (benchmark::State& s)
+{
+    runProcessor (s, "Shape", Sidechain::busy);
+}
+void LevelActive (benchmark::State& s)
+{
+    runProcessor (s, "Level", Sidechain::busy);
+}
+void ShapePink (benchmark::State& s)
+{
+    runProcessor (s, "Shape", Sidechain::pink);
+}
+void LevelPink (benchmark::State& s)
+{
+    runProcessor (s, "Level", Sidechain::pink);
+}
+void ShapeIdle (benchmark::State& s)
+{
+    runProcessor (s, "Shape", Sidechain::silent);
+}
+void LevelIdle (benchmark::State& s)
+{
+    runProcessor (s, "Level", Sidechain::silent);
+}
 } // namespace
 
 BENCHMARK (ShapeActive)->Unit (benchmark::kMicrosecond)->MinTime (2.0);

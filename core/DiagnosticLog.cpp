@@ -41,8 +41,14 @@ void DiagnosticLog::log (const char* format, ...)
     writeLineLocked (message);
 }
 
-void DiagnosticLog::stampAudio() noexcept { audioTick.store (platform::tickCountMs(), std::memory_order_relaxed); }
-void DiagnosticLog::stampUi() noexcept { uiTick.store (platform::tickCountMs(), std::memory_order_relaxed); }
+void DiagnosticLog::stampAudio() noexcept
+{
+    audioTick.store (platform::tickCountMs(), std::memory_order_relaxed);
+}
+void DiagnosticLog::stampUi() noexcept
+{
+    uiTick.store (platform::tickCountMs(), std::memory_order_relaxed);
+}
 
 void DiagnosticLog::editorOpened()
 {
@@ -145,8 +151,8 @@ void DiagnosticLog::runWatchdog()
 void DiagnosticLog::writeFreezeReport (std::uint64_t now)
 {
     const auto ageOf = [now] (std::uint64_t tick) { return (unsigned long long) (now > tick ? now - tick : 0); };
-    log ("!!! FREEZE DETECTED: UI-Thread seit %llu ms ohne Herzschlag (Audio vor %llu ms, Editoren %d)",
-         ageOf (lastUiTick()), ageOf (lastAudioTick()), openEditors.load());
+    log ("!!! FREEZE DETECTED: UI-Thread seit %llu ms ohne Herzschlag (Audio vor %llu ms, Editoren %d)", ageOf (lastUiTick()),
+         ageOf (lastAudioTick()), openEditors.load());
 
     for (const auto& stack : platform::captureOtherThreadStacks (maxStackFrames))
     {
@@ -168,8 +174,8 @@ void DiagnosticLog::writeFreezeReport (std::uint64_t now)
     {
         std::lock_guard<std::mutex> guard (logLock);
         if (diagFolder != juce::File())
-            dump = diagFolder.getChildFile ("freeze-" + product + "-" + juce::String ((juce::uint64) platform::processId())
-                                            + "-" + juce::String ((juce::uint64) platform::tickCountMs()) + ".dmp");
+            dump = diagFolder.getChildFile ("freeze-" + product + "-" + juce::String ((juce::uint64) platform::processId()) + "-"
+                                            + juce::String ((juce::uint64) platform::tickCountMs()) + ".dmp");
     }
     if (! platform::canWriteMinidumps())
         log ("no minidump: this system has no standard dump format");
@@ -239,7 +245,8 @@ void DiagnosticLog::removeOldLogsLocked()
     const auto recent = juce::Time::getCurrentTime() - juce::RelativeTime::days (1);
     for (size_t i = keptLogs - 1; i < logs.size(); ++i)
     {
-        const bool ours = logs[i].file.getFileName().startsWith (baseName + "-") || logs[i].file.getFileName() == baseName + ".log";
+        const bool ours =
+            logs[i].file.getFileName().startsWith (baseName + "-") || logs[i].file.getFileName() == baseName + ".log";
         if (logs[i].file != logPath && (ours || logs[i].modified < recent))
             logs[i].file.deleteFile();
     }
@@ -251,9 +258,8 @@ void DiagnosticLog::writeLineLocked (const char* message)
         return;
 
     const auto now = juce::Time::getCurrentTime();
-    std::fprintf (file, "%02d:%02d:%02d.%03d [t%5lu] %s\n",
-                  now.getHours(), now.getMinutes(), now.getSeconds(), now.getMilliseconds(),
-                  platform::threadId(), message);
+    std::fprintf (file, "%02d:%02d:%02d.%03d [t%5lu] %s\n", now.getHours(), now.getMinutes(), now.getSeconds(),
+                  now.getMilliseconds(), platform::threadId(), message);
     std::fflush (file);
 
     if (std::ftell (file) > maxFileBytes)

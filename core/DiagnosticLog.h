@@ -38,16 +38,22 @@ public:
 
     // printf-style line. Formatting happens into a fixed buffer.
     void log (const char* format, ...)
-       #if defined(__GNUC__)
+#if defined(__GNUC__)
         __attribute__ ((format (printf, 2, 3)))
-       #endif
+#endif
         ;
 
     // Heartbeats: single relaxed 64-bit stores, safe on the audio thread.
     void stampAudio() noexcept;
     void stampUi() noexcept;
-    std::uint64_t lastAudioTick() const noexcept { return audioTick.load (std::memory_order_relaxed); }
-    std::uint64_t lastUiTick() const noexcept { return uiTick.load (std::memory_order_relaxed); }
+    std::uint64_t lastAudioTick() const noexcept
+    {
+        return audioTick.load (std::memory_order_relaxed);
+    }
+    std::uint64_t lastUiTick() const noexcept
+    {
+        return uiTick.load (std::memory_order_relaxed);
+    }
 
     std::atomic<int> openEditors { 0 };
     std::atomic<int> liveProcessors { 0 };
@@ -64,12 +70,21 @@ public:
 
     juce::File logFile() const;
     juce::String productName() const;
-    bool isWatchdogRunning() const noexcept { return watchdogRunning.load(); }
+    bool isWatchdogRunning() const noexcept
+    {
+        return watchdogRunning.load();
+    }
 
     // Lets a test make the next watchdog start fail like a system error would.
-    void failNextWatchdogStartForTesting() noexcept { failWatchdogStart = true; }
+    void failNextWatchdogStartForTesting() noexcept
+    {
+        failWatchdogStart = true;
+    }
     // How often the watchdog looks (1 s); tests shorten or lengthen it.
-    void setWatchdogPollMsForTesting (int ms) noexcept { watchdogPollMs = ms; }
+    void setWatchdogPollMsForTesting (int ms) noexcept
+    {
+        watchdogPollMs = ms;
+    }
 
 private:
     void nameLocked (const juce::String& companyName, const juce::String& product);

@@ -14,9 +14,9 @@ namespace
 class WriterStream final : public juce::OutputStream
 {
 public:
-    explicit WriterStream (AtomicFileWriter& w) : writer (w) {}
+    explicit WriterStream (AtomicFileWriter& w) : writer (w) { }
 
-    void flush() override {}
+    void flush() override { }
     bool setPosition (juce::int64 newPosition) override
     {
         if (! writer.setPosition (newPosition))
@@ -105,23 +105,23 @@ ReadResult native::readAll (size_t limit, juce::MemoryBlock& out, const std::fun
 std::vector<juce::String> listRegularFiles (const juce::File& folder, const juce::String& suffix)
 {
     auto names = native::listNames (folder, suffix);
-    std::sort (names.begin(), names.end(), [] (const juce::String& a, const juce::String& b)
-               { return std::strcmp (a.toRawUTF8(), b.toRawUTF8()) < 0; });
+    std::sort (names.begin(), names.end(),
+               [] (const juce::String& a, const juce::String& b) { return std::strcmp (a.toRawUTF8(), b.toRawUTF8()) < 0; });
     return names;
 }
 
 bool isReservedFileName (const juce::String& name)
 {
-   #if defined(_WIN32)
+#if defined(_WIN32)
     if (name.isEmpty() || name.endsWithChar ('.') || name.endsWithChar (' '))
         return true;
     // "NUL.zopreset" and "nul .txt" name the device as well.
     const auto dot = name.indexOfChar ('.');
     return isWindowsDeviceName ((dot < 0 ? name : name.substring (0, dot)).trimEnd());
-   #else
+#else
     juce::ignoreUnused (name, isWindowsDeviceName);
     return false;
-   #endif
+#endif
 }
 
 size_t maxFileNameLength() noexcept
@@ -129,7 +129,7 @@ size_t maxFileNameLength() noexcept
     return 255;
 }
 
-AtomicFileWriter::AtomicFileWriter (juce::File file) : target (std::move (file)) {}
+AtomicFileWriter::AtomicFileWriter (juce::File file) : target (std::move (file)) { }
 
 AtomicFileWriter::~AtomicFileWriter()
 {

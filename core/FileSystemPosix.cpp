@@ -43,7 +43,9 @@ bool endsWithIgnoringCase (const char* name, const juce::String& suffix)
 ReadResult native::readAtMost (const juce::File& file, size_t limit, juce::MemoryBlock& out)
 {
     const auto path = file.getFullPathName();
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::stat (path.toRawUTF8(), &info) != 0)
         return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::missing : ReadResult::failed;
     if (! S_ISREG (info.st_mode))
@@ -62,8 +64,7 @@ ReadResult native::readAtMost (const juce::File& file, size_t limit, juce::Memor
     // network file systems answer EAGAIN to a non-blocking read).
     ::fcntl (fd, F_SETFL, ::fcntl (fd, F_GETFL) & ~O_NONBLOCK);
 
-    const auto result = readAll (limit, out, [fd] (void* into, size_t n) -> std::int64_t
-    {
+    const auto result = readAll (limit, out, [fd] (void* into, size_t n) -> std::int64_t {
         for (;;)
         {
             const auto got = ::read (fd, into, n);
@@ -89,7 +90,9 @@ std::vector<juce::String> native::listNames (const juce::File& folder, const juc
         const char* name = entry->d_name;
         if (! endsWithIgnoringCase (name, suffix) || ! isStrictUtf8 (name, std::strlen (name)))
             continue;
-        struct stat info {};
+        struct stat info
+        {
+        };
         if (::fstatat (dirFd, name, &info, 0) != 0 || ! S_ISREG (info.st_mode))
             continue;
         names.push_back (juce::String::fromUTF8 (name));
@@ -102,10 +105,13 @@ std::FILE* openForAppend (const juce::File& file)
 {
     if (file == juce::File())
         return nullptr;
-    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
+    const int fd =
+        ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0)
         return nullptr;
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::fstat (fd, &info) != 0 || ! S_ISREG (info.st_mode))
     {
         ::close (fd);

@@ -1,7 +1,7 @@
 #if defined(_WIN32)
 
 #ifndef NOMINMAX
- #define NOMINMAX
+#define NOMINMAX
 #endif
 
 #include "core/FileSystemNative.h"
@@ -73,8 +73,7 @@ ReadResult native::readAtMost (const juce::File& file, size_t limit, juce::Memor
         return ReadResult::notRegular;
     }
 
-    const auto result = readAll (limit, out, [h] (void* into, size_t n) -> std::int64_t
-    {
+    const auto result = readAll (limit, out, [h] (void* into, size_t n) -> std::int64_t {
         DWORD got = 0;
         const auto room = (DWORD) std::min<size_t> (n, 1 << 20);
         return ReadFile (h, into, room, &got, nullptr) ? (std::int64_t) got : -1;
@@ -113,8 +112,9 @@ std::FILE* openForAppend (const juce::File& file)
     if (file == juce::File())
         return nullptr;
     // A reparse point in the file's place is opened as itself, not followed.
-    const HANDLE h = CreateFileW (widePath (file).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const HANDLE h =
+        CreateFileW (widePath (file).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return nullptr;
     BY_HANDLE_FILE_INFORMATION info {};
@@ -140,8 +140,7 @@ namespace native
 {
 std::unique_ptr<AtomicFileWriter::Handle> createNew (const juce::File& file, juce::String& error)
 {
-    const HANDLE h = CreateFileW (widePath (file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE h = CreateFileW (widePath (file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
     {
         error = "cannot create " + file.getFullPathName() + ": " + describe (GetLastError());

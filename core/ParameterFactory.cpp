@@ -41,8 +41,8 @@ std::unique_ptr<juce::AudioParameterFloat> ParameterFactory::makePercent (const 
 }
 
 std::unique_ptr<juce::AudioParameterFloat> ParameterFactory::makeMs (const juce::String& id, int versionHint,
-                                                                     const juce::String& name, float minimum,
-                                                                     float maximum, float defaultValue, float centre)
+                                                                     const juce::String& name, float minimum, float maximum,
+                                                                     float defaultValue, float centre)
 {
     juce::NormalisableRange<float> range (minimum, maximum, 0.01f);
     range.setSkewForCentre (centre);

@@ -13,9 +13,8 @@ struct ParameterFactory
                                                                    const juce::String& name, float defaultValue);
 
     // min..max ms, step 0.01, skewed so that centre sits at the middle; shows "5.0 ms".
-    static std::unique_ptr<juce::AudioParameterFloat> makeMs (const juce::String& id, int versionHint,
-                                                              const juce::String& name, float minimum,
-                                                              float maximum, float defaultValue, float centre);
+    static std::unique_ptr<juce::AudioParameterFloat> makeMs (const juce::String& id, int versionHint, const juce::String& name,
+                                                              float minimum, float maximum, float defaultValue, float centre);
 
     static juce::String percentText (float value);
     // Typed text as JUCE reads it by default (the number it starts with, else 0),

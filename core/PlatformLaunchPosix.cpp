@@ -29,11 +29,11 @@ void reapFinished()
 
 bool launchAddress (const juce::String& address)
 {
-   #if defined(__APPLE__)
+#if defined(__APPLE__)
     const char* program = "open";
-   #else
+#else
     const char* program = "xdg-open";
-   #endif
+#endif
     std::string programName (program), argument (address.toStdString());
     char* argv[] = { programName.data(), argument.data(), nullptr };
 
@@ -42,13 +42,13 @@ bool launchAddress (const juce::String& address)
     posix_spawn_file_actions_t actions;
     ::posix_spawnattr_init (&attributes);
     ::posix_spawn_file_actions_init (&actions);
-   #if defined(POSIX_SPAWN_SETSID)
+#if defined(POSIX_SPAWN_SETSID)
     ::posix_spawnattr_setflags (&attributes, POSIX_SPAWN_SETSID);
-   #endif
+#endif
     ::posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
-   #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
     ::posix_spawn_file_actions_addclosefrom_np (&actions, 3);
-   #endif
+#endif
 
     const std::lock_guard<std::mutex> lock (launchedLock);
     reapFinished();

@@ -1,7 +1,7 @@
 #if defined(_WIN32)
 
 #ifndef NOMINMAX
- #define NOMINMAX
+#define NOMINMAX
 #endif
 
 #include "core/Platform.h"

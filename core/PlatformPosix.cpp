@@ -15,15 +15,15 @@
 #include <unistd.h>
 
 #if defined(__linux__)
- #include <algorithm>
- #include <cxxabi.h>
- #include <dirent.h>
- #include <dlfcn.h>
- #include <elf.h>
- #include <execinfo.h>
- #include <fcntl.h>
- #include <link.h>
- #include <ucontext.h>
+#include <algorithm>
+#include <cxxabi.h>
+#include <dirent.h>
+#include <dlfcn.h>
+#include <elf.h>
+#include <execinfo.h>
+#include <fcntl.h>
+#include <link.h>
+#include <ucontext.h>
 #endif
 
 namespace zo::core::platform
@@ -32,8 +32,9 @@ juce::File appDataFolder()
 {
     // Only absolute paths in valid UTF-8: a relative one would put the user's
     // files wherever the host happens to run, and JUCE cannot hold other bytes.
-    const auto usable = [] (const char* path)
-    { return path != nullptr && *path == '/' && isStrictUtf8 (path, std::strlen (path)); };
+    const auto usable = [] (const char* path) {
+        return path != nullptr && *path == '/' && isStrictUtf8 (path, std::strlen (path));
+    };
 
     if (const char* env = std::getenv ("APPDATA"); usable (env))
         return juce::File (juce::String::fromUTF8 (env));
@@ -50,23 +51,26 @@ juce::File appDataFolder()
 std::uint64_t tickCountMs() noexcept
 {
     timespec ts {};
-   #if defined(CLOCK_BOOTTIME)
+#if defined(CLOCK_BOOTTIME)
     clock_gettime (CLOCK_BOOTTIME, &ts);
-   #else
+#else
     clock_gettime (CLOCK_MONOTONIC, &ts);
-   #endif
+#endif
     return (std::uint64_t) ts.tv_sec * 1000u + (std::uint64_t) ts.tv_nsec / 1000000u;
 }
 
-unsigned long processId() noexcept { return (unsigned long) getpid(); }
+unsigned long processId() noexcept
+{
+    return (unsigned long) getpid();
+}
 
 unsigned long threadId() noexcept
 {
-   #if defined(SYS_gettid)
+#if defined(SYS_gettid)
     return (unsigned long) syscall (SYS_gettid);
-   #else
+#else
     return (unsigned long) pthread_self();
-   #endif
+#endif
 }
 
 juce::String userLanguageCode()
@@ -97,9 +101,17 @@ constexpr int answerTimeoutMs = 100;
 
 // The slot's state names the thread it is meant for, so that a late answer
 // from an abandoned request can never fill in another thread's stack.
-enum Phase : std::uint64_t { asked = 1, writing = 2, done = 3 };
+enum Phase : std::uint64_t
+{
+    asked = 1,
+    writing = 2,
+    done = 3
+};
 constexpr std::uint64_t idle = 0;
-constexpr std::uint64_t stateOf (pid_t tid, Phase phase) noexcept { return ((std::uint64_t) (std::uint32_t) tid << 2) | phase; }
+constexpr std::uint64_t stateOf (pid_t tid, Phase phase) noexcept
+{
+    return ((std::uint64_t) (std::uint32_t) tid << 2) | phase;
+}
 
 struct StackSlot
 {
@@ -114,22 +126,25 @@ static_assert (std::atomic<std::uint64_t>::is_always_lock_free, "the signal hand
 std::atomic<int> stackSignal { 0 };
 std::mutex captureLock; // one capture at a time: the slot is shared
 
-pid_t currentTid() noexcept { return (pid_t) syscall (SYS_gettid); }
+pid_t currentTid() noexcept
+{
+    return (pid_t) syscall (SYS_gettid);
+}
 
 void* interruptedPc (void* context) noexcept
 {
     const auto* uc = static_cast<const ucontext_t*> (context);
     if (uc == nullptr)
         return nullptr;
-   #if defined(__x86_64__)
+#if defined(__x86_64__)
     return reinterpret_cast<void*> (uc->uc_mcontext.gregs[REG_RIP]);
-   #elif defined(__i386__)
+#elif defined(__i386__)
     return reinterpret_cast<void*> (uc->uc_mcontext.gregs[REG_EIP]);
-   #elif defined(__aarch64__)
+#elif defined(__aarch64__)
     return reinterpret_cast<void*> (uc->uc_mcontext.pc);
-   #else
+#else
     return nullptr;
-   #endif
+#endif
 }
 
 void answerStackRequest (int, siginfo_t*, void* context)
@@ -178,13 +193,13 @@ ModuleSymbols readModuleSymbols (const char* path)
     if (fd < 0)
         return result;
 
-    ElfW(Ehdr) header {};
+    ElfW (Ehdr) header {};
     if (readAt (fd, &header, sizeof (header), 0) && std::memcmp (header.e_ident, ELFMAG, SELFMAG) == 0
-        && header.e_shentsize == sizeof (ElfW(Shdr)) && header.e_phentsize == sizeof (ElfW(Phdr)))
+        && header.e_shentsize == sizeof (ElfW (Shdr)) && header.e_phentsize == sizeof (ElfW (Phdr)))
     {
         for (int i = 0; i < header.e_phnum; ++i)
         {
-            ElfW(Phdr) program {};
+            ElfW (Phdr) program {};
             if (readAt (fd, &program, sizeof (program), header.e_phoff + (std::uint64_t) i * sizeof (program))
                 && program.p_type == PT_LOAD)
             {
@@ -193,17 +208,17 @@ ModuleSymbols readModuleSymbols (const char* path)
             }
         }
 
-        std::vector<ElfW(Shdr)> sections (header.e_shnum);
-        if (! sections.empty() && readAt (fd, sections.data(), sections.size() * sizeof (ElfW(Shdr)), header.e_shoff))
+        std::vector<ElfW (Shdr)> sections (header.e_shnum);
+        if (! sections.empty() && readAt (fd, sections.data(), sections.size() * sizeof (ElfW (Shdr)), header.e_shoff))
         {
             for (const auto& table : sections)
             {
-                if (table.sh_type != SHT_SYMTAB || table.sh_link >= sections.size() || table.sh_entsize != sizeof (ElfW(Sym)))
+                if (table.sh_type != SHT_SYMTAB || table.sh_link >= sections.size() || table.sh_entsize != sizeof (ElfW (Sym)))
                     continue;
                 const auto& strings = sections[table.sh_link];
-                std::vector<ElfW(Sym)> entries (table.sh_size / sizeof (ElfW(Sym)));
+                std::vector<ElfW (Sym)> entries (table.sh_size / sizeof (ElfW (Sym)));
                 std::vector<char> names (strings.sh_size + 1, 0);
-                if (! readAt (fd, entries.data(), entries.size() * sizeof (ElfW(Sym)), table.sh_offset)
+                if (! readAt (fd, entries.data(), entries.size() * sizeof (ElfW (Sym)), table.sh_offset)
                     || ! readAt (fd, names.data(), strings.sh_size, strings.sh_offset))
                     continue;
                 for (const auto& entry : entries)
@@ -244,7 +259,7 @@ std::string frameLine (const char* module, const char* symbol, std::uint64_t val
 std::string describeFrame (void* address, std::map<std::string, ModuleSymbols>& cache)
 {
     Dl_info info {};
-    ElfW(Sym)* dynamicSymbol = nullptr;
+    ElfW (Sym)* dynamicSymbol = nullptr;
     if (dladdr1 (address, &info, reinterpret_cast<void**> (&dynamicSymbol), RTLD_DL_SYMENT) == 0)
         return frameLine ("", nullptr, (std::uint64_t) (uintptr_t) address);
 
@@ -299,8 +314,7 @@ int firstInterruptedFrame (void* const* frames, int count, void* interruptedAt)
 bool prepareStackCapture()
 {
     static std::once_flag once;
-    std::call_once (once, []
-    {
+    std::call_once (once, [] {
         // The first backtrace() loads the unwinder, which allocates: do it
         // here rather than inside the handler.
         void* warmUp[4];
@@ -309,12 +323,16 @@ bool prepareStackCapture()
         // Only a signal nobody handles yet: never replace the host's handler.
         for (int signal = SIGRTMIN + 8; signal <= SIGRTMAX; ++signal)
         {
-            struct sigaction current {};
-            if (sigaction (signal, nullptr, &current) != 0
-                || (current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL)
+            struct sigaction current
+            {
+            };
+            if (sigaction (signal, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO) != 0
+                || current.sa_handler != SIG_DFL)
                 continue;
 
-            struct sigaction action {};
+            struct sigaction action
+            {
+            };
             action.sa_sigaction = answerStackRequest;
             action.sa_flags = SA_RESTART | SA_SIGINFO;
             sigemptyset (&action.sa_mask);
@@ -396,12 +414,24 @@ std::vector<ThreadStack> captureOtherThreadStacks (int maxFrames)
     return stacks;
 }
 #else
-bool prepareStackCapture() { return false; }
-std::vector<ThreadStack> captureOtherThreadStacks (int) { return {}; }
+bool prepareStackCapture()
+{
+    return false;
+}
+std::vector<ThreadStack> captureOtherThreadStacks (int)
+{
+    return {};
+}
 #endif
 
-bool canWriteMinidumps() noexcept { return false; }
-bool writeMinidump (const juce::File&) { return false; }
+bool canWriteMinidumps() noexcept
+{
+    return false;
+}
+bool writeMinidump (const juce::File&)
+{
+    return false;
+}
 } // namespace zo::core::platform
 
 #endif

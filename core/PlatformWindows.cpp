@@ -16,12 +16,12 @@
 #include <tlhelp32.h>
 
 #if defined(_MSC_VER)
- #pragma comment(lib, "dbghelp.lib")
+#pragma comment(lib, "dbghelp.lib")
 #endif
 
 #if defined(__GNUC__)
- #include <cstdlib>
- #include <cxxabi.h>
+#include <cstdlib>
+#include <cxxabi.h>
 #endif
 
 namespace zo::core::platform
@@ -38,11 +38,20 @@ juce::File appDataFolder()
     return {};
 }
 
-std::uint64_t tickCountMs() noexcept { return (std::uint64_t) GetTickCount64(); }
+std::uint64_t tickCountMs() noexcept
+{
+    return (std::uint64_t) GetTickCount64();
+}
 
-unsigned long processId() noexcept { return (unsigned long) GetCurrentProcessId(); }
+unsigned long processId() noexcept
+{
+    return (unsigned long) GetCurrentProcessId();
+}
 
-unsigned long threadId() noexcept { return (unsigned long) GetCurrentThreadId(); }
+unsigned long threadId() noexcept
+{
+    return (unsigned long) GetCurrentThreadId();
+}
 
 juce::String userLanguageCode()
 {
@@ -62,7 +71,7 @@ bool symbolsReady = false;
 // debug-help library does not undecorate.
 std::string readableName (const char* name)
 {
-   #if defined(__GNUC__)
+#if defined(__GNUC__)
     if (name[0] == '_' && name[1] == 'Z')
     {
         int status = 0;
@@ -74,7 +83,7 @@ std::string readableName (const char* name)
                 return result;
         }
     }
-   #endif
+#endif
     return name;
 }
 
@@ -118,7 +127,8 @@ BOOL CALLBACK readMemory (HANDLE process, DWORD64 base, PVOID buffer, DWORD size
         return TRUE;
     }
     SIZE_T done = 0;
-    const BOOL ok = ReadProcessMemory (process, reinterpret_cast<LPCVOID> (static_cast<std::uintptr_t> (base)), buffer, size, &done);
+    const BOOL ok =
+        ReadProcessMemory (process, reinterpret_cast<LPCVOID> (static_cast<std::uintptr_t> (base)), buffer, size, &done);
     *read = (DWORD) done;
     return ok;
 }
@@ -140,35 +150,35 @@ void copyStackTop (ThreadSnapshot& snapshot, DWORD64 stackPointer)
 
 DWORD64 stackPointerOf (const CONTEXT& context)
 {
-   #if defined(_M_X64) || defined(__x86_64__)
+#if defined(_M_X64) || defined(__x86_64__)
     return context.Rsp;
-   #elif defined(_M_ARM64) || defined(__aarch64__)
+#elif defined(_M_ARM64) || defined(__aarch64__)
     return context.Sp;
-   #else
+#else
     return context.Esp;
-   #endif
+#endif
 }
 
 // Caller holds symbolLock. The context is the thread's, read while it was suspended.
 std::vector<std::string> walkStack (HANDLE process, HANDLE thread, CONTEXT& context, int maxFrames)
 {
     STACKFRAME64 frame {};
-   #if defined(_M_X64) || defined(__x86_64__)
+#if defined(_M_X64) || defined(__x86_64__)
     const DWORD machine = IMAGE_FILE_MACHINE_AMD64;
     frame.AddrPC.Offset = context.Rip;
     frame.AddrFrame.Offset = context.Rbp;
     frame.AddrStack.Offset = context.Rsp;
-   #elif defined(_M_ARM64) || defined(__aarch64__)
+#elif defined(_M_ARM64) || defined(__aarch64__)
     const DWORD machine = IMAGE_FILE_MACHINE_ARM64;
     frame.AddrPC.Offset = context.Pc;
     frame.AddrFrame.Offset = context.Fp;
     frame.AddrStack.Offset = context.Sp;
-   #else
+#else
     const DWORD machine = IMAGE_FILE_MACHINE_I386;
     frame.AddrPC.Offset = context.Eip;
     frame.AddrFrame.Offset = context.Ebp;
     frame.AddrStack.Offset = context.Esp;
-   #endif
+#endif
     frame.AddrPC.Mode = AddrModeFlat;
     frame.AddrFrame.Mode = AddrModeFlat;
     frame.AddrStack.Mode = AddrModeFlat;
@@ -176,8 +186,8 @@ std::vector<std::string> walkStack (HANDLE process, HANDLE thread, CONTEXT& cont
     std::vector<std::string> lines;
     for (int i = 0; i < maxFrames; ++i)
     {
-        if (! StackWalk64 (machine, process, thread, &frame, &context, readMemory,
-                           SymFunctionTableAccess64, SymGetModuleBase64, nullptr))
+        if (! StackWalk64 (machine, process, thread, &frame, &context, readMemory, SymFunctionTableAccess64, SymGetModuleBase64,
+                           nullptr))
             break;
         const DWORD64 pc = frame.AddrPC.Offset;
         if (pc == 0)
@@ -211,7 +221,10 @@ std::vector<std::string> walkStack (HANDLE process, HANDLE thread, CONTEXT& cont
 }
 } // namespace
 
-bool prepareStackCapture() { return true; }
+bool prepareStackCapture()
+{
+    return true;
+}
 
 std::vector<ThreadStack> captureOtherThreadStacks (int maxFrames)
 {
@@ -235,8 +248,8 @@ std::vector<ThreadStack> captureOtherThreadStacks (int maxFrames)
 
             ThreadSnapshot snapshot;
             snapshot.threadId = entry.th32ThreadID;
-            snapshot.thread = OpenThread (THREAD_QUERY_INFORMATION | THREAD_GET_CONTEXT | THREAD_SUSPEND_RESUME,
-                                          FALSE, entry.th32ThreadID);
+            snapshot.thread =
+                OpenThread (THREAD_QUERY_INFORMATION | THREAD_GET_CONTEXT | THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID);
             if (snapshot.thread == nullptr)
                 continue;
             snapshot.stack.resize (stackCopyBytes);
@@ -279,7 +292,10 @@ std::vector<ThreadStack> captureOtherThreadStacks (int maxFrames)
     return stacks;
 }
 
-bool canWriteMinidumps() noexcept { return true; }
+bool canWriteMinidumps() noexcept
+{
+    return true;
+}
 
 bool writeMinidump (const juce::File& file)
 {
@@ -293,8 +309,8 @@ bool writeMinidump (const juce::File& file)
     if (write == nullptr)
         return false;
 
-    const HANDLE out = CreateFileW (file.getFullPathName().toWideCharPointer(), GENERIC_WRITE, 0, nullptr,
-                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE out = CreateFileW (file.getFullPathName().toWideCharPointer(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
     if (out == INVALID_HANDLE_VALUE)
         return false;
 
@@ -302,8 +318,8 @@ bool writeMinidump (const juce::File& file)
     {
         // MiniDumpWriteDump shares the debug-help library's state with the stack walk.
         std::lock_guard<std::mutex> guard (symbolLock);
-        written = write (GetCurrentProcess(), GetCurrentProcessId(), out,
-                         static_cast<MINIDUMP_TYPE> (0x1000), nullptr, nullptr, nullptr); // with thread information
+        written = write (GetCurrentProcess(), GetCurrentProcessId(), out, static_cast<MINIDUMP_TYPE> (0x1000), nullptr, nullptr,
+                         nullptr); // with thread information
     }
     CloseHandle (out);
     return written != FALSE;

@@ -17,12 +17,11 @@ using stateTree::idProperty;
 using stateTree::valueProperty;
 } // namespace
 
-PresetManager::PresetManager (juce::AudioProcessorValueTreeState& vts, juce::String product,
-                              std::vector<FactoryPreset> factory, juce::String companyName, Options options)
-    : state (vts), productName (std::move (product)), company (std::move (companyName)),
-      bypassId (std::move (options.bypassId)), keptIds (std::move (options.keptIds)), extraChildName (options.extraChildName),
-      undoablePresets (options.undoable), migration (std::move (options.migration)),
-      factoryPresets (std::move (factory))
+PresetManager::PresetManager (juce::AudioProcessorValueTreeState& vts, juce::String product, std::vector<FactoryPreset> factory,
+                              juce::String companyName, Options options)
+    : state (vts), productName (std::move (product)), company (std::move (companyName)), bypassId (std::move (options.bypassId)),
+      keptIds (std::move (options.keptIds)), extraChildName (options.extraChildName), undoablePresets (options.undoable),
+      migration (std::move (options.migration)), factoryPresets (std::move (factory))
 {
     takeSnapshot();
 }
@@ -147,7 +146,8 @@ void PresetManager::resetToDefaults()
 {
     const juce::ScopedLock lock (*treeLock);
     for (auto* p : state.processor.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p); ranged != nullptr && ! isKeptOutOfPresets (ranged->paramID))
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
+            ranged != nullptr && ! isKeptOutOfPresets (ranged->paramID))
             applyValue (*ranged, ranged->convertFrom0to1 (ranged->getDefaultValue()));
 }
 
@@ -294,7 +294,8 @@ void PresetManager::takeSnapshot()
     presetSnapshot.clear();
     // A monitoring switch presets leave alone does not make a preset modified.
     for (auto* p : state.processor.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p); ranged != nullptr && ! keptIds.contains (ranged->paramID))
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
+            ranged != nullptr && ! keptIds.contains (ranged->paramID))
             presetSnapshot[ranged->paramID] = ranged->getValue();
 }
 

@@ -20,15 +20,15 @@ public:
 
     struct Options
     {
-        juce::String bypassId;                             // never stored in or loaded from presets
-        juce::Identifier extraChildName;                   // a child of the state tree presets carry along
-        bool undoable = false;                             // a load is one undo step
+        juce::String bypassId;                            // never stored in or loaded from presets
+        juce::Identifier extraChildName;                  // a child of the state tree presets carry along
+        bool undoable = false;                            // a load is one undo step
         std::function<void (juce::ValueTree&)> migration; // brings an older preset up to date
-        juce::StringArray keptIds;                         // like the bypass: never stored, set or reset by presets
+        juce::StringArray keptIds;                        // like the bypass: never stored, set or reset by presets
     };
 
-    PresetManager (juce::AudioProcessorValueTreeState& state, juce::String productName,
-                   std::vector<FactoryPreset> factoryPresets, juce::String company, Options options);
+    PresetManager (juce::AudioProcessorValueTreeState& state, juce::String productName, std::vector<FactoryPreset> factoryPresets,
+                   juce::String company, Options options);
 
     juce::File presetsFolder() const;
     juce::StringArray factoryPresetNames() const;

@@ -30,8 +30,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout ProcessorBase::completeLayou
 
 ProcessorBase::ProcessorBase (ProcessorConfig cfg, juce::AudioProcessorValueTreeState::ParameterLayout layout,
                               std::vector<FactoryPreset> factoryPresets, ExtraParameters extraParameters)
-    : juce::AudioProcessor (makeBuses (cfg)),
-      config (std::move (cfg)),
+    : juce::AudioProcessor (makeBuses (cfg)), config (std::move (cfg)),
       stateManager (*this, config.stateVersion, completeLayout (std::move (layout), config.bypassId, std::move (extraParameters)),
                     { config.undoable, config.slotKeepIds, config.migration }),
       presetManager (stateManager.getValueTreeState(), config.name, std::move (factoryPresets), config.company,
@@ -85,8 +84,8 @@ void ProcessorBase::processDsp (juce::AudioBuffer<float>& main, juce::AudioBuffe
     processDsp (main);
 }
 
-void ProcessorBase::handleMidi (juce::MidiBuffer&, int, int) {}
-void ProcessorBase::releaseDsp() {}
+void ProcessorBase::handleMidi (juce::MidiBuffer&, int, int) { }
+void ProcessorBase::releaseDsp() { }
 
 void ProcessorBase::prepareToPlay (double sampleRate, int samplesPerBlock)
 {

@@ -12,7 +12,7 @@ namespace
 class Walker
 {
 public:
-    Walker (const std::uint8_t* d, std::size_t n) : data (d), size (n) {}
+    Walker (const std::uint8_t* d, std::size_t n) : data (d), size (n) { }
 
     bool tree (int depth)
     {
@@ -98,12 +98,15 @@ private:
         const std::uint8_t marker = data[pos++];
         switch (marker)
         {
-            case 1: return skip (4);               // int
-            case 2: case 3: return true;           // bools
+            case 1: return skip (4); // int
+            case 2:
+            case 3:
+                return true; // bools
             // An undefined value falls to JUCE's default case, which skips
             // the rest of its bytes; so must this walk, or the two part ways.
-            case 4: case 6: return skip (8);       // double, int64
-            case 7:                                // array
+            case 4:
+            case 6: return skip (8); // double, int64
+            case 7:                  // array
             {
                 std::int64_t count = 0;
                 if (! compressedInt (count) || count < 0 || count > (std::int64_t) remaining())
@@ -113,7 +116,7 @@ private:
                         return false;
                 return true;
             }
-            case 5:                                // string, up to its terminating NUL
+            case 5: // string, up to its terminating NUL
                 if ((std::size_t) (numBytes - 1) > remaining() || ! isStrictUtf8 (data + pos, (std::size_t) (numBytes - 1)))
                     return false;
                 return skip ((std::size_t) (numBytes - 1));

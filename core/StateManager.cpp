@@ -34,11 +34,8 @@ void keepOnlyNumericValues (juce::ValueTree& tree)
 
 StateManager::StateManager (juce::AudioProcessor& processor, int version,
                             juce::AudioProcessorValueTreeState::ParameterLayout layout, Options options)
-    : stateVersion (version),
-      undoTracking (options.undoTracking),
-      slotKeepIds (std::move (options.slotKeepIds)),
-      migration (std::move (options.migration)),
-      state (processor, &undoManager, stateTree::rootType, std::move (layout))
+    : stateVersion (version), undoTracking (options.undoTracking), slotKeepIds (std::move (options.slotKeepIds)),
+      migration (std::move (options.migration)), state (processor, &undoManager, stateTree::rootType, std::move (layout))
 {
 }
 
@@ -50,8 +47,8 @@ juce::RangedAudioParameter& StateManager::getParameter (const juce::String& id)
         return *p;
 
     if (missingParameter == nullptr)
-        missingParameter = std::make_unique<juce::AudioParameterFloat> (
-            juce::ParameterID { "__missing__", 1 }, "Missing", juce::NormalisableRange<float> (0.0f, 1.0f), 0.0f);
+        missingParameter = std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "__missing__", 1 }, "Missing",
+                                                                        juce::NormalisableRange<float> (0.0f, 1.0f), 0.0f);
     return *missingParameter;
 }
 
@@ -160,7 +157,7 @@ void StateManager::setWithoutUndo (const juce::String& id, float plainValue)
     parameter->endChangeGesture();
 }
 
-void StateManager::upgradeState (juce::ValueTree&, int) {}
+void StateManager::upgradeState (juce::ValueTree&, int) { }
 
 void StateManager::storeSlot (int index)
 {

@@ -19,13 +19,13 @@ public:
 
     struct Options
     {
-        bool undoTracking = false;                         // parameter changes become undo steps
-        juce::StringArray slotKeepIds;                     // parameters an A/B switch leaves as they are
+        bool undoTracking = false;                        // parameter changes become undo steps
+        juce::StringArray slotKeepIds;                    // parameters an A/B switch leaves as they are
         std::function<void (juce::ValueTree&)> migration; // brings a loaded older tree up to date
     };
 
-    StateManager (juce::AudioProcessor& processor, int stateVersion,
-                  juce::AudioProcessorValueTreeState::ParameterLayout layout, Options options);
+    StateManager (juce::AudioProcessor& processor, int stateVersion, juce::AudioProcessorValueTreeState::ParameterLayout layout,
+                  Options options);
     virtual ~StateManager();
 
     // The parameter with this id, or a shared "missing" sentinel (value 0,

@@ -14,7 +14,7 @@ namespace
 class Scanner
 {
 public:
-    Scanner (std::string_view text, int depthLimit) : rest (text), maxDepth (depthLimit) {}
+    Scanner (std::string_view text, int depthLimit) : rest (text), maxDepth (depthLimit) { }
 
     bool document()
     {

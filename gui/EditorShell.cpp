@@ -40,8 +40,8 @@ void EditorShell::Scrim::paint (juce::Graphics& g)
     }
     juce::Path shape;
     const auto b = getLocalBounds().toFloat();
-    shape.addRoundedRectangle (b.getX(), b.getY(), b.getWidth(), b.getHeight(), cornerRadius, cornerRadius,
-                               roundTop, roundTop, true, true);
+    shape.addRoundedRectangle (b.getX(), b.getY(), b.getWidth(), b.getHeight(), cornerRadius, cornerRadius, roundTop, roundTop,
+                               true, true);
     g.fillPath (shape);
 }
 
@@ -84,9 +84,8 @@ EditorShell::EditorShell (core::ProcessorBase& p, Theme t, int width, int height
 
     if (auto* bypass = dynamic_cast<juce::RangedAudioParameter*> (processorBase.getBypassParameter()))
     {
-        bypassAttachment = std::make_unique<juce::ParameterAttachment> (*bypass, [this] (float value) {
-            scrim.setVisible (value > 0.5f);
-        });
+        bypassAttachment =
+            std::make_unique<juce::ParameterAttachment> (*bypass, [this] (float value) { scrim.setVisible (value > 0.5f); });
         bypassAttachment->sendInitialUpdate();
     }
 
@@ -238,7 +237,7 @@ void EditorShell::resized()
 void EditorShell::saveWindowScale()
 {
     if (const auto file = scaleFile(); getWidth() > 0 && file != juce::File()
-                                       && ! settings::writeScale (file, (float) getWidth() / (float) baseWidth) && onSettingNotSaved)
+        && ! settings::writeScale (file, (float) getWidth() / (float) baseWidth) && onSettingNotSaved)
         onSettingNotSaved();
 }
 
@@ -303,16 +302,14 @@ void EditorShell::mouseDown (const juce::MouseEvent& e)
     focusRing.mouseUsed();
 
     auto* clicked = e.eventComponent;
-    auto isWithin = [clicked] (juce::Component& c) {
-        return clicked == &c || (clicked != nullptr && c.isParentOf (clicked));
-    };
+    auto isWithin = [clicked] (juce::Component& c) { return clicked == &c || (clicked != nullptr && c.isParentOf (clicked)); };
     if (presetPanel.isVisible() && ! isWithin (presetPanel) && ! isWithin (header))
         presetPanel.setVisible (false);
 
     if (! shortcutsEnabled || clicked == nullptr)
         return;
     const bool inTextEditor = dynamic_cast<juce::TextEditor*> (clicked) != nullptr
-                           || clicked->findParentComponentOfClass<juce::TextEditor>() != nullptr;
+        || clicked->findParentComponentOfClass<juce::TextEditor>() != nullptr;
     const bool wantsFocusItself = clicked != this && clicked->getWantsKeyboardFocus();
     const bool focusInside = hasKeyboardFocus (true);
     if (! inTextEditor && ! wantsFocusItself && ! focusInside)

@@ -60,7 +60,7 @@ void FocusRing::refresh()
     auto* area = getParentComponent();
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
     const bool ours = area != nullptr && focused != nullptr && area->isParentOf (focused) && focused->isShowing()
-                   && dynamic_cast<juce::TextEditor*> (focused) == nullptr;
+        && dynamic_cast<juce::TextEditor*> (focused) == nullptr;
     if (! keyboardMode || ! ours)
     {
         target = nullptr;
@@ -91,8 +91,9 @@ void FocusRing::paint (juce::Graphics& g)
     g.setColour (colour);
     const auto r = ring.reduced (ringWidth * 0.5f);
     if (round)
-        g.drawEllipse (r.withSizeKeepingCentre (juce::jmin (r.getWidth(), r.getHeight()), juce::jmin (r.getWidth(), r.getHeight())),
-                       ringWidth);
+        g.drawEllipse (
+            r.withSizeKeepingCentre (juce::jmin (r.getWidth(), r.getHeight()), juce::jmin (r.getWidth(), r.getHeight())),
+            ringWidth);
     else
         g.drawRoundedRectangle (r, 4.0f, ringWidth);
 }

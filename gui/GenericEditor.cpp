@@ -23,9 +23,8 @@ public:
     {
         setButtonText (parameter.getName (64).toLowerCase());
         setClickingTogglesState (false);
-        attachment = std::make_unique<juce::ParameterAttachment> (parameter, [this] (float value) {
-            setToggleState (value > 0.5f, juce::dontSendNotification);
-        });
+        attachment = std::make_unique<juce::ParameterAttachment> (
+            parameter, [this] (float value) { setToggleState (value > 0.5f, juce::dontSendNotification); });
         attachment->sendInitialUpdate();
         onClick = [this] {
             stateManager.beginUndoStep();

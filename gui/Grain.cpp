@@ -18,7 +18,7 @@ struct Lcg48
     static constexpr std::uint64_t mask = (1ULL << 48) - 1;
     std::uint64_t state;
 
-    explicit Lcg48 (int seed) : state (((std::uint64_t) (std::int64_t) seed * multiplier + 11) & mask) {}
+    explicit Lcg48 (int seed) : state (((std::uint64_t) (std::int64_t) seed * multiplier + 11) & mask) { }
 
     float draw() noexcept
     {
@@ -76,8 +76,8 @@ void GrainCache::draw (juce::Graphics& g, juce::Rectangle<int> area, float amoun
     const float p = devicePixelScale (g);
     const int w = juce::jmax (1, juce::roundToInt ((float) area.getWidth() * p));
     const int h = juce::jmax (1, juce::roundToInt ((float) area.getHeight() * p));
-    if (! image.isValid() || image.getWidth() != w || image.getHeight() != h
-        || std::abs (amount - lastAmount) > 0.001f || seed != lastSeed)
+    if (! image.isValid() || image.getWidth() != w || image.getHeight() != h || std::abs (amount - lastAmount) > 0.001f
+        || seed != lastSeed)
     {
         image = generate (w, h, amount, seed);
         lastAmount = amount;

@@ -18,7 +18,7 @@ constexpr int menuLanguage = 10, menuSize = 20, menuWebSite = 30, menuSupport = 
 class HeaderBar::PresetLookAndFeel : public LookAndFeel
 {
 public:
-    PresetLookAndFeel (const Theme& headerTheme, HeaderBar& owner) : LookAndFeel (headerTheme), header (owner) {}
+    PresetLookAndFeel (const Theme& headerTheme, HeaderBar& owner) : LookAndFeel (headerTheme), header (owner) { }
 
     void drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& colour, bool highlighted,
                                bool down) override
@@ -65,13 +65,15 @@ private:
     HeaderBar& header;
 };
 
-HeaderBar::IconButton::IconButton (int k, const juce::String& name, const Theme& t) : juce::Button (name), kind (k), theme (&t) {}
+HeaderBar::IconButton::IconButton (int k, const juce::String& name, const Theme& t)
+    : juce::Button (name), kind (k), theme (&t) { }
 
 bool HeaderBar::IconButton::hitTest (int x, int y)
 {
     if ((kind == help || kind == settings) && skin != nullptr && skin->hitInset() > 0)
     {
-        const float radius = juce::jmax (2.0f, ((float) juce::jmin (getWidth(), getHeight()) - 2.0f - 2.0f * (float) skin->hitInset()) / 2.0f);
+        const float radius =
+            juce::jmax (2.0f, ((float) juce::jmin (getWidth(), getHeight()) - 2.0f - 2.0f * (float) skin->hitInset()) / 2.0f);
         return getLocalBounds().toFloat().getCentre().getDistanceFrom ({ (float) x, (float) y }) <= radius;
     }
     return juce::Button::hitTest (x, y);
@@ -165,17 +167,23 @@ void HeaderBar::IconButton::paintButton (juce::Graphics& g, bool highlighted, bo
 
 HeaderBar::HeaderBar (core::ProcessorBase& p, Theme t)
     : undoButton (IconButton::undo, "undo", theme), redoButton (IconButton::redo, "redo", theme),
-      helpButton (IconButton::help, "help", theme), settingsButton (IconButton::settings, "settings", theme),
-      processor (p), theme (std::move (t))
+      helpButton (IconButton::help, "help", theme), settingsButton (IconButton::settings, "settings", theme), processor (p),
+      theme (std::move (t))
 {
     previousButton.onClick = [this] { processor.getPresetManager().stepPreset (-1); };
     nextButton.onClick = [this] { processor.getPresetManager().stepPreset (1); };
-    nameBox.onClick = [this] { if (onPresetList) onPresetList(); };
+    nameBox.onClick = [this] {
+        if (onPresetList)
+            onPresetList();
+    };
     slotA.onClick = [this] { chooseSlot (0); };
     slotB.onClick = [this] { chooseSlot (1); };
     undoButton.onClick = [this] { undoOrRedo (false); };
     redoButton.onClick = [this] { undoOrRedo (true); };
-    helpButton.onClick = [this] { if (onHelp) onHelp(); };
+    helpButton.onClick = [this] {
+        if (onHelp)
+            onHelp();
+    };
     settingsButton.onClick = [this] { showSettingsMenu(); };
     for (auto* button : std::initializer_list<juce::Component*> { &previousButton, &nextButton, &nameBox, &slotA, &slotB,
                                                                   &undoButton, &redoButton, &helpButton, &settingsButton })
@@ -380,9 +388,11 @@ void HeaderBar::layoutCompact()
     const int tw = titleWidth();
     const int areaWidth = juce::jmax (0, W - tw) - juce::jmax (0, layout.presetGap + W - layout.rightMargin - c);
     const auto titleArea = juce::Rectangle<int> (tw, 2 * layout.topInset, juce::jmax (0, areaWidth), H - 2 * layout.topInset);
-    const int rowWidth = juce::jmin (juce::jmax (titleArea.getWidth(), 60), 2 * layout.arrowWidth + layout.nameWidth + 2 * layout.arrowGap);
-    auto row = juce::Rectangle<int> (titleArea.getX() + (titleArea.getWidth() - rowWidth) / 2,
-                                     titleArea.getY() + (titleArea.getHeight() - layout.rowHeight) / 2, rowWidth, layout.rowHeight);
+    const int rowWidth =
+        juce::jmin (juce::jmax (titleArea.getWidth(), 60), 2 * layout.arrowWidth + layout.nameWidth + 2 * layout.arrowGap);
+    auto row =
+        juce::Rectangle<int> (titleArea.getX() + (titleArea.getWidth() - rowWidth) / 2,
+                              titleArea.getY() + (titleArea.getHeight() - layout.rowHeight) / 2, rowWidth, layout.rowHeight);
     previousButton.setBounds (row.removeFromLeft (juce::jmin (row.getWidth(), layout.arrowWidth)));
     nextButton.setBounds (row.removeFromRight (juce::jmin (row.getWidth(), layout.arrowWidth)));
     row.removeFromLeft (juce::jmin (row.getWidth(), layout.arrowGap));
@@ -422,8 +432,9 @@ void HeaderBar::paintTitle (juce::Graphics& g)
     if (titleAsText)
     {
         g.setFont (boldLabelFont (wide ? 20.0f : 17.0f));
-        g.drawText (displayTitle(), juce::Rectangle<float> ((float) layout.leftMargin, (float) (2 * layout.topInset),
-                                                            (float) (titleWidth() - layout.leftMargin - 4), inner),
+        g.drawText (displayTitle(),
+                    juce::Rectangle<float> ((float) layout.leftMargin, (float) (2 * layout.topInset),
+                                            (float) (titleWidth() - layout.leftMargin - 4), inner),
                     juce::Justification::centredLeft, false);
         return;
     }
@@ -441,7 +452,8 @@ void HeaderBar::paintTitle (juce::Graphics& g)
         {
             g.setColour (theme.titleColour());
             g.setFont (boldLabelFont (wide ? 20.0f : 17.0f));
-            g.drawText (displayTitle(), juce::Rectangle<float> (x, 0.0f, room, (float) H), juce::Justification::centredLeft, false);
+            g.drawText (displayTitle(), juce::Rectangle<float> (x, 0.0f, room, (float) H), juce::Justification::centredLeft,
+                        false);
         }
         return;
     }
@@ -489,7 +501,10 @@ juce::PopupMenu HeaderBar::buildSettingsMenu()
             juce::PopupMenu::Item item (juce::String::fromUTF8 (names[i]));
             item.itemID = menuLanguage + i;
             item.isTicked = (int) uiLanguage == i;
-            item.action = [this, i] { if (onLanguage) onLanguage ((i18n::Lang) i); };
+            item.action = [this, i] {
+                if (onLanguage)
+                    onLanguage ((i18n::Lang) i);
+            };
             menu.addItem (item);
         }
     }
@@ -501,7 +516,10 @@ juce::PopupMenu HeaderBar::buildSettingsMenu()
         juce::PopupMenu::Item item (juce::String (n) + " %");
         item.itemID = menuSize + n;
         item.isTicked = settingsMenu::isCurrentSize (state.getEditorScale(), n);
-        item.action = [this, n] { if (onWindowSize) onWindowSize ((float) n / 100.0f); };
+        item.action = [this, n] {
+            if (onWindowSize)
+                onWindowSize ((float) n / 100.0f);
+        };
         menu.addItem (item);
     }
 

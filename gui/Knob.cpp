@@ -79,12 +79,11 @@ void Knob::SilentSlider::mouseDoubleClick (const juce::MouseEvent& e)
         juce::Slider::mouseDoubleClick (e);
 }
 
-Knob::Knob (core::StateManager& state, const juce::String& parameterId, const juce::String& labelText, Theme t,
-            bool isBipolar, const juce::String& tooltip, Size knobSize)
-    : theme (std::move (t)), label (labelText.toLowerCase()), bipolar (isBipolar), size (knobSize),
-      farShadow (theme.shadowKnob), nearShadow (theme.shadowKnobNear),
-      capInnerShadow (ShadowSpec { juce::Colours::white.withAlpha ((juce::uint8) 0x40), 3, 0, 1 }),
-      stateManager (&state)
+Knob::Knob (core::StateManager& state, const juce::String& parameterId, const juce::String& labelText, Theme t, bool isBipolar,
+            const juce::String& tooltip, Size knobSize)
+    : theme (std::move (t)), label (labelText.toLowerCase()), bipolar (isBipolar), size (knobSize), farShadow (theme.shadowKnob),
+      nearShadow (theme.shadowKnobNear),
+      capInnerShadow (ShadowSpec { juce::Colours::white.withAlpha ((juce::uint8) 0x40), 3, 0, 1 }), stateManager (&state)
 {
     slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
@@ -207,7 +206,8 @@ void Knob::showMenu (juce::Point<int> screenPosition)
 {
     if (parameter == nullptr)
         return;
-    showParameterMenu (*this, *parameter, *stateManager, [this] { chip->startTyping(); }, screenPosition);
+    showParameterMenu (
+        *this, *parameter, *stateManager, [this] { chip->startTyping(); }, screenPosition);
 }
 
 bool Knob::keyPressed (const juce::KeyPress& key)
@@ -229,7 +229,8 @@ juce::Rectangle<float> Knob::focusArea() const
     if (plateMode)
     {
         const float share = size == Size::small ? 0.78f : 0.91f; // the small faces have wider scales
-        return faceBounds.toFloat().withSizeKeepingCentre ((float) faceBounds.getWidth() * share, (float) faceBounds.getHeight() * share);
+        return faceBounds.toFloat().withSizeKeepingCentre ((float) faceBounds.getWidth() * share,
+                                                           (float) faceBounds.getHeight() * share);
     }
     return artBounds();
 }
@@ -238,7 +239,8 @@ std::unique_ptr<juce::AccessibilityHandler> Knob::createAccessibilityHandler()
 {
     if (parameter == nullptr)
         return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::unspecified);
-    return makeParameterAccessibility (*this, *stateManager, *parameter, [this] { return chip->shownText(); }, false);
+    return makeParameterAccessibility (
+        *this, *stateManager, *parameter, [this] { return chip->shownText(); }, false);
 }
 
 void Knob::resized()
@@ -277,7 +279,8 @@ juce::Rectangle<float> Knob::artBounds() const
 
 float Knob::currentAngle() const
 {
-    const auto proportion = parameter != nullptr ? (float) const_cast<SilentSlider&> (slider).valueToProportionOfLength (slider.getValue()) : 0.0f;
+    const auto proportion =
+        parameter != nullptr ? (float) const_cast<SilentSlider&> (slider).valueToProportionOfLength (slider.getValue()) : 0.0f;
     return startAngle + proportion * (endAngle - startAngle);
 }
 
@@ -307,16 +310,16 @@ void Knob::paint (juce::Graphics& g)
         const int h = juce::roundToInt ((float) (dialArea.getHeight() + 2 * artMargin) * scale);
         artCache = juce::Image (juce::Image::ARGB, juce::jmax (1, w), juce::jmax (1, h), true);
         juce::Graphics cg (artCache);
-        cg.addTransform (juce::AffineTransform::translation ((float) (artMargin - dialArea.getX()),
-                                                             (float) (artMargin - dialArea.getY()))
-                             .scaled (scale));
+        cg.addTransform (
+            juce::AffineTransform::translation ((float) (artMargin - dialArea.getX()), (float) (artMargin - dialArea.getY()))
+                .scaled (scale));
         paintStaticArt (cg, art);
         artCacheScale = scale;
     }
     g.setOpacity (1.0f); // images take the current colour's opacity
-    g.drawImageTransformed (artCache, juce::AffineTransform::scale (1.0f / artCacheScale)
-                                          .translated ((float) (dialArea.getX() - artMargin),
-                                                       (float) (dialArea.getY() - artMargin)));
+    g.drawImageTransformed (artCache,
+                            juce::AffineTransform::scale (1.0f / artCacheScale)
+                                .translated ((float) (dialArea.getX() - artMargin), (float) (dialArea.getY() - artMargin)));
     if (parameter != nullptr)
         paintDynamicArt (g, art, currentAngle());
 }
@@ -397,19 +400,20 @@ void Knob::paintArcs (juce::Graphics& g, juce::Rectangle<float> art, float radiu
 
     const float origin = bipolar ? twoPi : startAngle;
     juce::Path valueArc;
-    valueArc.addCentredArc (centre.x, centre.y, radius, radius, 0.0f, juce::jmin (origin, angle), juce::jmax (origin, angle), true);
+    valueArc.addCentredArc (centre.x, centre.y, radius, radius, 0.0f, juce::jmin (origin, angle), juce::jmax (origin, angle),
+                            true);
     if (glow)
     {
         g.setColour (theme.accentSoft);
-        g.strokePath (valueArc, juce::PathStrokeType (2.4f * theme.arcWidth, juce::PathStrokeType::curved,
-                                                      juce::PathStrokeType::rounded));
+        g.strokePath (valueArc,
+                      juce::PathStrokeType (2.4f * theme.arcWidth, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
     g.setColour (valueColour);
     g.strokePath (valueArc, stroke);
 }
 
-void Knob::paintPointerLine (juce::Graphics& g, juce::Point<float> centre, float radius, float angle, float from,
-                             float to, juce::Colour colour, bool withShadow)
+void Knob::paintPointerLine (juce::Graphics& g, juce::Point<float> centre, float radius, float angle, float from, float to,
+                             juce::Colour colour, bool withShadow)
 {
     juce::Path line;
     line.startNewSubPath (onCircle (centre, from * radius, angle));
@@ -470,9 +474,7 @@ void Knob::paintDynamicArt (juce::Graphics& g, juce::Rectangle<float> art, float
             paintArcs (g, art, r + 5.0f, angle, theme.ringTrack, theme.accent, active);
             paintPointerLine (g, centre, r, angle, 0.55f, 0.84f, theme.pointer, true);
             break;
-        case KnobStyle::metalCap:
-            paintPointerLine (g, centre, r, angle, 0.6f, 0.86f, theme.pointer, true);
-            break;
+        case KnobStyle::metalCap: paintPointerLine (g, centre, r, angle, 0.6f, 0.86f, theme.pointer, true); break;
     }
 }
 
@@ -508,8 +510,8 @@ void Knob::paintPlate (juce::Graphics& g)
 
     juce::Path pointerShape;
     pointerShape.addRoundedRectangle (body, juce::jmin (w * 0.5f, 1.0f));
-    juce::ColourGradient gradient (scaledChannels (theme.pointer, 0.8196721f), body.getX(), 0.0f,
-                                   theme.pointer, body.getRight(), 0.0f, false);
+    juce::ColourGradient gradient (scaledChannels (theme.pointer, 0.8196721f), body.getX(), 0.0f, theme.pointer, body.getRight(),
+                                   0.0f, false);
     gradient.addColour (0.45, lightened (theme.pointer, 0.952381f));
     // The gradient runs across the pointer in its own rotated frame.
     auto fill = juce::FillType (gradient);

@@ -51,8 +51,8 @@ public:
         bool popupClick = false;
     };
 
-    Knob (core::StateManager& state, const juce::String& parameterId, const juce::String& label, Theme theme,
-          bool bipolar, const juce::String& tooltip, Size size);
+    Knob (core::StateManager& state, const juce::String& parameterId, const juce::String& label, Theme theme, bool bipolar,
+          const juce::String& tooltip, Size size);
     ~Knob() override;
 
     void setLabel (const juce::String& text);

@@ -44,8 +44,7 @@ juce::Font LookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHeight)
     return labelFont (juce::jmin ((float) buttonHeight * 0.58f, 14.0f));
 }
 
-void LookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
-                                        bool highlighted, bool down)
+void LookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool highlighted, bool down)
 {
     const auto area = juce::Rectangle<float> (0.5f, 0.5f, (float) button.getWidth() - 1.0f, (float) button.getHeight() - 1.0f);
     const float radius = ((float) button.getHeight() - 1.0f) / 2.0f;
@@ -92,8 +91,8 @@ void LookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& butto
     g.drawText (button.getButtonText(), button.getLocalBounds(), juce::Justification::centred, false);
 }
 
-void LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float proportion,
-                                    float startAngle, float endAngle, juce::Slider& slider)
+void LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float proportion, float startAngle,
+                                    float endAngle, juce::Slider& slider)
 {
     const auto area = juce::Rectangle<int> (x, y, width, height).reduced (6).toFloat();
     const float radius = juce::jmax (1.0f, juce::jmin (area.getWidth(), area.getHeight()) / 2.0f - 4.0f);
@@ -114,12 +113,18 @@ void LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, 
     g.strokePath (valueArc, stroke);
 }
 
-juce::Font LookAndFeel::getLabelFont (juce::Label& label) { return textFont (label.getFont().getHeight()); }
+juce::Font LookAndFeel::getLabelFont (juce::Label& label)
+{
+    return textFont (label.getFont().getHeight());
+}
 
-juce::Font LookAndFeel::getPopupMenuFont() { return labelFont (12.5f); }
+juce::Font LookAndFeel::getPopupMenuFont()
+{
+    return labelFont (12.5f);
+}
 
-void LookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardHeight,
-                                             int& idealWidth, int& idealHeight)
+void LookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardHeight, int& idealWidth,
+                                             int& idealHeight)
 {
     if (isSeparator)
     {
@@ -135,8 +140,7 @@ void LookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSe
     idealWidth = juce::jmax (190, font.getStringWidth (text) + 2 * height + 24);
 }
 
-void LookAndFeel::drawPopupMenuBackgroundWithOptions (juce::Graphics& g, int width, int height,
-                                                      const juce::PopupMenu::Options&)
+void LookAndFeel::drawPopupMenuBackgroundWithOptions (juce::Graphics& g, int width, int height, const juce::PopupMenu::Options&)
 {
     g.setColour (theme.controlFill);
     g.fillRoundedRectangle (0.0f, 0.0f, (float) width, (float) height, theme.radiusPanel);
@@ -149,14 +153,13 @@ void LookAndFeel::drawPopupMenuSectionHeader (juce::Graphics& g, const juce::Rec
 {
     g.setFont (labelFont (10.5f));
     g.setColour (theme.textSoft);
-    g.drawText (sectionName.toLowerCase(), area.getX() + 14, area.getY() + 3, area.getWidth() - 28,
-                area.getHeight() - 3, juce::Justification::centredLeft, false);
+    g.drawText (sectionName.toLowerCase(), area.getX() + 14, area.getY() + 3, area.getWidth() - 28, area.getHeight() - 3,
+                juce::Justification::centredLeft, false);
 }
 
-void LookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,
-                                     bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu,
-                                     const juce::String& text, const juce::String& shortcutKeyText,
-                                     const juce::Drawable* icon, const juce::Colour*)
+void LookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
+                                     bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
+                                     const juce::String& shortcutKeyText, const juce::Drawable* icon, const juce::Colour*)
 {
     if (isSeparator)
     {

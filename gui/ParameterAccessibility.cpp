@@ -16,10 +16,7 @@ public:
 
     bool isReadOnly() const override { return false; }
     double getCurrentValue() const override { return parameter.getValue(); }
-    juce::String getCurrentValueAsString() const override
-    {
-        return valueText ? valueText() : parameter.getCurrentValueAsText();
-    }
+    juce::String getCurrentValueAsString() const override { return valueText ? valueText() : parameter.getCurrentValueAsText(); }
     void setValue (double newValue) override { gestures::setAsOneStep (state, parameter, (float) newValue); }
     void setValueAsString (const juce::String& text) override
     {
@@ -82,11 +79,9 @@ private:
 };
 } // namespace
 
-std::unique_ptr<juce::AccessibilityHandler> makeParameterAccessibility (juce::Component& control,
-                                                                       core::StateManager& state,
-                                                                       juce::RangedAudioParameter& parameter,
-                                                                       std::function<juce::String()> valueText,
-                                                                       bool isSwitch)
+std::unique_ptr<juce::AccessibilityHandler> makeParameterAccessibility (juce::Component& control, core::StateManager& state,
+                                                                        juce::RangedAudioParameter& parameter,
+                                                                        std::function<juce::String()> valueText, bool isSwitch)
 {
     return std::make_unique<ParameterHandler> (control, state, parameter, std::move (valueText), isSwitch);
 }

@@ -12,9 +12,7 @@ namespace zo::gui
 // control's title ("Amount"), its value as the control shows it ("15 %"),
 // and the changes the keyboard makes, as one undo step each. A switch is a
 // toggle button (checked while on) that presses like a click.
-std::unique_ptr<juce::AccessibilityHandler> makeParameterAccessibility (juce::Component& control,
-                                                                       core::StateManager& state,
-                                                                       juce::RangedAudioParameter& parameter,
-                                                                       std::function<juce::String()> valueText,
-                                                                       bool isSwitch);
+std::unique_ptr<juce::AccessibilityHandler> makeParameterAccessibility (juce::Component& control, core::StateManager& state,
+                                                                        juce::RangedAudioParameter& parameter,
+                                                                        std::function<juce::String()> valueText, bool isSwitch);
 } // namespace zo::gui

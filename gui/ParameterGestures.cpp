@@ -36,7 +36,8 @@ float nudged (const juce::RangedAudioParameter& parameter, int direction, bool f
 void setAsOneStep (core::StateManager& state, juce::RangedAudioParameter& parameter, float normalised)
 {
     const auto& range = parameter.getNormalisableRange();
-    const float snapped = range.convertTo0to1 (range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalised))));
+    const float snapped =
+        range.convertTo0to1 (range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalised))));
     // Earlier edits are flushed into their own step first.
     state.syncParameters();
     state.startNewTransaction();

@@ -10,9 +10,8 @@ namespace
 // Item ids of our own entries (the host's items run their own actions).
 constexpr int resetItem = 0x7a0001, typeValueItem = 0x7a0002;
 
-juce::PopupMenu buildParameterMenu (const juce::AudioProcessorEditorHostContext* host,
-                                    juce::RangedAudioParameter& parameter, core::StateManager& state,
-                                    const ParameterMenuTexts& texts, std::function<void()> typeValue)
+juce::PopupMenu buildParameterMenu (const juce::AudioProcessorEditorHostContext* host, juce::RangedAudioParameter& parameter,
+                                    core::StateManager& state, const ParameterMenuTexts& texts, std::function<void()> typeValue)
 {
     juce::PopupMenu menu;
     if (host != nullptr)

@@ -123,8 +123,7 @@ void PresetPanel::save (const juce::String& name)
     if (presets.savePreset (name))
         clearMessage();
     else
-        tell (presets.getLastFailure() == core::PresetManager::Failure::unusableName ? texts().unusableName
-                                                                                      : texts().saveFailed,
+        tell (presets.getLastFailure() == core::PresetManager::Failure::unusableName ? texts().unusableName : texts().saveFailed,
               name);
     refresh();
 }

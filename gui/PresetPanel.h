@@ -25,8 +25,8 @@ struct PresetPanelTexts
 struct PresetListSkin
 {
     std::function<void (juce::Graphics&, juce::Rectangle<float>)> paintBackground;
-    std::function<void (juce::Graphics&, const juce::String& name, bool isFactory, bool isSelected, bool isCurrent,
-                        int width, int height)>
+    std::function<void (juce::Graphics&, const juce::String& name, bool isFactory, bool isSelected, bool isCurrent, int width,
+                        int height)>
         paintRow;
     juce::String saveText { "Save" }, deleteText { "Delete" };
     juce::String placeholderText { "Preset-Name..." };

@@ -102,8 +102,8 @@ void RoundToggle::paint (juce::Graphics& g)
         {
             const float r = 0.48f * s, acy = cy + 0.16f * s;
             juce::Path band;
-            band.addCentredArc (cx, acy, r, r, 0.0f, -juce::MathConstants<float>::halfPi,
-                                juce::MathConstants<float>::halfPi, true);
+            band.addCentredArc (cx, acy, r, r, 0.0f, -juce::MathConstants<float>::halfPi, juce::MathConstants<float>::halfPi,
+                                true);
             g.strokePath (band, juce::PathStrokeType (1.6f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
             const float cw = juce::jmax (0.55f * r, 2.5f), ch = juce::jmax (0.95f * r, 4.0f);
             for (float side : { -1.0f, 1.0f })

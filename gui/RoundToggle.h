@@ -25,8 +25,7 @@ public:
         listen = 2
     };
 
-    RoundToggle (core::StateManager& state, const juce::String& parameterId, Icon icon, Theme theme,
-                 const juce::String& tooltip);
+    RoundToggle (core::StateManager& state, const juce::String& parameterId, Icon icon, Theme theme, const juce::String& tooltip);
 
     bool isOn() const noexcept { return on; }
 

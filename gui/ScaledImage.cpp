@@ -32,7 +32,8 @@ void ScaledImage::draw (juce::Graphics& g, const juce::Image& image, juce::Recta
         size = target;
     }
     g.setOpacity (1.0f); // images take the current colour's opacity
-    g.drawImageTransformed (scaled, juce::AffineTransform::scale (area.getWidth() / (float) size.x, area.getHeight() / (float) size.y)
-                                        .translated (area.getX(), area.getY()));
+    g.drawImageTransformed (scaled,
+                            juce::AffineTransform::scale (area.getWidth() / (float) size.x, area.getHeight() / (float) size.y)
+                                .translated (area.getX(), area.getY()));
 }
 } // namespace zo::gui

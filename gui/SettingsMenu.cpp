@@ -46,8 +46,7 @@ bool isCurrentSize (float scale, int percent) noexcept
     return std::abs (scale - (float) percent / 100.0f) < 0.04f;
 }
 
-juce::String latencyText (const juce::String& latencyWord, const juce::String& samplesWord, int latencySamples,
-                          double sampleRate)
+juce::String latencyText (const juce::String& latencyWord, const juce::String& samplesWord, int latencySamples, double sampleRate)
 {
     auto text = latencyWord + ": " + juce::String (latencySamples) + " " + samplesWord;
     if (sampleRate > 0.0)

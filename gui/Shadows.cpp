@@ -74,8 +74,8 @@ void boxColumns (juce::uint8* data, int w, int h, int ch, int stride, int half, 
 }
 
 // Silhouette of a path in the shadow's colour, in an image with room for the blur.
-juce::Image silhouette (const juce::Path& path, juce::Colour colour, float scale, int margin,
-                        juce::Rectangle<float>& area, juce::Image::PixelFormat format = juce::Image::ARGB)
+juce::Image silhouette (const juce::Path& path, juce::Colour colour, float scale, int margin, juce::Rectangle<float>& area,
+                        juce::Image::PixelFormat format = juce::Image::ARGB)
 {
     const auto bounds = path.getBounds();
     area = bounds.expanded ((float) margin / scale);
@@ -176,9 +176,9 @@ void DropShadow::render (juce::Graphics& g, const juce::Path& path)
     }
     const juce::Graphics::ScopedSaveState save (g);
     g.setColour (spec.colour);
-    g.drawImageTransformed (cache.image, juce::AffineTransform::scale (1.0f / cache.scale)
-                                        .translated (cache.area.getX() + (float) spec.offsetX,
-                                                     cache.area.getY() + (float) spec.offsetY),
+    g.drawImageTransformed (cache.image,
+                            juce::AffineTransform::scale (1.0f / cache.scale)
+                                .translated (cache.area.getX() + (float) spec.offsetX, cache.area.getY() + (float) spec.offsetY),
                             true);
 }
 
@@ -200,8 +200,9 @@ void InnerShadow::render (juce::Graphics& g, const juce::Path& path)
             juce::Path ring;
             ring.addRectangle (inverse.getBounds().toFloat());
             juce::Path hole = path;
-            hole.applyTransform (juce::AffineTransform::translation (-area.getX() + (float) spec.offsetX,
-                                                                     -area.getY() + (float) spec.offsetY).scaled (scale));
+            hole.applyTransform (
+                juce::AffineTransform::translation (-area.getX() + (float) spec.offsetX, -area.getY() + (float) spec.offsetY)
+                    .scaled (scale));
             ring.addPath (hole);
             ring.setUsingNonZeroWinding (false);
             ig.setColour (spec.colour);
@@ -215,8 +216,8 @@ void InnerShadow::render (juce::Graphics& g, const juce::Path& path)
     juce::Graphics::ScopedSaveState save (g);
     g.reduceClipRegion (path);
     g.setOpacity (1.0f); // images take the current colour's opacity
-    g.drawImageTransformed (cache.image, juce::AffineTransform::scale (1.0f / cache.scale)
-                                        .translated (cache.area.getX(), cache.area.getY()));
+    g.drawImageTransformed (cache.image,
+                            juce::AffineTransform::scale (1.0f / cache.scale).translated (cache.area.getX(), cache.area.getY()));
 }
 
 void drawThreeSlice (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> area, int capWidth)
@@ -242,12 +243,13 @@ void drawThreeSlice (juce::Graphics& g, const juce::Image& image, juce::Rectangl
         const int middleSource = juce::jmax (1, sw - 2 * e);
         const int middleTarget = tw - 2 * (e > 0 ? capTarget : 0);
         if (middleTarget > 0)
-            tg.drawImage (image, e > 0 ? capTarget : 0, 0, middleTarget, th,
-                          juce::jmin (e, sw - 1), 0, juce::jmin (middleSource, sw - juce::jmin (e, sw - 1)), sh);
+            tg.drawImage (image, e > 0 ? capTarget : 0, 0, middleTarget, th, juce::jmin (e, sw - 1), 0,
+                          juce::jmin (middleSource, sw - juce::jmin (e, sw - 1)), sh);
     }
     g.setOpacity (1.0f); // images take the current colour's opacity
-    g.drawImageTransformed (target, juce::AffineTransform::scale (area.getWidth() / (float) tw, area.getHeight() / (float) th)
-                                        .translated (area.getX(), area.getY()));
+    g.drawImageTransformed (target,
+                            juce::AffineTransform::scale (area.getWidth() / (float) tw, area.getHeight() / (float) th)
+                                .translated (area.getX(), area.getY()));
 }
 
 void ImageShadow::drawImageShadow (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> area, int capWidth)
@@ -258,8 +260,7 @@ void ImageShadow::drawImageShadow (juce::Graphics& g, const juce::Image& image, 
     const int w = juce::jmax (1, juce::roundToInt (area.getWidth() * scale));
     const int h = juce::jmax (1, juce::roundToInt (area.getHeight() * scale));
     const int margin = spec.radius + 1;
-    if (! cached.isValid() || w != cachedWidth || h != cachedHeight || spec.radius != cachedRadius
-        || ! (image == cachedSource))
+    if (! cached.isValid() || w != cachedWidth || h != cachedHeight || spec.radius != cachedRadius || ! (image == cachedSource))
     {
         juce::Image buffer (juce::Image::ARGB, w + 2 * margin, h + 2 * margin, true);
         {
@@ -285,9 +286,10 @@ void ImageShadow::drawImageShadow (juce::Graphics& g, const juce::Image& image, 
     }
     const float back = 1.0f / scale;
     g.setOpacity (1.0f); // images take the current colour's opacity
-    g.drawImageTransformed (cached, juce::AffineTransform::scale (area.getWidth() / (float) cachedWidth,
-                                                                  area.getHeight() / (float) cachedHeight)
-                                        .translated (area.getX() + (float) spec.offsetX - (float) margin * back,
-                                                     area.getY() + (float) spec.offsetY - (float) margin * back));
+    g.drawImageTransformed (
+        cached,
+        juce::AffineTransform::scale (area.getWidth() / (float) cachedWidth, area.getHeight() / (float) cachedHeight)
+            .translated (area.getX() + (float) spec.offsetX - (float) margin * back,
+                         area.getY() + (float) spec.offsetY - (float) margin * back));
 }
 } // namespace zo::gui

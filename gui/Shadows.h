@@ -42,7 +42,7 @@ class DropShadow
 {
 public:
     DropShadow() = default;
-    explicit DropShadow (ShadowSpec shadow) : spec (shadow) {}
+    explicit DropShadow (ShadowSpec shadow) : spec (shadow) { }
 
     void setSpec (ShadowSpec newSpec);
     const ShadowSpec& getSpec() const noexcept { return spec; }
@@ -59,7 +59,7 @@ class InnerShadow
 {
 public:
     InnerShadow() = default;
-    explicit InnerShadow (ShadowSpec shadow) : spec (shadow) {}
+    explicit InnerShadow (ShadowSpec shadow) : spec (shadow) { }
 
     void render (juce::Graphics& g, const juce::Path& path);
 
@@ -77,7 +77,7 @@ class ImageShadow
 {
 public:
     ImageShadow() = default;
-    explicit ImageShadow (ShadowSpec shadow) : spec (shadow) {}
+    explicit ImageShadow (ShadowSpec shadow) : spec (shadow) { }
 
     void drawImageShadow (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> area, int capWidth);
 

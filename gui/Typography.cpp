@@ -14,7 +14,7 @@ juce::Font fontFrom (const juce::Typeface::Ptr& face, float height)
 }
 } // namespace
 
-TypefaceCache::TypefaceCache() : TypefaceCache (embeddedFiles()) {}
+TypefaceCache::TypefaceCache() : TypefaceCache (embeddedFiles()) { }
 
 TypefaceCache::TypefaceCache (const std::vector<EmbeddedFile>& files)
 {
@@ -29,14 +29,20 @@ juce::Typeface::Ptr TypefaceCache::pick (const std::vector<EmbeddedFile>& files,
 {
     for (const auto& key : keys)
         for (const auto& file : files)
-            if (file.fileName.containsIgnoreCase (key) && file.fileName.endsWithIgnoreCase (".ttf")
-                && file.data != nullptr && file.size > 0)
+            if (file.fileName.containsIgnoreCase (key) && file.fileName.endsWithIgnoreCase (".ttf") && file.data != nullptr
+                && file.size > 0)
                 return juce::Typeface::createSystemTypefaceFor (file.data, (size_t) file.size);
     return nullptr;
 }
 
-juce::Font TypefaceCache::labelFont (float height) const { return fontFrom (label, height); }
-juce::Font TypefaceCache::textFont (float height) const { return fontFrom (text, height); }
+juce::Font TypefaceCache::labelFont (float height) const
+{
+    return fontFrom (label, height);
+}
+juce::Font TypefaceCache::textFont (float height) const
+{
+    return fontFrom (text, height);
+}
 
 juce::Font TypefaceCache::boldLabelFont (float height) const
 {
@@ -45,7 +51,16 @@ juce::Font TypefaceCache::boldLabelFont (float height) const
     return labelFont (height).boldened();
 }
 
-juce::Font labelFont (float height) { return juce::SharedResourcePointer<TypefaceCache>()->labelFont (height); }
-juce::Font textFont (float height) { return juce::SharedResourcePointer<TypefaceCache>()->textFont (height); }
-juce::Font boldLabelFont (float height) { return juce::SharedResourcePointer<TypefaceCache>()->boldLabelFont (height); }
+juce::Font labelFont (float height)
+{
+    return juce::SharedResourcePointer<TypefaceCache>()->labelFont (height);
+}
+juce::Font textFont (float height)
+{
+    return juce::SharedResourcePointer<TypefaceCache>()->textFont (height);
+}
+juce::Font boldLabelFont (float height)
+{
+    return juce::SharedResourcePointer<TypefaceCache>()->boldLabelFont (height);
+}
 } // namespace zo::gui

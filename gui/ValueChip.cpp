@@ -73,7 +73,8 @@ void ValueChip::mouseDown (const juce::MouseEvent& e)
         if (onPopupMenu)
             onPopupMenu (e);
         else
-            showParameterMenu (*this, *binding.getParameter(), *binding.getState(), [this] { openEditor(); }, e.getScreenPosition());
+            showParameterMenu (
+                *this, *binding.getParameter(), *binding.getState(), [this] { openEditor(); }, e.getScreenPosition());
         return;
     }
     dragStart = binding.getParameter()->getValue();

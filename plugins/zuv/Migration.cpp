@@ -35,9 +35,14 @@ void upgradeTree (juce::ValueTree& tree)
     if (! engine.isValid() || core::storedNumber (engine.getProperty (valueProperty)).value_or (0.0) < 0.5)
         return;
 
-    struct Carry { const char* source; const char* target; double lowest, highest; };
-    for (const auto& c : { Carry { id::attack, id::levelAttack, 0.01, 100.0 },
-                           Carry { id::release, id::levelRelease, 1.0, 700.0 } })
+    struct Carry
+    {
+        const char* source;
+        const char* target;
+        double lowest, highest;
+    };
+    for (const auto& c :
+         { Carry { id::attack, id::levelAttack, 0.01, 100.0 }, Carry { id::release, id::levelRelease, 1.0, 700.0 } })
     {
         if (findParameter (tree, c.target).isValid())
             continue;

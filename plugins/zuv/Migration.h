@@ -2,7 +2,6 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
-
 namespace zo::plugins::zuv::params
 {
 // Brings trees saved by older releases up to date: trees without "engine"

@@ -54,8 +54,7 @@ juce::String panText (float value)
     return (rounded > 0 ? "+" : "") + juce::String (rounded) + " %";
 }
 
-std::unique_ptr<juce::AudioParameterFloat> makeCutHz (const juce::String& paramId, const juce::String& name,
-                                                      float defaultValue)
+std::unique_ptr<juce::AudioParameterFloat> makeCutHz (const juce::String& paramId, const juce::String& name, float defaultValue)
 {
     juce::NormalisableRange<float> range (20.0f, 20000.0f, 0.1f);
     range.setSkewForCentre (std::sqrt (20.0f * 20000.0f));
@@ -66,13 +65,12 @@ std::unique_ptr<juce::AudioParameterFloat> makeCutHz (const juce::String& paramI
             .withValueFromStringFunction ([] (const juce::String& t) { return parseFrequency (t); }));
 }
 
-std::unique_ptr<juce::AudioParameterFloat> makeLevelMs (const juce::String& paramId, const juce::String& name,
-                                                        float start, float end, float defaultValue)
+std::unique_ptr<juce::AudioParameterFloat> makeLevelMs (const juce::String& paramId, const juce::String& name, float start,
+                                                        float end, float defaultValue)
 {
     const float k = std::log (end / start);
     juce::NormalisableRange<float> range (
-        start, end,
-        [k] (float s, float, float p) { return s * std::exp (k * juce::jlimit (0.0f, 1.0f, p)); },
+        start, end, [k] (float s, float, float p) { return s * std::exp (k * juce::jlimit (0.0f, 1.0f, p)); },
         [k] (float s, float e, float v) { return std::log (juce::jlimit (s, e, v) / s) / k; },
         [] (float s, float e, float v) { return juce::jlimit (s, e, v); });
     return std::make_unique<juce::AudioParameterFloat> (
@@ -99,8 +97,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout createLayout()
         juce::AudioParameterFloatAttributes()
             .withStringFromValueFunction ([] (float v, int) { return panText (v); })
             .withValueFromStringFunction (ParameterFactory::leadingNumber)));
-    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id::scAudition, 1 }, "SC Audition",
-                                                            false));
+    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id::scAudition, 1 }, "SC Audition", false));
     layout.add (ParameterFactory::makePercent (id::smooth, 1, "Smooth", 30.0f));
     return layout;
 }
@@ -117,9 +114,8 @@ core::ProcessorBase::ExtraParameters createExtraParameters()
     return extras;
 }
 
-core::FactoryPreset makeFactoryPreset (const juce::String& name, float engine, float amount, float lowCut,
-                                       float highCut, float attack, float release, float mode, float pan,
-                                       float smooth)
+core::FactoryPreset makeFactoryPreset (const juce::String& name, float engine, float amount, float lowCut, float highCut,
+                                       float attack, float release, float mode, float pan, float smooth)
 {
     const bool level = engine > 0.5f;
     return { name,

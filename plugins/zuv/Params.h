@@ -37,11 +37,10 @@ float parseLevelTime (const juce::String& text, float rangeStart);
 juce::String panText (float value);
 
 // 20..20000 Hz, step 0.1, centred on the geometric mean of the limits.
-std::unique_ptr<juce::AudioParameterFloat> makeCutHz (const juce::String& paramId, const juce::String& name,
-                                                      float defaultValue);
+std::unique_ptr<juce::AudioParameterFloat> makeCutHz (const juce::String& paramId, const juce::String& name, float defaultValue);
 // Logarithmic time range for the level engine: v = start * e^(k p), k = ln(end/start).
-std::unique_ptr<juce::AudioParameterFloat> makeLevelMs (const juce::String& paramId, const juce::String& name,
-                                                        float start, float end, float defaultValue);
+std::unique_ptr<juce::AudioParameterFloat> makeLevelMs (const juce::String& paramId, const juce::String& name, float start,
+                                                        float end, float defaultValue);
 
 // The ten main parameters, amount to smooth, in the order hosts list them
 // ("bypass" and the extras are appended by the base).
@@ -49,8 +48,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
 // "engine", "levelAttack", "levelRelease", "delta".
 core::ProcessorBase::ExtraParameters createExtraParameters();
 
-core::FactoryPreset makeFactoryPreset (const juce::String& name, float engine, float amount, float lowCut,
-                                       float highCut, float attack, float release, float mode, float pan,
-                                       float smooth);
+core::FactoryPreset makeFactoryPreset (const juce::String& name, float engine, float amount, float lowCut, float highCut,
+                                       float attack, float release, float mode, float pan, float smooth);
 std::vector<core::FactoryPreset> createFactoryPresets();
 } // namespace zo::plugins::zuv::params

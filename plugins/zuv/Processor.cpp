@@ -33,8 +33,7 @@ core::ProcessorConfig zuvConfig()
 } // namespace
 
 Processor::Processor()
-    : core::ProcessorBase (zuvConfig(), params::createLayout(), params::createFactoryPresets(),
-                           params::createExtraParameters())
+    : core::ProcessorBase (zuvConfig(), params::createLayout(), params::createFactoryPresets(), params::createExtraParameters())
 {
     auto& state = getStateManager();
     auto& presets = getPresetManager();
@@ -156,8 +155,8 @@ void Processor::processDsp (juce::AudioBuffer<float>& main, juce::AudioBuffer<fl
 
     bypass.takeDry (main.getArrayOfReadPointers(), channels, numSamples);
     const int sideChannels = sidechain.getNumChannels();
-    engine.process (main.getArrayOfWritePointers(), channels,
-                    sideChannels > 0 ? sidechain.getArrayOfReadPointers() : nullptr, sideChannels, numSamples);
+    engine.process (main.getArrayOfWritePointers(), channels, sideChannels > 0 ? sidechain.getArrayOfReadPointers() : nullptr,
+                    sideChannels, numSamples);
     bypass.blend (main.getArrayOfWritePointers(), channels, numSamples, bypassValue->load() >= 0.5f);
 }
 

@@ -15,10 +15,7 @@ namespace zo::plugins::zuv
 // per-block parameters on the audio thread, and on the message thread keeps
 // the frozen cut in the state tree and turns the sidechain audition off after
 // a state or preset load.
-class Processor : public core::ProcessorBase,
-                  private juce::ChangeListener,
-                  private juce::ValueTree::Listener,
-                  private juce::Timer
+class Processor : public core::ProcessorBase, private juce::ChangeListener, private juce::ValueTree::Listener, private juce::Timer
 {
 public:
     using Curve = FreezeCurve;
@@ -50,20 +47,27 @@ public:
 private:
     // The parameters the audio thread reads: index name and identifier, in one
     // list, so the index enum and the identifier table cannot drift apart.
-#define ZUV_AUDIO_PARAMETERS(X)                                                                             \
-    X (amount, amount) X (lowCut, lowCut) X (highCut, highCut) X (freeze, freeze) X (attack, attack)        \
-    X (release, release) X (mode, mode) X (pan, pan) X (scAudition, scAudition) X (smooth, smooth)         \
-    X (engineChoice, engine) X (levelAttack, levelAttack) X (levelRelease, levelRelease) X (delta, delta)
+#define ZUV_AUDIO_PARAMETERS(X)                                                                                                  \
+    X (amount, amount)                                                                                                           \
+    X (lowCut, lowCut) X (highCut, highCut) X (freeze, freeze) X (attack, attack) X (release, release) X (mode, mode)            \
+        X (pan, pan) X (scAudition, scAudition) X (smooth, smooth) X (engineChoice, engine) X (levelAttack, levelAttack)         \
+            X (levelRelease, levelRelease) X (delta, delta)
 
 #define ZUV_PARAMETER_INDEX(index, name) index,
-    enum ParamIndex { ZUV_AUDIO_PARAMETERS (ZUV_PARAMETER_INDEX) numParams };
+    enum ParamIndex
+    {
+        ZUV_AUDIO_PARAMETERS (ZUV_PARAMETER_INDEX) numParams
+    };
 #undef ZUV_PARAMETER_INDEX
 
     BlockParams readBlockParams() const noexcept;
     void freezeBeforeParameters (const BlockParams& params, int previousEngine) noexcept;
     void freezeAfterParameters (const BlockParams& params) noexcept;
     void sendFrozenCurve (int fromEngine) noexcept;
-    void requestUpdate() noexcept { updateRequested.store (true); }
+    void requestUpdate() noexcept
+    {
+        updateRequested.store (true);
+    }
 
     void runUpdate();
     void moveFrozenCut();

@@ -8,13 +8,17 @@
 #include <array>
 #include <vector>
 
-using zo::plugins::zuv::SpectrumAnalyzer;
 using zo::plugins::zuv::numBands;
+using zo::plugins::zuv::SpectrumAnalyzer;
 
 TEST (SpectrumAnalysis, BinAssignmentLeavesTheExpectedBandsEmpty)
 {
     SpectrumAnalyzer a;
-    struct Case { double rate; std::vector<int> empty; };
+    struct Case
+    {
+        double rate;
+        std::vector<int> empty;
+    };
     for (const auto& c : { Case { 48000.0, { 1, 2, 4, 6 } }, Case { 44100.0, { 1, 2, 4 } } })
     {
         a.setSampleRate (c.rate);
@@ -34,9 +38,13 @@ TEST (SpectrumAnalysis, BinAssignmentLeavesTheExpectedBandsEmpty)
 TEST (SpectrumAnalysis, FrameSizeFollowsTheSampleRate)
 {
     SpectrumAnalyzer a;
-    struct Case { double rate; int size; };
-    for (auto c : { Case { 44100, 2048 }, Case { 48000, 2048 }, Case { 88200, 4096 }, Case { 96000, 4096 },
-                    Case { 176400, 8192 }, Case { 192000, 8192 }, Case { 384000, 8192 }, Case { 22050, 2048 } })
+    struct Case
+    {
+        double rate;
+        int size;
+    };
+    for (auto c : { Case { 44100, 2048 }, Case { 48000, 2048 }, Case { 88200, 4096 }, Case { 96000, 4096 }, Case { 176400, 8192 },
+                    Case { 192000, 8192 }, Case { 384000, 8192 }, Case { 22050, 2048 } })
     {
         a.setSampleRate (c.rate);
         EXPECT_EQ (a.fftSize(), c.size) << c.rate;

@@ -24,11 +24,15 @@ using namespace zo::plugins::zuv;
 
 TEST (DspBlocks, UnusableSamplesAreTheNonFiniteAndTheHuge)
 {
-    struct Case { float x; bool unusable; };
+    struct Case
+    {
+        float x;
+        bool unusable;
+    };
     const float inf = std::numeric_limits<float>::infinity();
-    for (auto c : { Case { 0.0f, false }, Case { -1.0f, false }, Case { 1.0e30f, false }, Case { -1.0e30f, false },
-                    Case { 1.0e31f, true }, Case { inf, true }, Case { -inf, true },
-                    Case { std::numeric_limits<float>::quiet_NaN(), true } })
+    for (auto c :
+         { Case { 0.0f, false }, Case { -1.0f, false }, Case { 1.0e30f, false }, Case { -1.0e30f, false }, Case { 1.0e31f, true },
+           Case { inf, true }, Case { -inf, true }, Case { std::numeric_limits<float>::quiet_NaN(), true } })
     {
         EXPECT_EQ (dsp::isUnusable (c.x), c.unusable) << c.x;
         EXPECT_EQ (dsp::sanitise (c.x), c.unusable ? 0.0f : c.x) << c.x;
@@ -38,7 +42,11 @@ TEST (DspBlocks, UnusableSamplesAreTheNonFiniteAndTheHuge)
 TEST (DspBlocks, LargestGivesWhatAFoldOfMaximaFromZeroGives)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
-    struct Case { const char* name; std::vector<float> values; };
+    struct Case
+    {
+        const char* name;
+        std::vector<float> values;
+    };
     std::vector<Case> cases = {
         { "all zero", std::vector<float> (32, 0.0f) },
         { "negative zeros and below", { -0.0f, -1.0f, -0.0f, -3.0f, -0.0f, -0.0f, -0.0f, -0.0f } },
@@ -66,7 +74,11 @@ TEST (DspBlocks, LargestGivesWhatAFoldOfMaximaFromZeroGives)
 
 TEST (DspBlocks, DecibelConversionsRoundTrip)
 {
-    struct Case { float db; float gain; };
+    struct Case
+    {
+        float db;
+        float gain;
+    };
     for (auto c : { Case { 0.0f, 1.0f }, Case { -20.0f, 0.1f }, Case { -60.0f, 0.001f }, Case { 6.0206f, 2.0f } })
     {
         EXPECT_NEAR (dsp::decibelsToGain (c.db), c.gain, 1.0e-4f * c.gain) << c.db;
@@ -79,7 +91,10 @@ TEST (DspBlocks, DecibelConversionsRoundTrip)
 
 TEST (DspBlocks, MidSideRoundTripIsExact)
 {
-    struct Case { double left, right, mid, side; };
+    struct Case
+    {
+        double left, right, mid, side;
+    };
     for (auto c : { Case { 1.0, 1.0, 1.0, 0.0 }, Case { 1.0, -1.0, 0.0, 1.0 }, Case { 0.5, 0.25, 0.375, 0.125 },
                     Case { 0.0, -0.75, -0.375, 0.375 } })
     {
@@ -95,14 +110,19 @@ TEST (DspBlocks, MidSideRoundTripIsExact)
 
 TEST (DspBlocks, TickClockChunksNeverCrossATick)
 {
-    struct Case { int blockSize; int chunkLimit; }; // chunkLimit 1: the body takes one sample at a time
+    struct Case
+    {
+        int blockSize;
+        int chunkLimit;
+    }; // chunkLimit 1: the body takes one sample at a time
     for (auto c : { Case { 512, 0 }, Case { 37, 0 }, Case { 1, 0 }, Case { 100, 1 }, Case { 31, 0 } })
     {
         dsp::TickClock clock;
         int ticks = 0, total = 0, position = 0;
         for (int block = 0; block < 20; ++block)
             clock.run (
-                c.blockSize, [&] {
+                c.blockSize,
+                [&] {
                     EXPECT_EQ (position % dsp::tickLength, 0) << "a tick starts on a boundary";
                     ++ticks;
                 },
@@ -123,7 +143,11 @@ TEST (DspBlocks, TickClockChunksNeverCrossATick)
 // (scaled by k) passes a sine at the centre at unity gain.
 TEST (DspBlocks, FilterStepFormsAgreeAndTheBandPassPeaksAtUnity)
 {
-    struct Case { double hz; double q; };
+    struct Case
+    {
+        double hz;
+        double q;
+    };
     const double rate = 48000.0;
     for (auto c : { Case { 100.0, 0.7071 }, Case { 1000.0, 4.0 }, Case { 10000.0, 0.7071 } })
     {
@@ -153,7 +177,12 @@ TEST (DspBlocks, SolvedBellsTogetherCutWhatWasRequested)
     std::vector<float> table ((size_t) bellSolver::tableSize);
     bellSolver::buildInteractionTable (rate, (double) BellCascade::bellQ, table.data());
 
-    struct Case { const char* name; float (*curve) (int band); bool neighboursHelp; };
+    struct Case
+    {
+        const char* name;
+        float (*curve) (int band);
+        bool neighboursHelp;
+    };
     const Case cases[] = {
         { "one band", [] (int b) { return b == 12 ? -18.0f : 0.0f; }, false },
         { "plateau", [] (int b) { return b >= 8 && b <= 20 ? -12.0f : 0.0f; }, true },
@@ -195,7 +224,11 @@ TEST (DspBlocks, SolvedBellsTogetherCutWhatWasRequested)
 // and a cascade of open bells passes the signal unchanged.
 TEST (DspBlocks, BellCascadeRampsLandOnTheTickAndOpenBellsPass)
 {
-    struct Case { int channels; bool midSide; };
+    struct Case
+    {
+        int channels;
+        bool midSide;
+    };
     for (auto c : { Case { 1, false }, Case { 2, false }, Case { 2, true } })
     {
         BellCascade cascade;
@@ -239,7 +272,11 @@ TEST (DspBlocks, BellCascadeRampsLandOnTheTickAndOpenBellsPass)
 // rounding of fused multiply-adds.
 TEST (DspBlocks, BellCascadeShortcutAndWideKernelsChangeNoSample)
 {
-    struct Case { int channels; bool midSide; };
+    struct Case
+    {
+        int channels;
+        bool midSide;
+    };
     for (auto c : { Case { 1, false }, Case { 2, false }, Case { 2, true } })
     {
         auto render = [&] (bool shortcut) {
@@ -276,9 +313,10 @@ TEST (DspBlocks, BellCascadeShortcutAndWideKernelsChangeNoSample)
 
         const auto reference = zuvtest::renderWith (dsp::KernelSet::baseline, [&] { return render (false); });
         for (bool shortcut : { false, true })
-            zuvtest::expectEveryKernelSetMatches (reference, [&] { return render (shortcut); },
-                                                  std::to_string (c.channels) + " channels, mid/side " + std::to_string (c.midSide)
-                                                      + ", shortcut " + std::to_string (shortcut));
+            zuvtest::expectEveryKernelSetMatches (
+                reference, [&] { return render (shortcut); },
+                std::to_string (c.channels) + " channels, mid/side " + std::to_string (c.midSide) + ", shortcut "
+                    + std::to_string (shortcut));
     }
 }
 
@@ -288,7 +326,11 @@ TEST (DspBlocks, BellCascadeShortcutAndWideKernelsChangeNoSample)
 // of fused multiply-adds.
 TEST (DspBlocks, LevelCascadeWideKernelChangesNoSample)
 {
-    struct Case { int channels; bool midSide; };
+    struct Case
+    {
+        int channels;
+        bool midSide;
+    };
     for (auto c : { Case { 1, false }, Case { 2, false }, Case { 2, true } })
     {
         auto render = [&] {
@@ -342,8 +384,8 @@ TEST (DspBlocks, LevelCascadeWideKernelChangesNoSample)
         };
 
         const auto baseline = zuvtest::renderWith (dsp::KernelSet::baseline, render);
-        zuvtest::expectEveryKernelSetMatches (baseline, render, std::to_string (c.channels) + " channels, mid/side "
-                                                                    + std::to_string (c.midSide));
+        zuvtest::expectEveryKernelSetMatches (baseline, render,
+                                              std::to_string (c.channels) + " channels, mid/side " + std::to_string (c.midSide));
         EXPECT_GT (std::abs (baseline[100] - std::sin (0.031 * 100) * 0.5), 1.0e-3) << "the cut is at work";
     }
 }
@@ -353,7 +395,10 @@ TEST (DspBlocks, LevelCascadeWideKernelChangesNoSample)
 // states carried from chunk to chunk.
 TEST (DspBlocks, BothChannelsThroughTwoFiltersMatchOneChannelAtATime)
 {
-    struct Case { double low, high; };
+    struct Case
+    {
+        double low, high;
+    };
     for (const auto& c : { Case { 20.0, 20000.0 }, Case { 150.0, 2500.0 }, Case { 5.0, 23000.0 } })
     {
         dsp::Svf hp, lp, hpRef, lpRef;

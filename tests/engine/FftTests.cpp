@@ -30,7 +30,7 @@ TEST (Fft, MatchesADirectTransform)
             std::complex<double> sum;
             for (int t = 0; t < n; ++t)
                 sum += std::complex<double> (inRe[(size_t) t], inIm[(size_t) t])
-                       * std::polar (1.0, -2.0 * std::numbers::pi * k * t / n);
+                    * std::polar (1.0, -2.0 * std::numbers::pi * k * t / n);
             EXPECT_NEAR (re[(size_t) k], sum.real(), 2e-3 * std::sqrt (n)) << "order " << order << " bin " << k;
             EXPECT_NEAR (im[(size_t) k], sum.imag(), 2e-3 * std::sqrt (n)) << "order " << order << " bin " << k;
         }

@@ -67,9 +67,16 @@ Render render (const Case& c)
     if (c.extremes)
     {
         // Past 1e30 (and NaN, infinities) the detectors hear silence; up to it they run.
-        const float limits[] = { 1.0e30f, -1.0e30f, 3.0e29f, std::numeric_limits<float>::quiet_NaN(),
-                                 std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-                                 1.1e30f, 1.0e-40f, -1.0e-42f, std::numeric_limits<float>::denorm_min() };
+        const float limits[] = { 1.0e30f,
+                                 -1.0e30f,
+                                 3.0e29f,
+                                 std::numeric_limits<float>::quiet_NaN(),
+                                 std::numeric_limits<float>::infinity(),
+                                 -std::numeric_limits<float>::infinity(),
+                                 1.1e30f,
+                                 1.0e-40f,
+                                 -1.0e-42f,
+                                 std::numeric_limits<float>::denorm_min() };
         int next = 0;
         for (int t = 501; t < length; t += 1733, ++next)
             if (t < silenceFrom || t >= silenceTo)
@@ -141,7 +148,9 @@ Render render (const Case& c)
 TEST (LevelBankKernels, DetectorsGiveTheBaselinesEnvelopesAndGainsOnEverySet)
 {
     // The set a render ran with, by the widest kernels it allowed.
-    auto setInUse = [] { return dsp::hasAvx512() ? "AVX-512" : dsp::hasFma() ? "AVX with FMA" : dsp::hasAvx() ? "AVX" : "baseline"; };
+    auto setInUse = [] {
+        return dsp::hasAvx512() ? "AVX-512" : dsp::hasFma() ? "AVX with FMA" : dsp::hasAvx() ? "AVX" : "baseline";
+    };
     for (const auto& c : cases)
     {
         const auto reference = zuvtest::renderWith (dsp::KernelSet::baseline, [&] { return render (c); });

@@ -31,7 +31,8 @@ struct LevelRun
 
     double gainDb (int channel) const
     {
-        return zuvtest::db (zuvtest::rms (main[(size_t) channel].data() + n / 2, n / 2) / zuvtest::rms (tone.data() + n / 2, n / 2));
+        return zuvtest::db (zuvtest::rms (main[(size_t) channel].data() + n / 2, n / 2)
+                            / zuvtest::rms (tone.data() + n / 2, n / 2));
     }
 
     static constexpr int n = 24000;
@@ -43,7 +44,11 @@ struct LevelRun
 
 TEST (LevelCut, DepthFactorFollowsTheSquareOfAmount)
 {
-    struct Case { float amount; float depth; };
+    struct Case
+    {
+        float amount;
+        float depth;
+    };
     for (auto c : { Case { 0.5f, 18.75f }, Case { 1.0f, 75.0f }, Case { 0.0f, 0.0f } })
     {
         EngineDriver d;
@@ -135,7 +140,8 @@ TEST (LevelCut, DepthGlidesAndFreezeHoldsWhileTheSidechainPlays)
     auto play = [&] (int blocks, float level) {
         for (int b = 0; b < blocks; ++b, ++at)
         {
-            std::vector<float> sidechain (side.begin() + at * block, side.begin() + (at + 1) * block), track ((size_t) block, 0.1f);
+            std::vector<float> sidechain (side.begin() + at * block, side.begin() + (at + 1) * block),
+                track ((size_t) block, 0.1f);
             for (auto& x : sidechain)
                 x *= level;
             float* io[1] = { track.data() };

@@ -63,7 +63,11 @@ TEST (ShapeCut, SidechainSineGivesAFullCutInItsBandOnly)
 
 TEST (ShapeCut, QuietPeaksScaleTheTargetsAndSilenceCutsNothing)
 {
-    struct Case { float peak; float expectedCut; };
+    struct Case
+    {
+        float peak;
+        float expectedCut;
+    };
     for (auto c : { Case { -48.0f, -15.0f }, Case { -36.0f, -30.0f }, Case { -61.0f, 0.0f } })
     {
         ShapeFixture f;
@@ -138,7 +142,8 @@ TEST (ShapeCut, BellCascadeMeetsTheRequestedCutAtTheBandCentres)
         std::vector<std::vector<float>> main { tone, tone };
         d.run (main, { std::vector<float> ((size_t) n, 0.0f) });
 
-        const double gain = zuvtest::db (zuvtest::rms (main[0].data() + n / 2, n / 2) / zuvtest::rms (tone.data() + n / 2, n / 2));
+        const double gain =
+            zuvtest::db (zuvtest::rms (main[0].data() + n / 2, n / 2) / zuvtest::rms (tone.data() + n / 2, n / 2));
         EXPECT_NEAR (gain, curve[(size_t) band], 1.0) << "band " << band;
         EXPECT_NEAR (d.engine.shape().requestedCut()[band], curve[(size_t) band], 0.05f);
     }
@@ -146,7 +151,12 @@ TEST (ShapeCut, BellCascadeMeetsTheRequestedCutAtTheBandCentres)
 
 TEST (ShapeCut, PanWeightsTheCutBetweenTheChannels)
 {
-    struct Case { float pan; int channels; double left, right; };
+    struct Case
+    {
+        float pan;
+        int channels;
+        double left, right;
+    };
     const Case cases[] = {
         { -0.5f, 2, -20.0, -10.0 }, // the right channel's bells get half the dB
         { 1.0f, 1, 0.0, 0.0 },      // one channel uses the left weight: pan +100 % cuts nothing

@@ -38,7 +38,11 @@ struct Lcg
 };
 
 // Chunk lengths cycled through, each split at tick edges as the banks do.
-struct ChunkPattern { const char* name; std::vector<int> lengths; };
+struct ChunkPattern
+{
+    const char* name;
+    std::vector<int> lengths;
+};
 
 const ChunkPattern chunkPatterns[] = {
     { "whole ticks", { 32 } },
@@ -50,7 +54,11 @@ const ChunkPattern chunkPatterns[] = {
 
 TEST (SkewedKernels, BellCascadeGivesEveryKernelSetsResult)
 {
-    struct Layout { int channels; bool midSide; };
+    struct Layout
+    {
+        int channels;
+        bool midSide;
+    };
     for (const auto& pattern : chunkPatterns)
         for (auto layout : { Layout { 1, false }, Layout { 2, false }, Layout { 2, true } })
             for (bool shortcut : { false, true })
@@ -115,7 +123,11 @@ TEST (SkewedKernels, BellCascadeGivesEveryKernelSetsResult)
 
 TEST (SkewedKernels, LevelCascadeGivesEveryKernelSetsResult)
 {
-    struct Layout { int channels; bool midSide; };
+    struct Layout
+    {
+        int channels;
+        bool midSide;
+    };
     for (const auto& pattern : chunkPatterns)
         for (auto layout : { Layout { 1, false }, Layout { 2, false }, Layout { 2, true } })
         {

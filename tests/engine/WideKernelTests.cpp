@@ -19,10 +19,15 @@ TEST (WideKernels, TheWholeEngineRendersAsTheBaseline)
     if (! zo::plugins::zuv::dsp::hasAvx())
         GTEST_SKIP() << "this CPU has no AVX: only the baseline kernels run";
 
-    struct Case { int levelEngine; int channels; int midSide; float pan; };
+    struct Case
+    {
+        int levelEngine;
+        int channels;
+        int midSide;
+        float pan;
+    };
     const Case cases[] = {
-        { 0, 2, 0, 0.0f }, { 0, 2, 1, 0.4f }, { 0, 1, 0, 0.0f },
-        { 1, 2, 0, 0.0f }, { 1, 2, 1, -0.5f }, { 1, 1, 0, 0.0f },
+        { 0, 2, 0, 0.0f }, { 0, 2, 1, 0.4f }, { 0, 1, 0, 0.0f }, { 1, 2, 0, 0.0f }, { 1, 2, 1, -0.5f }, { 1, 1, 0, 0.0f },
     };
     const int n = 24000;
     const auto pad = zuvtest::noise (n, 0.3f, 3);
@@ -54,9 +59,9 @@ TEST (WideKernels, TheWholeEngineRendersAsTheBaseline)
             return both;
         };
         const auto baseline = zuvtest::renderWith (zo::plugins::zuv::dsp::KernelSet::baseline, render);
-        zuvtest::expectEveryKernelSetMatches (baseline, render, "engine " + std::to_string (c.levelEngine) + ", "
-                                                                      + std::to_string (c.channels) + " channels, mid/side "
-                                                                      + std::to_string (c.midSide));
+        zuvtest::expectEveryKernelSetMatches (baseline, render,
+                                              "engine " + std::to_string (c.levelEngine) + ", " + std::to_string (c.channels)
+                                                  + " channels, mid/side " + std::to_string (c.midSide));
         EXPECT_LT (zuvtest::rms (baseline.data() + 1000, 4000), 0.9 * zuvtest::rms (pad.data() + 1000, 4000))
             << "the cut is at work";
     }

@@ -9,8 +9,7 @@ namespace
 {
 zo::plugins::zuv::Processor& processor()
 {
-    static auto* p = []
-    {
+    static auto* p = [] {
         zuvfuzz::startOnce();
         auto* proc = new zo::plugins::zuv::Processor();
         zuvtest::connectSidechain (*proc);

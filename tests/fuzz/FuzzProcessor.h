@@ -9,8 +9,7 @@ namespace zuvfuzz
 // never destroyed (see startOnce).
 inline zo::plugins::zuv::Processor& sharedProcessor()
 {
-    static auto* p = []
-    {
+    static auto* p = [] {
         startOnce();
         return new zo::plugins::zuv::Processor();
     }();

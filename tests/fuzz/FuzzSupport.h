@@ -15,8 +15,7 @@ namespace zuvfuzz
 {
 inline juce::File appDataFolder()
 {
-    static const juce::File folder = []
-    {
+    static const juce::File folder = [] {
         auto f = juce::File::getSpecialLocation (juce::File::tempDirectory)
                      .getChildFile ("zuv-fuzz-appdata-" + juce::String ((int) getpid()));
         f.deleteRecursively();
@@ -27,9 +26,11 @@ inline juce::File appDataFolder()
         updateState.getParentDirectory().createDirectory();
         updateState.replaceWithText ("lastCheck=0\r\nlastSeen=\r\ndontAsk=1\r\n");
         // Named again here: the static File is already gone when this runs.
-        std::atexit ([] { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                              .getChildFile ("zuv-fuzz-appdata-" + juce::String ((int) getpid()))
-                              .deleteRecursively(); });
+        std::atexit ([] {
+            juce::File::getSpecialLocation (juce::File::tempDirectory)
+                .getChildFile ("zuv-fuzz-appdata-" + juce::String ((int) getpid()))
+                .deleteRecursively();
+        });
         return f;
     }();
     return folder;

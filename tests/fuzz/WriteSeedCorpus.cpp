@@ -45,7 +45,11 @@ void freezeACut (zo::plugins::zuv::Processor& p)
             setPlain (p, "freeze", 1);
         for (int c = 0; c < 4; ++c)
             for (int i = 0; i < 512; ++i)
-                buffer.setSample (c, i, c < 2 ? 0.01f : 0.3f * std::sin (2.0f * juce::MathConstants<float>::pi * 1000.0f * (float) (block * 512 + i) / 48000.0f));
+                buffer.setSample (
+                    c, i,
+                    c < 2 ? 0.01f
+                          : 0.3f
+                            * std::sin (2.0f * juce::MathConstants<float>::pi * 1000.0f * (float) (block * 512 + i) / 48000.0f));
         p.processBlock (buffer, midi);
     }
     // The frozen cut reaches the state through the message thread's timer.
@@ -73,7 +77,8 @@ void writeStates (const juce::File& out)
     frozen.getStateInformation (state);
     write (folder, "frozen", state.getData(), state.getSize());
 
-    const juce::String curve = frozen.getStateManager().getValueTreeState().state.getChildWithName ("ZUVFREEZE").getProperty ("curve").toString();
+    const juce::String curve =
+        frozen.getStateManager().getValueTreeState().state.getChildWithName ("ZUVFREEZE").getProperty ("curve").toString();
     if (curve.isEmpty())
         throw std::runtime_error ("no frozen cut reached the state");
     write (out.getChildFile ("freeze-curve"), "frozen", curve);
@@ -131,8 +136,14 @@ void writeFiles (const juce::File& out)
     write (update, "odd", juce::String ("dontAsk=yes\nlastCheck=99999999999999999999\nlastSeen=1.x\n"));
 
     const auto feed = out.getChildFile ("version-feed");
-    write (feed, "newer", juce::String (R"({"zuv":{"version":"1.3.0","page":"https://zorvane.com/zuv","installer":"https://zorvane.com/downloads/zuv-1.3.0.exe"}})"));
-    write (feed, "several", juce::String (R"({"other":{"version":"9.9.9"},"zuv":{"version":" 1.2.1 ","page":"https://www.zorvane.com/zuv","installer":"https://zorvane.com/downloads/zuv.exe"}})"));
+    write (
+        feed, "newer",
+        juce::String (
+            R"({"zuv":{"version":"1.3.0","page":"https://zorvane.com/zuv","installer":"https://zorvane.com/downloads/zuv-1.3.0.exe"}})"));
+    write (
+        feed, "several",
+        juce::String (
+            R"({"other":{"version":"9.9.9"},"zuv":{"version":" 1.2.1 ","page":"https://www.zorvane.com/zuv","installer":"https://zorvane.com/downloads/zuv.exe"}})"));
     write (feed, "off-site", juce::String (R"({"zuv":{"version":"2","installer":"https://example.org/zuv.exe"}})"));
 
     const auto settings = out.getChildFile ("user-settings");

@@ -68,9 +68,9 @@ TEST_F (Controls, ChipTypedValuesAreAppliedOnReturnAndFocusLossNeverOnEscape)
         float expected;
     };
     const Step steps[] = {
-        { "2,5", true, 2.5f },   // decimal comma
-        { "80", false, 2.5f },   // escape
-        { "", true, 2.5f },      // empty text changes nothing
+        { "2,5", true, 2.5f }, // decimal comma
+        { "80", false, 2.5f }, // escape
+        { "", true, 2.5f },    // empty text changes nothing
         { "33", true, 33.0f },
     };
     for (const auto& step : steps)
@@ -185,7 +185,8 @@ TEST_F (Controls, KnobResetsOnDoubleClickAndAltClickAsOneStep)
         processor.setPlain ("amount", 80.0f);
         state.syncParameters();
         if (way == 0)
-            knob.slider.mouseDoubleClick (mouseAt (knob.slider, { 60, 50 }, { 60, 50 }, juce::ModifierKeys::leftButtonModifier, 2));
+            knob.slider.mouseDoubleClick (
+                mouseAt (knob.slider, { 60, 50 }, { 60, 50 }, juce::ModifierKeys::leftButtonModifier, 2));
         else
             drag (knob.slider, { 60, 50 }, {}, juce::ModifierKeys::altModifier);
         EXPECT_FLOAT_EQ (processor.plain ("amount"), 50.0f) << way;
@@ -271,6 +272,6 @@ TEST_F (Controls, ChipDrawsWithItsOwnTypefaceBoxlessAndWithAGlow)
     for (int y = 0; y < image.getHeight(); ++y)
         for (int x = 0; x < image.getWidth(); ++x)
             lit += image.getPixelAt (x, y).getAlpha() > 0;
-    EXPECT_GT (lit, 100);                                         // digits and glow
-    EXPECT_EQ (image.getPixelAt (1, 1).getAlpha(), 0);            // no box
+    EXPECT_GT (lit, 100);                              // digits and glow
+    EXPECT_EQ (image.getPixelAt (1, 1).getAlpha(), 0); // no box
 }

@@ -93,8 +93,7 @@ TEST (LookAndFeel, ValueArcStartsAtTheLowEndOrAtTwelveOClockForABipolarKnob)
     LookAndFeel laf ({});
     const float start = 1.25f * juce::MathConstants<float>::pi, end = 2.75f * juce::MathConstants<float>::pi;
     // 100 x 100 area: centre (50, 50), radius 100 / 2 - 6 - 4 = 40.
-    const auto lit = [&] (bool bipolar, float proportion, float angle)
-    {
+    const auto lit = [&] (bool bipolar, float proportion, float angle) {
         juce::Slider slider;
         slider.getProperties().set ("zoBipolar", bipolar);
         juce::Image image (juce::Image::ARGB, 100, 100, true);
@@ -173,8 +172,8 @@ TEST (Shadows, DropShadowFallsTowardItsOffsetAndInnerShadowStaysInside)
         InnerShadow shadow ({ juce::Colours::black, 4, 0, 3 });
         shadow.render (g, square);
     }
-    EXPECT_EQ (inner.getPixelAt (20, 20).getAlpha(), 0);         // nothing outside
-    EXPECT_GT (inner.getPixelAt (50, 31).getAlpha(), 100);       // the top edge casts down
+    EXPECT_EQ (inner.getPixelAt (20, 20).getAlpha(), 0);   // nothing outside
+    EXPECT_GT (inner.getPixelAt (50, 31).getAlpha(), 100); // the top edge casts down
     EXPECT_LT (inner.getPixelAt (50, 68).getAlpha(), inner.getPixelAt (50, 31).getAlpha());
 }
 

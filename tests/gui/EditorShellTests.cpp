@@ -16,7 +16,10 @@ struct Shell : ::testing::Test
 {
     kittest::TestProcessor processor;
 
-    juce::File scaleFile() const { return settings::scaleFile (kittest::TestProcessor::company, kittest::TestProcessor::product); }
+    juce::File scaleFile() const
+    {
+        return settings::scaleFile (kittest::TestProcessor::company, kittest::TestProcessor::product);
+    }
     juce::File languageFile() const { return settings::languageFile (kittest::TestProcessor::company); }
 
     void SetUp() override
@@ -43,9 +46,8 @@ TEST_F (Shell, OpensAtTheStoredScaleAndStoresTheScaleItIsGiven)
         int width, height;
     };
     const Case cases[] = {
-        { 1.0f, nullptr, 860, 629 },  { 1.5f, nullptr, 1290, 944 }, { 9.0f, nullptr, 1720, 1258 },
-        { 1.0f, "0.5", 860, 629 },    { 1.0f, "3", 860, 629 },      { 1.0f, "0.74", 645, 472 },
-        { 1.0f, "2.01", 1720, 1258 }, { 1.2f, "junk", 1032, 755 },
+        { 1.0f, nullptr, 860, 629 }, { 1.5f, nullptr, 1290, 944 }, { 9.0f, nullptr, 1720, 1258 }, { 1.0f, "0.5", 860, 629 },
+        { 1.0f, "3", 860, 629 },     { 1.0f, "0.74", 645, 472 },   { 1.0f, "2.01", 1720, 1258 },  { 1.2f, "junk", 1032, 755 },
     };
     for (const auto& c : cases)
     {
@@ -140,7 +142,8 @@ TEST_F (Shell, UndoShortcutsUndoOrPassTheKeyOn)
     state.beginUndoStep();
     processor.setPlain ("amount", 80.0f);
     state.syncParameters();
-    EXPECT_FALSE (editor->keyPressed (juce::KeyPress ('z', juce::ModifierKeys (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier), 0)));
+    EXPECT_FALSE (editor->keyPressed (
+        juce::KeyPress ('z', juce::ModifierKeys (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier), 0)));
     EXPECT_TRUE (editor->keyPressed (ctrl ('z')));
     EXPECT_NEAR (processor.plain ("amount"), 50.0f, 0.01f);
     EXPECT_TRUE (editor->keyPressed (ctrl ('z', true)));
@@ -266,8 +269,7 @@ TEST_F (Shell, ScrimRoundsItsBottomCornersAndItsTopOnesOnlyOverTheWholeWindow)
 {
     RoundedEditor editor (processor);
     auto& scrim = editor.getScrim();
-    const auto corners = [&scrim]
-    {
+    const auto corners = [&scrim] {
         const auto image = scrim.createComponentSnapshot (scrim.getLocalBounds(), true, 1.0f);
         const int w = image.getWidth(), h = image.getHeight();
         return std::array<bool, 3> { image.getPixelAt (1, 1).getAlpha() > 0, image.getPixelAt (1, h - 2).getAlpha() > 0,

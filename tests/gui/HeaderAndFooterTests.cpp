@@ -140,7 +140,9 @@ TEST_F (Header, DefaultMenuSections)
     processor.setRateAndBufferSizeDetails (48000.0, 256);
     texts = menuTexts (header.buildSettingsMenu());
     EXPECT_EQ (texts[1], "update ready");
-    for (auto* expected : { "undo", "redo", "slot a", "slot b", "sprache", "english", "deutsch", "fenstergr\xc3\xb6\xc3\x9f" "e",
+    for (auto* expected : { "undo", "redo", "slot a", "slot b", "sprache", "english", "deutsch",
+                            "fenstergr\xc3\xb6\xc3\x9f"
+                            "e",
                             "latenz: 0 samples  (0.00 ms)", "support: support@zorvane.com" })
         EXPECT_TRUE (texts.contains (juce::String::fromUTF8 (expected))) << expected;
 
@@ -205,7 +207,7 @@ struct NameSkin : HeaderBar::PresetSkin
 {
     juce::StringArray names;
     int arrows = 0;
-    void drawBox (juce::Graphics&, juce::Rectangle<float>, bool, bool) override {}
+    void drawBox (juce::Graphics&, juce::Rectangle<float>, bool, bool) override { }
     void drawArrow (juce::Graphics&, juce::Rectangle<float>, int, bool, bool) override { ++arrows; }
     bool hidesArrowText() const override { return true; }
     juce::Colour textColour() const override { return {}; }
@@ -246,7 +248,15 @@ TEST_F (Header, TitleAreaFollowsTheLogoOrTheTitleMode)
     juce::Graphics (logo).fillAll (juce::Colours::red);
     const juce::String longTitle ("A title far too long to fit in the header's title area at all");
 
-    struct Case { const char* what; bool withLogo; bool asText; juce::String title; int width; int expected; };
+    struct Case
+    {
+        const char* what;
+        bool withLogo;
+        bool asText;
+        juce::String title;
+        int width;
+        int expected;
+    };
     const Case cases[] = {
         { "logo scaled to its height, then 8", true, false, "ZUV", 860, 13 + 208 + 8 },
         { "text title capped at 168", false, true, longTitle, 860, 13 + 168 },

@@ -63,9 +63,9 @@ inline juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> 
                                  bool dragged = false, juce::Component* originator = nullptr)
 {
     const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, mods, 1.0f, 0.0f, 0.0f, 0.0f,
-                             0.0f, &component, originator != nullptr ? originator : &component, now, downPosition, now,
-                             clicks, dragged);
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                             &component, originator != nullptr ? originator : &component, now, downPosition, now, clicks,
+                             dragged);
 }
 
 // Press, move through the given offsets and release, as one gesture.
@@ -84,6 +84,9 @@ inline void drag (juce::Component& component, juce::Point<float> start, std::ini
 }
 
 // The temporary application-data folder the test main set up.
-inline juce::File appData() { return zuvtest::appDataFolder(); }
+inline juce::File appData()
+{
+    return zuvtest::appDataFolder();
+}
 using zuvtest::pumpMessages;
 } // namespace kittest

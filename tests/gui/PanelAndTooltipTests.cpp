@@ -67,7 +67,8 @@ TEST_F (Panel, ReplacingOrDeletingAUserPresetAsksOnceReturnConfirmsEscapeCancels
         { "replace, escaped", [&] { saveAs ("Kick/Snare"); }, "Replace \"KickSnare\"?", juce::KeyPress::escapeKey, 20.0f, true },
         { "replace, confirmed", [&] { saveAs ("KickSnare"); }, "Replace \"KickSnare\"?", juce::KeyPress::returnKey, 60.0f, true },
         { "delete, escaped", [&] { panel.deleteSelected(); }, "Delete \"KickSnare\"?", juce::KeyPress::escapeKey, 60.0f, true },
-        { "delete, confirmed", [&] { panel.deleteSelected(); }, "Delete \"KickSnare\"?", juce::KeyPress::returnKey, 60.0f, false },
+        { "delete, confirmed", [&] { panel.deleteSelected(); }, "Delete \"KickSnare\"?", juce::KeyPress::returnKey, 60.0f,
+          false },
     };
     for (const auto& step : steps)
     {

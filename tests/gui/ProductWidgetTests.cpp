@@ -65,7 +65,10 @@ juce::Image paint (juce::Component& component)
     return component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
 }
 
-juce::Font spacedCaptionFont() { return juce::SharedResourcePointer<ZuvFonts>()->spacedFont (10.5f); }
+juce::Font spacedCaptionFont()
+{
+    return juce::SharedResourcePointer<ZuvFonts>()->spacedFont (10.5f);
+}
 } // namespace
 
 TEST_F (ProductWidgets, AutomatedFreezeLightsOver120MsOfFramesAndAStalledClockJumps)
@@ -170,10 +173,8 @@ TEST_F (ProductWidgets, PlateHitAreaEndsAtTheOuterRadiusOrTheRingsOuterEdge)
         bool hit;
     };
     const Case cases[] = {
-        { 30.0f, 26.9f, 4.0f, 29.5f, true },
-        { 30.0f, 26.9f, 4.0f, 30.85f, true }, // beyond the outer radius, on the ring
-        { 30.0f, 26.9f, 4.0f, 30.95f, false },
-        { 30.0f, 26.9f, 4.0f, 31.5f, false },
+        { 30.0f, 26.9f, 4.0f, 29.5f, true },   { 30.0f, 26.9f, 4.0f, 30.85f, true }, // beyond the outer radius, on the ring
+        { 30.0f, 26.9f, 4.0f, 30.95f, false }, { 30.0f, 26.9f, 4.0f, 31.5f, false },
         { 15.5f, 0.0f, 0.0f, 15.5f, true }, // the header's bypass key
         { 15.5f, 0.0f, 0.0f, 16.0f, false },
     };
@@ -346,8 +347,8 @@ TEST (ProductHeaderSkins, PresetNameShrinksDownTo14ThenGetsAnEllipsis)
         float minWidth, maxWidth; // width at 25.9 the case is meant for
     };
     const Case cases[] = {
-        { "Default", 0.0f, 126.0f },                                  // fits as it is
-        { "Gentle Pump", 126.0f, 126.0f * 25.9f / 14.0f },            // shrinks, stays whole
+        { "Default", 0.0f, 126.0f },                                                  // fits as it is
+        { "Gentle Pump", 126.0f, 126.0f * 25.9f / 14.0f },                            // shrinks, stays whole
         { "Sidechain Ducking For Very Long Vocals", 126.0f * 25.9f / 14.0f, 1.0e6f }, // 14 and cut
     };
     for (const auto& c : cases)

@@ -34,8 +34,14 @@ const juce::String auditionText =
 
 // On the design-size view the plot spans x 0..800 and y 40.5..299.5.
 constexpr float plotTop = 40.5f, plotHeight = 259.0f;
-float xAt (float hz) { return sp::xOfFrequency (hz, 0.0f, 800.0f); }
-float hzAt (float x) { return 20.0f * std::pow (1000.0f, x / 800.0f); }
+float xAt (float hz)
+{
+    return sp::xOfFrequency (hz, 0.0f, 800.0f);
+}
+float hzAt (float x)
+{
+    return 20.0f * std::pow (1000.0f, x / 800.0f);
+}
 
 int paintedPixels (const juce::Image& image)
 {
@@ -63,8 +69,9 @@ TEST (SpectrumMaths, AxesMapFrequencyLogarithmicallyAndClampTheLevels)
     {
         float hz, x;
     };
-    const Case frequencies[] = { { 20.0f, 0.0f }, { 200.0f, 800.0f / 3.0f }, { 2000.0f, 1600.0f / 3.0f },
-                                 { 20000.0f, 800.0f }, { 632.4555f, 400.0f } };
+    const Case frequencies[] = {
+        { 20.0f, 0.0f }, { 200.0f, 800.0f / 3.0f }, { 2000.0f, 1600.0f / 3.0f }, { 20000.0f, 800.0f }, { 632.4555f, 400.0f }
+    };
     for (const auto& c : frequencies)
     {
         EXPECT_NEAR (xAt (c.hz), c.x, 1.0e-3f) << c.hz;
@@ -81,9 +88,8 @@ TEST (SpectrumMaths, AxesMapFrequencyLogarithmicallyAndClampTheLevels)
         float db, sidechainY, cutY;
     };
     const Level levels[] = {
-        { 6.0f, 40.5f, 40.5f },    { 0.0f, 40.5f, 40.5f },       { -12.0f, 92.3f, 170.0f },
-        { -24.0f, 144.1f, 299.5f }, { -30.0f, 170.0f, 299.5f },  { -60.0f, 299.5f, 299.5f },
-        { -100.0f, 299.5f, 299.5f },
+        { 6.0f, 40.5f, 40.5f },     { 0.0f, 40.5f, 40.5f },     { -12.0f, 92.3f, 170.0f },   { -24.0f, 144.1f, 299.5f },
+        { -30.0f, 170.0f, 299.5f }, { -60.0f, 299.5f, 299.5f }, { -100.0f, 299.5f, 299.5f },
     };
     for (const auto& l : levels)
     {
@@ -143,7 +149,7 @@ TEST (SpectrumMaths, ShownLevelsRiseQuicklyFallSlowlyAndSpreadToTheirNeighbours)
         int band;
         float expected;
     };
-    const Case cases[] = { { 5, 5, -47.0f }, { 5, 4, -53.5f }, { 5, 6, -53.5f }, { 5, 3, -60.0f },
+    const Case cases[] = { { 5, 5, -47.0f }, { 5, 4, -53.5f }, { 5, 6, -53.5f },  { 5, 3, -60.0f },
                            { 0, 0, -40.5f }, { 0, 1, -53.5f }, { 31, 31, -40.5f } };
     for (const auto& c : cases)
     {
@@ -188,12 +194,8 @@ TEST (SpectrumMaths, RawCutFollowsTheShapeBellsAndTheLevelBands)
         float expected;
     };
     const Case cases[] = {
-        { 0, -6.0f, 48000.0f, -6.0f },
-        { 13, -9.0f, 48000.0f, -9.0f },
-        { 31, -20.0f, 48000.0f, -20.0f },
-        { 31, -60.0f, 48000.0f, -48.0f },
-        { 31, -130.0f, 48000.0f, -48.0f },
-        { 31, -20.0f, 16000.0f, 0.0f },
+        { 0, -6.0f, 48000.0f, -6.0f },    { 13, -9.0f, 48000.0f, -9.0f },    { 31, -20.0f, 48000.0f, -20.0f },
+        { 31, -60.0f, 48000.0f, -48.0f }, { 31, -130.0f, 48000.0f, -48.0f }, { 31, -20.0f, 16000.0f, 0.0f },
         { 5, -0.00005f, 48000.0f, 0.0f },
     };
     for (const auto& c : cases)
@@ -267,12 +269,10 @@ TEST (SpectrumMaths, MaxReadoutHolds700MillisecondsThenRisesAtMost15DecibelsPerS
         int depth;
     };
     const Step steps[] = {
-        { 0.0, -20.0f, -20.0f, true, 20 },     { 100.0, -5.0f, -20.0f, false, 20 },
-        { 600.0, -5.0f, -20.0f, false, 20 },   { 800.0, -5.0f, -17.0f, true, 17 },
-        { 1000.0, -5.0f, -14.0f, true, 14 },   { 1060.0, -5.0f, -13.1f, true, 13 },
-        { 1960.0, -5.0f, -10.1f, true, 10 },   { 2160.0, -5.0f, -7.1f, true, 7 },
-        { 2360.0, -5.0f, -5.0f, true, 5 },     { 2400.0, -30.0f, -30.0f, true, 30 },
-        { 3000.0, -5.0f, -30.0f, false, 30 },  { 3150.0, -5.0f, -27.75f, true, 28 },
+        { 0.0, -20.0f, -20.0f, true, 20 },    { 100.0, -5.0f, -20.0f, false, 20 },  { 600.0, -5.0f, -20.0f, false, 20 },
+        { 800.0, -5.0f, -17.0f, true, 17 },   { 1000.0, -5.0f, -14.0f, true, 14 },  { 1060.0, -5.0f, -13.1f, true, 13 },
+        { 1960.0, -5.0f, -10.1f, true, 10 },  { 2160.0, -5.0f, -7.1f, true, 7 },    { 2360.0, -5.0f, -5.0f, true, 5 },
+        { 2400.0, -30.0f, -30.0f, true, 30 }, { 3000.0, -5.0f, -30.0f, false, 30 }, { 3150.0, -5.0f, -27.75f, true, 28 },
     };
     sp::MaxReadout readout;
     for (const auto& s : steps)
@@ -293,14 +293,22 @@ TEST (SpectrumMaths, HitTestTakesTheNearerLineWithinFivePixels)
         Line expected;
     };
     const Case cases[] = {
-        { 102.0f, 100.0f, 100.0f, 600.0f, Line::low },  { 597.0f, 100.0f, 100.0f, 600.0f, Line::high },
-        { 300.0f, 100.0f, 100.0f, 600.0f, Line::none },  { 105.5f, 100.0f, 100.0f, 600.0f, Line::none },
-        { 102.0f, 30.0f, 100.0f, 600.0f, Line::none },   { 102.0f, 300.0f, 100.0f, 600.0f, Line::none }, // above, below the plot
-        { 303.0f, 100.0f, 300.0f, 306.0f, Line::low },  { 304.0f, 100.0f, 300.0f, 306.0f, Line::high }, // tie goes to low
-        { 299.0f, 100.0f, 300.0f, 300.3f, Line::low },  { 300.0f, 100.0f, 300.0f, 300.3f, Line::low }, // on top of each other:
-        { 300.1f, 100.0f, 300.0f, 300.3f, Line::high },  { 296.0f, 100.0f, 300.3f, 300.0f, Line::low }, // each keeps its side
-        { -4.0f, 100.0f, 0.0f, 600.0f, Line::low },     { -6.0f, 100.0f, 0.0f, 600.0f, Line::none },    // beside the plot
-        { 100.0f, 100.0f, std::nullopt, 100.0f, Line::high }, { 100.0f, 100.0f, 100.0f, std::nullopt, Line::low },
+        { 102.0f, 100.0f, 100.0f, 600.0f, Line::low },
+        { 597.0f, 100.0f, 100.0f, 600.0f, Line::high },
+        { 300.0f, 100.0f, 100.0f, 600.0f, Line::none },
+        { 105.5f, 100.0f, 100.0f, 600.0f, Line::none },
+        { 102.0f, 30.0f, 100.0f, 600.0f, Line::none },
+        { 102.0f, 300.0f, 100.0f, 600.0f, Line::none }, // above, below the plot
+        { 303.0f, 100.0f, 300.0f, 306.0f, Line::low },
+        { 304.0f, 100.0f, 300.0f, 306.0f, Line::high }, // tie goes to low
+        { 299.0f, 100.0f, 300.0f, 300.3f, Line::low },
+        { 300.0f, 100.0f, 300.0f, 300.3f, Line::low }, // on top of each other:
+        { 300.1f, 100.0f, 300.0f, 300.3f, Line::high },
+        { 296.0f, 100.0f, 300.3f, 300.0f, Line::low }, // each keeps its side
+        { -4.0f, 100.0f, 0.0f, 600.0f, Line::low },
+        { -6.0f, 100.0f, 0.0f, 600.0f, Line::none }, // beside the plot
+        { 100.0f, 100.0f, std::nullopt, 100.0f, Line::high },
+        { 100.0f, 100.0f, 100.0f, std::nullopt, Line::low },
         { 100.0f, 100.0f, std::nullopt, std::nullopt, Line::none },
     };
     for (const auto& c : cases)
@@ -408,9 +416,9 @@ TEST_F (SpectrumViewTest, HoverReadsFrequencyAndCutOrTheLineUnderThePointer)
         { 400.0f, 150.0f, false, "632 Hz" + dot + "0.0 dB", Line::none },
         { 200.0f, 150.0f, false, "112 Hz" + dot + "0.0 dB", Line::none },
         { 600.0f, 150.0f, true, "3,6 kHz" + dot + "0,0 dB", Line::none },
-        { 3.0f, 150.0f, false, "LOW CUT" + dot + "20 Hz", Line::low },     // the low cut line sits on the left edge
+        { 3.0f, 150.0f, false, "LOW CUT" + dot + "20 Hz", Line::low },        // the low cut line sits on the left edge
         { 797.0f, 150.0f, false, "HIGH CUT" + dot + "20.0 kHz", Line::high }, // the high cut line on the right edge
-        { 400.0f, 20.0f, false, "", Line::none },                           // in the legend row: no read-out
+        { 400.0f, 20.0f, false, "", Line::none },                             // in the legend row: no read-out
     };
     for (const auto& c : cases)
     {
@@ -444,10 +452,10 @@ TEST_F (SpectrumViewTest, DraggingACutLineMovesItWithinTheOtherOneAndSlowerWithS
     const Case cases[] = {
         { 1000.0f, 20000.0f, 1, 50.0f, false, hzAt (xAt (1000.0f) + 50.0f), 20000.0f },
         { 1000.0f, 20000.0f, 1, 50.0f, true, hzAt (xAt (1000.0f) + 10.0f), 20000.0f },
-        { 1000.0f, 2000.0f, 1, 300.0f, false, 2000.0f, 2000.0f },   // stops at the high cut
-        { 1000.0f, 2000.0f, 2, -300.0f, false, 1000.0f, 1000.0f },  // stops at the low cut
-        { 1000.0f, 20000.0f, 1, -600.0f, false, 20.0f, 20000.0f },  // stops at the plot edge
-        { 5000.0f, 2000.0f, 1, 100.0f, false, 5000.0f, 2000.0f },   // crossed already: no further apart
+        { 1000.0f, 2000.0f, 1, 300.0f, false, 2000.0f, 2000.0f },  // stops at the high cut
+        { 1000.0f, 2000.0f, 2, -300.0f, false, 1000.0f, 1000.0f }, // stops at the low cut
+        { 1000.0f, 20000.0f, 1, -600.0f, false, 20.0f, 20000.0f }, // stops at the plot edge
+        { 5000.0f, 2000.0f, 1, 100.0f, false, 5000.0f, 2000.0f },  // crossed already: no further apart
         { 5000.0f, 2000.0f, 1, -150.0f, false, hzAt (xAt (5000.0f) - 150.0f), 2000.0f },
     };
     for (const auto& c : cases)
@@ -514,7 +522,10 @@ TEST_F (SpectrumViewTest, NoSidechainBusShowsAndNoSignalCountsOnlyAfterOneAndAHa
         Status status;
         juce::String line;
     };
-    const Step steps[] = { { 0.0, Status::noBus, noBusText }, { 1499.0, Status::noBus, noBusText }, { 1500.0, Status::noSignal, "" }, { 4000.0, Status::noSignal, "" } };
+    const Step steps[] = { { 0.0, Status::noBus, noBusText },
+                           { 1499.0, Status::noBus, noBusText },
+                           { 1500.0, Status::noSignal, "" },
+                           { 4000.0, Status::noSignal, "" } };
     for (const auto& s : steps)
     {
         view->tick (t0 + s.at);
@@ -562,7 +573,7 @@ TEST_F (SpectrumViewTest, StatusFollowsFreezeAuditionAndASidechainThatStops)
     };
     const Step steps[] = {
         { "freeze", 1.0f, Status::frozen, "" },                 // shown by the legend and the cream cut
-        { "scAudition", 1.0f, Status::audition, auditionText },   // audition outranks freeze
+        { "scAudition", 1.0f, Status::audition, auditionText }, // audition outranks freeze
         { "freeze", 0.0f, Status::audition, auditionText },
         { "scAudition", 0.0f, Status::listening, "" },
     };
@@ -603,8 +614,8 @@ TEST_F (SpectrumViewTest, PaintsNothingAtSevenPixelsOrLessAndNeverFailsOnTinyPlo
     run (0.3, 0.3f, 0.5f);
     view->tick (juce::Time::getMillisecondCounterHiRes());
 
-    const int sizes[][2] = { { 0, 0 }, { 1, 328 }, { 2, 328 }, { 7, 328 }, { 800, 7 }, { 8, 8 }, { 9, 328 },
-                             { 800, 328 }, { 1600, 656 } };
+    const int sizes[][2] = { { 0, 0 }, { 1, 328 }, { 2, 328 },   { 7, 328 },   { 800, 7 },
+                             { 8, 8 }, { 9, 328 }, { 800, 328 }, { 1600, 656 } };
     for (const auto& size : sizes)
     {
         const int w = size[0], h = size[1];

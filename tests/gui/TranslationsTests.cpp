@@ -14,13 +14,15 @@ TEST (Translations, KitWordsInEveryLanguageAndUnknownKeysPassThrough)
         const char* expected;
     };
     const Case cases[] = {
-        { Lang::german, "window size", "fenstergr\xc3\xb6\xc3\x9f" "e" },
+        { Lang::german, "window size",
+          "fenstergr\xc3\xb6\xc3\x9f"
+          "e" },
         { Lang::turkish, "samples", "\xc3\xb6rnek" },
         { Lang::turkish, "support", "destek" },
         { Lang::english, "latency", "latency" },
-        { Lang::german, "Window size", "Window size" },      // keys are case-sensitive
-        { (Lang) 7, "language", "language" },                // unknown language reads as English
-        { Lang::german, "", "" },                            // empty key
+        { Lang::german, "Window size", "Window size" },            // keys are case-sensitive
+        { (Lang) 7, "language", "language" },                      // unknown language reads as English
+        { Lang::german, "", "" },                                  // empty key
         { Lang::turkish, "amount: how deep", "amount: how deep" }, // already-translated texts pass through
         { Lang::english, "bypass: plugin klanglos durchschleifen", "bypass: pass the signal through untouched" },
     };

@@ -25,7 +25,10 @@ const upd::Release newer { "99.0.0", "https://zorvane.com/zuv", "https://zorvane
 constexpr const char* newerFeed =
     R"({"zuv":{"version":"99.0.0","page":"https://zorvane.com/zuv","installer":"https://zorvane.com/downloads/zuv-99.0.0.exe"}})";
 
-juce::String fromUtf8 (const char* text) { return juce::String::fromUTF8 (text); }
+juce::String fromUtf8 (const char* text)
+{
+    return juce::String::fromUTF8 (text);
+}
 
 struct UpdatePrompt : ::testing::Test
 {
@@ -113,7 +116,8 @@ TEST_F (UpdatePrompt, TextsFollowTheLanguageAndItsCaseRules)
         { 1, "UPDATE", "JA", "Nicht mehr fragen" },
         { 2, "G\xc3\x9cNCELLEME", "EVET", "Bir daha sorma" },
         { 5, "\xd0\x9e\xd0\x91\xd0\x9d\xd0\x9e\xd0\x92\xd0\x9b\xd0\x95\xd0\x9d\xd0\x98\xd0\x95", "\xd0\x94\xd0\x90",
-          "\xd0\x91\xd0\xbe\xd0\xbb\xd1\x8c\xd1\x88\xd0\xb5 \xd0\xbd\xd0\xb5 \xd1\x81\xd0\xbf\xd1\x80\xd0\xb0\xd1\x88\xd0\xb8\xd0\xb2\xd0\xb0\xd1\x82\xd1\x8c" },
+          "\xd0\x91\xd0\xbe\xd0\xbb\xd1\x8c\xd1\x88\xd0\xb5 \xd0\xbd\xd0\xb5 "
+          "\xd1\x81\xd0\xbf\xd1\x80\xd0\xb0\xd1\x88\xd0\xb8\xd0\xb2\xd0\xb0\xd1\x82\xd1\x8c" },
     };
     for (const auto& c : cases)
     {
@@ -146,8 +150,7 @@ TEST_F (UpdatePrompt, ButtonsKeysAndClicksCloseOrInstall)
     EXPECT_FALSE (panel.isVisible());
     EXPECT_EQ (closes, 1);
 
-    const auto reopen = [this] (int mode)
-    {
+    const auto reopen = [this] (int mode) {
         panel.setMode (mode);
         panel.setVisible (true);
     };

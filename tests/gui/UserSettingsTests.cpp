@@ -30,9 +30,8 @@ TEST (UserSettings, ScaleFileAcceptsOnlySensibleNumbers)
         float expected; // 0 = ignored
     };
     const Case cases[] = {
-        { "1.2500", 1.25f }, { "0.74", 0.75f }, { "2.01", 2.0f }, { "0.5", 0 }, { "3", 0 },
-        { "", 0 },           { "garbage", 0 },  { "nan", 0 },     { "-1e40", 0 }, { "1e999", 0 },
-        { " 1.5 \r\n", 1.5f },
+        { "1.2500", 1.25f }, { "0.74", 0.75f }, { "2.01", 2.0f }, { "0.5", 0 },          { "3", 0 }, { "", 0 }, { "garbage", 0 },
+        { "nan", 0 },        { "-1e40", 0 },    { "1e999", 0 },   { " 1.5 \r\n", 1.5f },
     };
     const auto file = freshFile ("ui-scale.txt");
     for (const auto& c : cases)

@@ -65,7 +65,7 @@ TEST_F (Window, CornerDragScalesTheWholeFrameKeepingTheAspectRatio)
         int width, height;
     };
     const Case cases[] = {
-        { 430.0f, 0.0f, 1290, 943 },  // 1.5
+        { 430.0f, 0.0f, 1290, 943 },      // 1.5
         { 5000.0f, 5000.0f, 1720, 1258 }, // capped at 2.0
         { -5000.0f, -5000.0f, 645, 471 }, // floored at 0.75
     };

@@ -2,7 +2,7 @@
 // the advanced panel and the engine, languages, the settings menu and help.
 #include <cstdlib>
 #if ! defined(_WIN32)
- #include <sys/stat.h>
+#include <sys/stat.h>
 #endif
 #include <gtest/gtest.h>
 
@@ -64,8 +64,7 @@ TEST_F (ZuvEditor, WindowIsTheClosedPlateOrGrowsForTheAdvancedPanelAtEveryScale)
         processor.getStateManager().setEditorScale (scale);
         scaleFile().deleteFile();
         auto editor = open();
-        const auto expect = [&] (int baseHeight)
-        {
+        const auto expect = [&] (int baseHeight) {
             EXPECT_EQ (editor->getBaseHeight(), baseHeight) << scale;
             EXPECT_NEAR (editor->getWidth(), 860.0f * scale, 1.0f) << scale;
             EXPECT_NEAR (editor->getHeight(), (float) baseHeight * scale, 1.0f) << scale;
@@ -85,10 +84,20 @@ TEST_F (ZuvEditor, EveryControlTurnsItsParameter)
 {
     auto editor = open();
     const auto c = editor->controls();
-    struct KnobCase { zo::gui::Knob* knob; const char* id; };
-    for (const auto& k : { KnobCase { c.amount, "amount" }, { c.lowCut, "lowCut" }, { c.highCut, "highCut" },
-                           { c.pan, "pan" }, { c.attack, "attack" }, { c.release, "release" },
-                           { c.levelAttack, "levelAttack" }, { c.levelRelease, "levelRelease" }, { c.smooth, "smooth" } })
+    struct KnobCase
+    {
+        zo::gui::Knob* knob;
+        const char* id;
+    };
+    for (const auto& k : { KnobCase { c.amount, "amount" },
+                           { c.lowCut, "lowCut" },
+                           { c.highCut, "highCut" },
+                           { c.pan, "pan" },
+                           { c.attack, "attack" },
+                           { c.release, "release" },
+                           { c.levelAttack, "levelAttack" },
+                           { c.levelRelease, "levelRelease" },
+                           { c.smooth, "smooth" } })
     {
         auto& parameter = processor.getStateManager().getParameter (k.id);
         k.knob->slider.setValue (k.knob->slider.getMaximum(), juce::sendNotificationSync);
@@ -97,9 +106,17 @@ TEST_F (ZuvEditor, EveryControlTurnsItsParameter)
         EXPECT_NEAR (parameter.getValue(), 0.0f, 1e-3f) << k.id;
     }
 
-    struct ButtonCase { zo::plugins::zuv::ui::RoundButton* button; const char* id; float before, after; };
-    for (const auto& b : { ButtonCase { c.freeze, "freeze", 0, 1 }, { c.mode, "mode", 0, 1 },
-                           { c.audition, "scAudition", 0, 1 }, { c.delta, "delta", 0, 1 }, { c.bypass, "bypass", 0, 1 } })
+    struct ButtonCase
+    {
+        zo::plugins::zuv::ui::RoundButton* button;
+        const char* id;
+        float before, after;
+    };
+    for (const auto& b : { ButtonCase { c.freeze, "freeze", 0, 1 },
+                           { c.mode, "mode", 0, 1 },
+                           { c.audition, "scAudition", 0, 1 },
+                           { c.delta, "delta", 0, 1 },
+                           { c.bypass, "bypass", 0, 1 } })
     {
         EXPECT_FLOAT_EQ (plain (b.id), b.before) << b.id;
         b.button->triggerClick();
@@ -117,8 +134,7 @@ TEST_F (ZuvEditor, TheLevelEngineShowsItsOwnAttackAndReleaseAndCoversSmooth)
 {
     auto editor = open();
     const auto c = editor->controls();
-    const auto visible = [&]
-    {
+    const auto visible = [&] {
         return std::array<bool, 5> { c.attack->isVisible(), c.release->isVisible(), c.levelAttack->isVisible(),
                                      c.levelRelease->isVisible(), c.smoothCover->isVisible() };
     };
@@ -140,9 +156,14 @@ TEST_F (ZuvEditor, TheLevelEngineShowsItsOwnAttackAndReleaseAndCoversSmooth)
 
 TEST_F (ZuvEditor, LanguageComesFromTheProductFileThenTheSystem)
 {
-    struct Case { const char* file; const char* system; int expected; };
+    struct Case
+    {
+        const char* file;
+        const char* system;
+        int expected;
+    };
     const Case cases[] = {
-        { "DE\r\n", "en", 1 }, { "pt", "de", 0 }, { "x", "ru", 0 }, { "", "it:en", 4 },
+        { "DE\r\n", "en", 1 },         { "pt", "de", 0 },       { "x", "ru", 0 }, { "", "it:en", 4 },
         { nullptr, "tr_TR.UTF-8", 2 }, { nullptr, "pt_BR", 0 },
     };
     for (const auto& c : cases)
@@ -173,7 +194,8 @@ TEST_F (ZuvEditor, ChoosingALanguageRelabelsEverythingAndIsStored)
     editor->setProductLanguage (5);
     EXPECT_EQ (languageFile().loadFileAsString(), "ru");
     const auto& ru = i18n::textsFor (5);
-    EXPECT_EQ (c.amount->getLabel(), juce::String::fromUTF8 ("\xd0\xa1\xd0\xa2\xd0\x95\xd0\x9f\xd0\x95\xd0\x9d\xd0\xac")); // СТЕПЕНЬ
+    EXPECT_EQ (c.amount->getLabel(),
+               juce::String::fromUTF8 ("\xd0\xa1\xd0\xa2\xd0\x95\xd0\x9f\xd0\x95\xd0\x9d\xd0\xac")); // СТЕПЕНЬ
     EXPECT_EQ (c.lowCut->getLabel(), text (ru.lowCut));
     EXPECT_EQ (c.freeze->getProperties()["zoTooltip"].toString(), text (ru.freezeTip));
     EXPECT_EQ (c.attack->chip->displayFilter ("12.5 ms"), "12,5 ms");
@@ -246,8 +268,10 @@ TEST_F (ZuvEditor, SettingsMenuUndoSlotsEngineSizeAndLanguage)
         juce::PopupMenu menu;
         editor->buildSettingsMenu (menu);
         EXPECT_NE (findItem (menu, "Dil"), nullptr) << "the title follows Turkish rules";
-        for (const char* name : { "English", "Deutsch", "T\xc3\xbcrk\xc3\xa7" "e", "Espa\xc3\xb1ol", "Italiano",
-                                  "\xd0\xa0\xd1\x83\xd1\x81\xd1\x81\xd0\xba\xd0\xb8\xd0\xb9" })
+        for (const char* name : { "English", "Deutsch",
+                                  "T\xc3\xbcrk\xc3\xa7"
+                                  "e",
+                                  "Espa\xc3\xb1ol", "Italiano", "\xd0\xa0\xd1\x83\xd1\x81\xd1\x81\xd0\xba\xd0\xb8\xd0\xb9" })
             EXPECT_NE (findItem (menu, juce::String::fromUTF8 (name)), nullptr) << name;
     }
 }

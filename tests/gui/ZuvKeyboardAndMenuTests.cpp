@@ -24,7 +24,7 @@ public:
     class Menu : public juce::HostProvidedContextMenu
     {
     public:
-        explicit Menu (const MenuOfferingHost& h) : host (h) {}
+        explicit Menu (const MenuOfferingHost& h) : host (h) { }
         juce::PopupMenu getEquivalentPopupMenu() const override
         {
             juce::PopupMenu menu;
@@ -32,13 +32,14 @@ public:
             menu.addItem ("Learn MIDI", [] {});
             return menu;
         }
-        void showNativeMenu (juce::Point<int>) const override {}
+        void showNativeMenu (juce::Point<int>) const override { }
 
     private:
         const MenuOfferingHost& host;
     };
 
-    std::unique_ptr<juce::HostProvidedContextMenu> getContextMenuForParameter (const juce::AudioProcessorParameter* p) const override
+    std::unique_ptr<juce::HostProvidedContextMenu> getContextMenuForParameter (
+        const juce::AudioProcessorParameter* p) const override
     {
         const auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (p);
         asked.add (ranged != nullptr ? ranged->getParameterID() : juce::String ("?"));
@@ -74,10 +75,12 @@ protected:
         editor->grabKeyboardFocus();
         ASSERT_TRUE (zuvtest::pumpUntil ([this] { return editor->getPeer()->isFocused(); }, 3000));
         editor->controls().amount->grabKeyboardFocus();
-        zuvtest::pumpUntil ([this] {
-            editor->repaint();
-            return juce::Component::getCurrentlyFocusedComponent() == editor;
-        }, 3000);
+        zuvtest::pumpUntil (
+            [this] {
+                editor->repaint();
+                return juce::Component::getCurrentlyFocusedComponent() == editor;
+            },
+            3000);
         editor->grabKeyboardFocus();
         kittest::pumpMessages (30);
     }
@@ -112,8 +115,8 @@ protected:
         const auto time = juce::Time::currentTimeMillis();
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, button,
                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, {},
-                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time + 60);
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, {}, juce::MouseInputSource::defaultPressure,
+                                juce::MouseInputSource::defaultOrientation, time + 60);
         kittest::pumpMessages (80);
     }
 
@@ -189,10 +192,21 @@ TEST_F (ZuvKeyboard, TabReachesEveryControlInReadingOrderEachWithANameAndAValue)
         kittest::pumpMessages (100);
         const auto walk = tabWalk();
 
-        std::vector<juce::Component*> expected { &header.previousButton, &header.nameBox, &header.nextButton, c.bypass,
-                                                 &header.helpButton, &header.settingsButton, spectrum.handleOf (Line::low),
-                                                 spectrum.handleOf (Line::high), c.freeze, c.lowCut, c.amount, c.highCut,
-                                                 c.advanced, c.pan, c.mode };
+        std::vector<juce::Component*> expected { &header.previousButton,
+                                                 &header.nameBox,
+                                                 &header.nextButton,
+                                                 c.bypass,
+                                                 &header.helpButton,
+                                                 &header.settingsButton,
+                                                 spectrum.handleOf (Line::low),
+                                                 spectrum.handleOf (Line::high),
+                                                 c.freeze,
+                                                 c.lowCut,
+                                                 c.amount,
+                                                 c.highCut,
+                                                 c.advanced,
+                                                 c.pan,
+                                                 c.mode };
         for (auto* control : level ? std::vector<juce::Component*> { c.levelAttack, c.levelRelease }
                                    : std::vector<juce::Component*> { c.attack, c.release, c.smooth })
             expected.push_back (control);
@@ -200,8 +214,8 @@ TEST_F (ZuvKeyboard, TabReachesEveryControlInReadingOrderEachWithANameAndAValue)
         expected.push_back (c.delta);
         ASSERT_EQ (walk.size(), expected.size());
         for (size_t i = 0; i < walk.size(); ++i)
-            EXPECT_EQ (walk[i], expected[i]) << "stop " << i << ": " << walk[i]->getTitle() << " instead of "
-                                             << expected[i]->getTitle();
+            EXPECT_EQ (walk[i], expected[i])
+                << "stop " << i << ": " << walk[i]->getTitle() << " instead of " << expected[i]->getTitle();
 
         for (auto* stop : walk)
         {
@@ -210,7 +224,7 @@ TEST_F (ZuvKeyboard, TabReachesEveryControlInReadingOrderEachWithANameAndAValue)
             EXPECT_TRUE (handler->getTitle().isNotEmpty()) << stop->getName();
             // Everything but the plain buttons (presets, help, menu, the panel's key) has a value.
             const bool plainButton = dynamic_cast<juce::TextButton*> (stop) != nullptr || stop == c.advanced
-                                  || stop == &header.helpButton || stop == &header.settingsButton;
+                || stop == &header.helpButton || stop == &header.settingsButton;
             if (! plainButton)
             {
                 ASSERT_NE (handler->getValueInterface(), nullptr) << handler->getTitle();
@@ -226,8 +240,9 @@ TEST_F (ZuvKeyboard, TabReachesEveryControlInReadingOrderEachWithANameAndAValue)
         const char* title;
         const char* value;
     };
-    for (const auto& s : { Spoken { c.amount, "Amount", "15 %" }, Spoken { spectrum.handleOf (Line::low), "Low cut", "200 Hz" },
-                           Spoken { spectrum.handleOf (Line::high), "High cut", "5.0 kHz" }, Spoken { c.freeze, "Freeze", "Off" } })
+    for (const auto& s :
+         { Spoken { c.amount, "Amount", "15 %" }, Spoken { spectrum.handleOf (Line::low), "Low cut", "200 Hz" },
+           Spoken { spectrum.handleOf (Line::high), "High cut", "5.0 kHz" }, Spoken { c.freeze, "Freeze", "Off" } })
     {
         auto* handler = s.control->getAccessibilityHandler();
         ASSERT_NE (handler, nullptr);
@@ -301,7 +316,8 @@ TEST_F (ZuvKeyboard, KeysNudgeResetAndToggleLikeTheMouse)
         press (juce::KeyPress::rightKey);
     EXPECT_LE (plain ("lowCut"), plain ("highCut"));
     press (juce::KeyPress::backspaceKey);
-    EXPECT_NEAR (plain ("lowCut"), state().getParameter ("lowCut").convertFrom0to1 (state().getParameter ("lowCut").getDefaultValue()), 0.01f);
+    EXPECT_NEAR (plain ("lowCut"),
+                 state().getParameter ("lowCut").convertFrom0to1 (state().getParameter ("lowCut").getDefaultValue()), 0.01f);
 }
 
 TEST_F (ZuvKeyboard, TheFocusRingShowsAfterKeyboardUseOnlyAndFollowsTheFocus)
@@ -320,7 +336,8 @@ TEST_F (ZuvKeyboard, TheFocusRingShowsAfterKeyboardUseOnlyAndFollowsTheFocus)
     // Drawn in the accent colour around the control, nowhere else.
     const auto picture = editor->createComponentSnapshot (editor->getLocalBounds());
     auto* outline = dynamic_cast<zo::gui::FocusOutline*> (focused);
-    const auto ringArea = editor->getLocalArea (focused, outline != nullptr ? outline->focusArea() : focused->getLocalBounds().toFloat());
+    const auto ringArea =
+        editor->getLocalArea (focused, outline != nullptr ? outline->focusArea() : focused->getLocalBounds().toFloat());
     int accent = 0;
     for (int x = (int) ringArea.getX() - 6; x < (int) ringArea.getRight() + 6; ++x)
     {
@@ -370,7 +387,8 @@ TEST_F (ZuvKeyboard, RightClickOpensTheHostsMenuForEachControlsParameter)
         const auto before = state().getParameter (each.parameterId).getValue();
         host.asked.clear();
         auto* clicked = each.control == spectrum.handleOf (Line::low) || each.control == spectrum.handleOf (Line::high)
-                          ? static_cast<juce::Component*> (&spectrum) : each.control;
+            ? static_cast<juce::Component*> (&spectrum)
+            : each.control;
         const auto at = clicked->getLocalPoint (each.control, target (*each.control));
         click (*clicked, at, juce::ModifierKeys::rightButtonModifier);
 

@@ -47,7 +47,8 @@ private:
                 const double t = (double) position / 48000.0;
                 const float track = 0.3f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 220.0 * t);
                 const double inBeat = std::fmod (t, 0.25);
-                const float kick = 0.8f * (float) (std::sin (2.0 * juce::MathConstants<double>::pi * 60.0 * inBeat) * std::exp (-inBeat * 20.0));
+                const float kick =
+                    0.8f * (float) (std::sin (2.0 * juce::MathConstants<double>::pi * 60.0 * inBeat) * std::exp (-inBeat * 20.0));
                 buffer.setSample (0, i, track);
                 buffer.setSample (1, i, track);
                 buffer.setSample (2, i, kick);

@@ -47,7 +47,13 @@ TEST (AudioThroughHost, TheTrackLosesEnergyWhereTheSidechainPlaysAndKeepsItElsew
     // The shape engine cuts relative to the sidechain's loudest band; the level
     // engine by how loud each band plays, with wide detector bands, so it gets
     // a quieter tone and a moderate amount.
-    struct Case { const char* engine; const char* amount; float toneGain; double keptAtLeast; };
+    struct Case
+    {
+        const char* engine;
+        const char* amount;
+        float toneGain;
+        double keptAtLeast;
+    };
     for (const auto& c : { Case { "Shape", "100", 0.25f, -1.0 }, Case { "Level", "60", 0.03f, -5.0 } })
     {
         const char* engine = c.engine;
@@ -66,8 +72,9 @@ TEST (AudioThroughHost, TheTrackLosesEnergyWhereTheSidechainPlaysAndKeepsItElsew
 
         const int from = 2 * 48000, n = 16384;
         auto ratioDb = [&] (double lo, double hi) {
-            return 10.0 * std::log10 (zuvtest::bandEnergy (out[0].data() + from, n, rate, lo, hi)
-                                      / zuvtest::bandEnergy (pink.data() + from, n, rate, lo, hi));
+            return 10.0
+                * std::log10 (zuvtest::bandEnergy (out[0].data() + from, n, rate, lo, hi)
+                              / zuvtest::bandEnergy (pink.data() + from, n, rate, lo, hi));
         };
         const double atTone = ratioDb (950.0, 1050.0), below = ratioDb (150.0, 250.0), above = ratioDb (6000.0, 7000.0);
         EXPECT_LT (atTone, -6.0) << engine << ": the sidechain's frequency is cut";
@@ -101,7 +108,7 @@ TEST (AudioThroughHost, AKickOnTheSidechainDucksTheLowEndInTimeWithIt)
     for (int kick = 1; kick < total / period; ++kick)
     {
         const int onset = kick * period;
-        const double during = zuvtest::rms (out[0].data() + onset + 1200, 2400);  // 25..75 ms into the kick
+        const double during = zuvtest::rms (out[0].data() + onset + 1200, 2400);   // 25..75 ms into the kick
         const double between = zuvtest::rms (out[0].data() + onset + 19200, 2400); // 400..450 ms after it
         EXPECT_LT (20.0 * std::log10 (during / between), -6.0) << "kick " << kick;
         EXPECT_NEAR (between, 0.3 / std::sqrt (2.0), 0.03) << "the bass comes back between kicks";
@@ -169,10 +176,12 @@ TEST (AudioThroughHost, AFrozenCutComesBackWhenTheProjectIsReopened)
     const auto out = runThrough (*b, { pink, pink }, silence); // the sidechain is silent now
 
     const int from = n / 2, w = 16384;
-    const double cut = 10.0 * std::log10 (zuvtest::bandEnergy (out[0].data() + from, w, rate, 950.0, 1050.0)
-                                          / zuvtest::bandEnergy (pink.data() + from, w, rate, 950.0, 1050.0));
-    const double kept = 10.0 * std::log10 (zuvtest::bandEnergy (out[0].data() + from, w, rate, 150.0, 250.0)
-                                           / zuvtest::bandEnergy (pink.data() + from, w, rate, 150.0, 250.0));
+    const double cut = 10.0
+        * std::log10 (zuvtest::bandEnergy (out[0].data() + from, w, rate, 950.0, 1050.0)
+                      / zuvtest::bandEnergy (pink.data() + from, w, rate, 950.0, 1050.0));
+    const double kept = 10.0
+        * std::log10 (zuvtest::bandEnergy (out[0].data() + from, w, rate, 150.0, 250.0)
+                      / zuvtest::bandEnergy (pink.data() + from, w, rate, 150.0, 250.0));
     EXPECT_LT (cut, -10.0) << "the frozen cut is applied without any sidechain";
     EXPECT_GT (kept, -1.0);
 }

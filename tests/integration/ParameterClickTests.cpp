@@ -19,7 +19,7 @@ constexpr double limitDb = 20.0;
 
 struct Scene
 {
-    int engine = 0;   // 0 shape, 1 level
+    int engine = 0; // 0 shape, 1 level
     int midSide = 0;
     int block = 512;
 };
@@ -199,6 +199,5 @@ std::vector<Scene> everyScene()
 INSTANTIATE_TEST_SUITE_P (EnginesModesAndBlocks, ParameterClicks, testing::ValuesIn (everyScene()),
                           [] (const testing::TestParamInfo<Scene>& info) {
                               return std::string (info.param.engine ? "Level" : "Shape")
-                                     + (info.param.midSide ? "MidSide" : "LeftRight") + "Block"
-                                     + std::to_string (info.param.block);
+                                  + (info.param.midSide ? "MidSide" : "LeftRight") + "Block" + std::to_string (info.param.block);
                           });

@@ -64,11 +64,10 @@ TEST_F (HostedPlugin, IdentityBusesAndParametersAsTheHostSeesThem)
     EXPECT_FALSE (p.getBus (true, 1)->isEnabled()) << "the sidechain is off until the host enables it";
 
     const char* expected[][2] = {
-        { "Amount", "15 %" },      { "Low Cut", "20 Hz" },        { "High Cut", "20.0 kHz" },
-        { "Freeze", "Off" },       { "Shape Attack", "10 ms" },   { "Shape Release", "150 ms" },
-        { "Mode", "L/R" },         { "Pan", "0 %" },              { "SC Audition", "Off" },
-        { "Smooth", "30 %" },      { "Bypass", "Off" },           { "Engine", "Level" },
-        { "Attack", "5.00 ms" },   { "Release", "30.0 ms" },      { "Delta", "Off" },
+        { "Amount", "15 %" },        { "Low Cut", "20 Hz" },        { "High Cut", "20.0 kHz" }, { "Freeze", "Off" },
+        { "Shape Attack", "10 ms" }, { "Shape Release", "150 ms" }, { "Mode", "L/R" },          { "Pan", "0 %" },
+        { "SC Audition", "Off" },    { "Smooth", "30 %" },          { "Bypass", "Off" },        { "Engine", "Level" },
+        { "Attack", "5.00 ms" },     { "Release", "30.0 ms" },      { "Delta", "Off" },
     };
     const auto params = p.getParameters();
     ASSERT_EQ (params.size(), 15);
@@ -138,9 +137,9 @@ TEST_F (HostedPlugin, StateSavedByOneInstanceRestoresEveryValueInAnother)
     auto a = open();
     ASSERT_NE (a, nullptr);
     const std::pair<const char*, const char*> edits[] = {
-        { "Amount", "70" }, { "Low Cut", "120" },    { "High Cut", "9k" },  { "Shape Attack", "33" },
-        { "Shape Release", "420" }, { "Mode", "M/S" }, { "Pan", "-40" },    { "Smooth", "55" },
-        { "Engine", "Shape" },  { "Attack", "0.5" },  { "Release", "250" }, { "Freeze", "On" },
+        { "Amount", "70" },         { "Low Cut", "120" }, { "High Cut", "9k" }, { "Shape Attack", "33" },
+        { "Shape Release", "420" }, { "Mode", "M/S" },    { "Pan", "-40" },     { "Smooth", "55" },
+        { "Engine", "Shape" },      { "Attack", "0.5" },  { "Release", "250" }, { "Freeze", "On" },
     };
     for (auto [name, value] : edits)
         ASSERT_TRUE (a->setParameterText (name, value)) << name;

@@ -28,7 +28,11 @@ protected:
         return file;
     }
 
-    struct Result { int exitCode; juce::String output; };
+    struct Result
+    {
+        int exitCode;
+        juce::String output;
+    };
 
     Result run (juce::StringArray args, const char* tool = ZUV_RENDER)
     {
@@ -41,7 +45,8 @@ protected:
         return { (int) process.getExitCode(), output };
     }
 
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("zuv-render-test", "");
+    juce::File folder =
+        juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("zuv-render-test", "");
 };
 
 std::vector<float> tone (double hz, int n, double rate, float gain)
@@ -61,8 +66,8 @@ TEST_F (RenderTool, RendersATrackAgainstAShorterSidechain)
     const auto side = writeWav ("kick.wav", { tone (1000.0, n / 2, 48000.0, 0.3f) }, 48000.0);
     const auto out = folder.getChildFile ("out.wav");
 
-    const auto r = run ({ track.getFullPathName(), "--sidechain", side.getFullPathName(), "--out", out.getFullPathName(),
-                          "--set", "amount=100", "--set", "engine=Shape", "--block", "300" });
+    const auto r = run ({ track.getFullPathName(), "--sidechain", side.getFullPathName(), "--out", out.getFullPathName(), "--set",
+                          "amount=100", "--set", "engine=Shape", "--block", "300" });
     ASSERT_EQ (r.exitCode, 0) << r.output;
     EXPECT_TRUE (r.output.contains ("padded with silence")) << r.output;
 
@@ -79,8 +84,9 @@ TEST_F (RenderTool, RendersATrackAgainstAShorterSidechain)
 
     const int w = 16384;
     auto cutDb = [&] (int from) {
-        return 10.0 * std::log10 (zuvtest::bandEnergy (result.getReadPointer (0) + from, w, 48000.0, 950.0, 1050.0)
-                                  / zuvtest::bandEnergy (pink.data() + from, w, 48000.0, 950.0, 1050.0));
+        return 10.0
+            * std::log10 (zuvtest::bandEnergy (result.getReadPointer (0) + from, w, 48000.0, 950.0, 1050.0)
+                          / zuvtest::bandEnergy (pink.data() + from, w, 48000.0, 950.0, 1050.0));
     };
     EXPECT_LT (cutDb (24000 - w / 2), -6.0) << "cut while the sidechain plays";
     EXPECT_GT (cutDb (n - w), -1.0) << "released once it has stopped";
@@ -94,7 +100,11 @@ TEST_F (RenderTool, ClearErrorsForBadInput)
     garbage.replaceWithText ("this is not audio");
     const auto out = folder.getChildFile ("out.wav").getFullPathName();
 
-    struct Case { juce::StringArray args; const char* message; };
+    struct Case
+    {
+        juce::StringArray args;
+        const char* message;
+    };
     const Case cases[] = {
         { { folder.getChildFile ("missing.wav").getFullPathName(), "--out", out }, "not found" },
         { { garbage.getFullPathName(), "--out", out }, "cannot read track" },
@@ -102,7 +112,8 @@ TEST_F (RenderTool, ClearErrorsForBadInput)
         { { track.getFullPathName(), "--out", out, "--set", "volume=3" }, "no parameter \"volume\"" },
         { { track.getFullPathName(), "--out", out, "--set", "engine=Turbo" }, "not one of engine's choices" },
         { { track.getFullPathName(), "--out", out, "--block", "0" }, "block size" },
-        { { track.getFullPathName(), "--out", out, "--set", "amount=abc" }, "\"abc\" is not a value for amount: it takes a finite number from 0 to 100" },
+        { { track.getFullPathName(), "--out", out, "--set", "amount=abc" },
+          "\"abc\" is not a value for amount: it takes a finite number from 0 to 100" },
         { { track.getFullPathName(), "--out", out, "--set", "lowCut=nan" }, "\"nan\" is not a value for lowCut" },
         { { track.getFullPathName(), "--out", out, "--set", "pan=-inf" }, "\"-inf\" is not a value for pan" },
         { { track.getFullPathName(), "--out", out, "--set", "freeze=maybe" }, "takes on or off" },
@@ -124,7 +135,11 @@ TEST_F (RenderTool, RefusesToWriteOverItsOwnInputs)
     ASSERT_TRUE (track.createSymbolicLink (link, true));
     const auto trackBytes = track.loadFileAsString(), sideBytes = side.loadFileAsString();
 
-    struct Case { juce::String out; const char* message; };
+    struct Case
+    {
+        juce::String out;
+        const char* message;
+    };
     const Case cases[] = {
         { track.getFullPathName(), "would overwrite the track file" },
         { side.getFullPathName(), "would overwrite the sidechain file" },

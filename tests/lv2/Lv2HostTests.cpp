@@ -33,16 +33,15 @@ constexpr int block = 256;
 struct UridMap
 {
     std::map<std::string, LV2_URID> ids;
-    LV2_URID_Map map { this, [] (LV2_URID_Map_Handle h, const char* uri) -> LV2_URID
-                       {
-                           auto& ids = static_cast<UridMap*> (h)->ids;
-                           const auto found = ids.find (uri);
-                           if (found != ids.end())
-                               return found->second;
-                           const auto id = (LV2_URID) ids.size() + 1;
-                           ids.emplace (uri, id);
-                           return id;
-                       } };
+    LV2_URID_Map map { this, [] (LV2_URID_Map_Handle h, const char* uri) -> LV2_URID {
+                          auto& ids = static_cast<UridMap*> (h)->ids;
+                          const auto found = ids.find (uri);
+                          if (found != ids.end())
+                              return found->second;
+                          const auto id = (LV2_URID) ids.size() + 1;
+                          ids.emplace (uri, id);
+                          return id;
+                      } };
     LV2_URID operator() (const char* uri) { return map.map (map.handle, uri); }
 };
 
@@ -176,7 +175,8 @@ struct Lv2Host : ::testing::Test
             for (int n = 0; n < block; ++n)
             {
                 const double t = (pos + n) / rate;
-                const float track = (float) (0.25 * std::sin (2.0 * M_PI * 150.0 * t) + 0.25 * std::sin (2.0 * M_PI * 1000.0 * t));
+                const float track =
+                    (float) (0.25 * std::sin (2.0 * M_PI * 150.0 * t) + 0.25 * std::sin (2.0 * M_PI * 1000.0 * t));
                 const float side = sidechainHz > 0.0 ? (float) (0.5 * std::sin (2.0 * M_PI * sidechainHz * t)) : 0.0f;
                 for (int c = 0; c < 2; ++c)
                 {

@@ -18,7 +18,7 @@ public:
     static constexpr const char* product = "CoreTest";
     static constexpr const char* extraChild = "EXTRA";
 
-    CoreTestProcessor() : CoreTestProcessor (config(), layout(), defaultPresets()) {}
+    CoreTestProcessor() : CoreTestProcessor (config(), layout(), defaultPresets()) { }
 
     CoreTestProcessor (zo::core::ProcessorConfig c, juce::AudioProcessorValueTreeState::ParameterLayout l,
                        std::vector<zo::core::FactoryPreset> presets)
@@ -63,8 +63,8 @@ public:
     }
 
     using ProcessorBase::processDsp;
-    void prepareDsp (double, int) override {}
-    void processDsp (juce::AudioBuffer<float>&) override {}
+    void prepareDsp (double, int) override { }
+    void processDsp (juce::AudioBuffer<float>&) override { }
     bool hasEditor() const override { return false; }
     juce::AudioProcessorEditor* createEditor() override { return nullptr; }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #if ! defined(_WIN32)
- #include <csignal>
- #include <sys/resource.h>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace zuvtest
 {

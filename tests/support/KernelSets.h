@@ -48,7 +48,11 @@ void expectEveryKernelSetMatches (const std::vector<float>& reference, Render&& 
     auto expectSameBits = [&] (const std::vector<float>& output, const std::vector<float>& wanted, const char* name) {
         zuvtest::expectSameBits (output, wanted, what, name);
     };
-    struct Set { KernelSet set; const char* name; };
+    struct Set
+    {
+        KernelSet set;
+        const char* name;
+    };
     for (auto [set, name] : { Set { KernelSet::baseline, "baseline" }, Set { KernelSet::wide, "AVX" } })
         if (set != KernelSet::wide || hasAvx())
             expectSameBits (renderWith (set, render), reference, name);

@@ -31,11 +31,11 @@ public:
 
     explicit LocalHttpServer (Answer a) : juce::Thread ("local http"), answer (std::move (a))
     {
-       #if ! defined(_WIN32)
+#if ! defined(_WIN32)
         // A client that gives up mid-answer must fail the write, not end the
         // test program (JUCE's socket writes do not ask for MSG_NOSIGNAL).
         std::signal (SIGPIPE, SIG_IGN);
-       #endif
+#endif
         if (listener.createListener (0, "127.0.0.1"))
             startThread();
     }
@@ -48,13 +48,19 @@ public:
         stopThread (10000);
     }
 
-    bool isListening() const { return listener.isConnected() && listener.getBoundPort() > 0; }
+    bool isListening() const
+    {
+        return listener.isConnected() && listener.getBoundPort() > 0;
+    }
     juce::String url (const juce::String& path = "/versions.json") const
     {
         return "http://127.0.0.1:" + juce::String (listener.getBoundPort()) + path;
     }
 
-    int requestCount() const { return requests.load(); }
+    int requestCount() const
+    {
+        return requests.load();
+    }
     std::string lastRequest() const
     {
         const std::lock_guard<std::mutex> lock (requestLock);
@@ -107,9 +113,9 @@ private:
 
         const auto reason = answer.status == 200 ? "OK" : answer.status == 404 ? "Not Found" : "Status";
         std::string response = "HTTP/1.1 " + std::to_string (answer.status) + " " + reason + "\r\n"
-                               + (answer.location.empty() ? std::string() : "Location: " + answer.location + "\r\n")
-                               + "Content-Type: application/json\r\nContent-Length: " + std::to_string (answer.body.size())
-                               + "\r\nConnection: close\r\n\r\n" + answer.body;
+            + (answer.location.empty() ? std::string() : "Location: " + answer.location + "\r\n")
+            + "Content-Type: application/json\r\nContent-Length: " + std::to_string (answer.body.size())
+            + "\r\nConnection: close\r\n\r\n" + answer.body;
         size_t sent = 0;
         while (sent < response.size() && ! threadShouldExit())
         {

@@ -14,7 +14,7 @@ namespace zuvtest
 class TestRandom
 {
 public:
-    explicit TestRandom (std::int64_t seedValue) : seed (seedValue) {}
+    explicit TestRandom (std::int64_t seedValue) : seed (seedValue) { }
 
     int nextInt() noexcept
     {

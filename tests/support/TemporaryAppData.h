@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #if defined(_WIN32)
- #include "core/Platform.h"
+#include "core/Platform.h"
 #else
- #include <unistd.h>
+#include <unistd.h>
 #endif
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -22,11 +22,12 @@ namespace zuvtest
 // cross build, which sets ZUV_TEST_PRIVATE_PROFILE=1), never a real user's.
 inline int runTestsWithTemporaryAppData (int argc, char** argv, const char* folderName)
 {
-   #if defined(_WIN32)
+#if defined(_WIN32)
     juce::ignoreUnused (folderName);
     if (std::getenv ("ZUV_TEST_PRIVATE_PROFILE") == nullptr)
     {
-        std::fprintf (stderr, "these tests empty zorvane/ in the roaming folder: set ZUV_TEST_PRIVATE_PROFILE=1 in a private profile\n");
+        std::fprintf (stderr,
+                      "these tests empty zorvane/ in the roaming folder: set ZUV_TEST_PRIVATE_PROFILE=1 in a private profile\n");
         return 2;
     }
     const auto appData = zo::core::platform::appDataFolder();
@@ -35,11 +36,11 @@ inline int runTestsWithTemporaryAppData (int argc, char** argv, const char* fold
             appData.getChildFile (company).deleteRecursively();
     };
     clearCompanies();
-   #else
+#else
     // The process id in the name keeps test programs run in parallel apart.
     const auto appData = juce::File::getSpecialLocation (juce::File::tempDirectory)
                              .getNonexistentChildFile (juce::String (folderName) + "-" + juce::String ((int) getpid()), "");
-   #endif
+#endif
     appData.createDirectory();
     setenv ("APPDATA", appData.getFullPathName().toRawUTF8(), 1);
     // Editors opened by tests never ask the real feed: ZUV is told not to ask.
@@ -54,11 +55,11 @@ inline int runTestsWithTemporaryAppData (int argc, char** argv, const char* fold
         juce::ScopedJuceInitialiser_GUI juce;
         result = RUN_ALL_TESTS();
     }
-   #if defined(_WIN32)
+#if defined(_WIN32)
     clearCompanies();
-   #else
+#else
     appData.deleteRecursively();
-   #endif
+#endif
     return result;
 }
 } // namespace zuvtest

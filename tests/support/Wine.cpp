@@ -1,18 +1,18 @@
 #include "support/Wine.h"
 
 #if defined(_WIN32)
- #include <windows.h>
+#include <windows.h>
 #endif
 
 namespace zuvtest
 {
 bool runningUnderWine()
 {
-   #if defined(_WIN32)
+#if defined(_WIN32)
     // Wine's ntdll exports its version; Windows' does not.
     if (const HMODULE ntdll = GetModuleHandleA ("ntdll.dll"))
         return GetProcAddress (ntdll, "wine_get_version") != nullptr;
-   #endif
+#endif
     return false;
 }
 } // namespace zuvtest

@@ -76,12 +76,8 @@ void apply (zuvtest::ZuvRig& rig, const Setting& s)
 }
 
 const Setting settings[] = {
-    { "shape, L/R", 0, 0, 0, 0 },
-    { "level, L/R", 1, 0, 0, 0 },
-    { "shape, M/S panned", 0, 1, 40, 0 },
-    { "level, M/S panned", 1, 1, -60, 0 },
-    { "shape, frozen", 0, 0, 0, 1 },
-    { "level, frozen", 1, 1, 0, 1 },
+    { "shape, L/R", 0, 0, 0, 0 },          { "level, L/R", 1, 0, 0, 0 },    { "shape, M/S panned", 0, 1, 40, 0 },
+    { "level, M/S panned", 1, 1, -60, 0 }, { "shape, frozen", 0, 0, 0, 1 }, { "level, frozen", 1, 1, 0, 1 },
 };
 } // namespace
 
@@ -160,8 +156,8 @@ TEST (Delta, SavedWithTheProjectButNeverTouchedByPresetsOrAB)
     EXPECT_FALSE (presets.isModified()) << "listening is no change to the preset";
     rig.set ("delta", 1.0f);
     rig.set ("delta", 0.0f);
-    ASSERT_TRUE (presets.fileForPreset ("Hand made").replaceWithText (
-        "<PARAMS><PARAM id=\"amount\" value=\"40\"/><PARAM id=\"delta\" value=\"1\"/></PARAMS>"));
+    ASSERT_TRUE (presets.fileForPreset ("Hand made")
+                     .replaceWithText ("<PARAMS><PARAM id=\"amount\" value=\"40\"/><PARAM id=\"delta\" value=\"1\"/></PARAMS>"));
     ASSERT_TRUE (presets.loadPreset ("Hand made"));
     EXPECT_EQ (rig.get ("delta"), 0.0f) << "a preset file cannot switch it on";
     EXPECT_NEAR (rig.get ("amount"), 40.0f, 1e-3);

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-using zo::plugins::zuv::Processor;
 using zo::plugins::zuv::numBands;
+using zo::plugins::zuv::Processor;
 
 namespace
 {
@@ -46,7 +46,11 @@ struct Rig : zuvtest::ZuvRig
 
     juce::String curveText()
     {
-        return processor.getStateManager().getValueTreeState().state.getChildWithName ("ZUVFREEZE").getProperty ("curve").toString();
+        return processor.getStateManager()
+            .getValueTreeState()
+            .state.getChildWithName ("ZUVFREEZE")
+            .getProperty ("curve")
+            .toString();
     }
 
     juce::MemoryBlock save()
@@ -130,7 +134,7 @@ TEST (Freeze, TheHostHearsThatTheAuditionWentOffOnlyAfterItsStateCallReturns)
             if (index == auditionIndex)
                 (inStateCall ? duringCall : afterCall).add ("end");
         }
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override { }
         int auditionIndex = -1;
         bool inStateCall = false;
         juce::StringArray duringCall, afterCall;
@@ -160,7 +164,11 @@ TEST (Freeze, TheHostHearsThatTheAuditionWentOffOnlyAfterItsStateCallReturns)
 
 TEST (Freeze, CurveTextIsReadForgivingly)
 {
-    struct Case { const char* text; std::vector<float> expected; };
+    struct Case
+    {
+        const char* text;
+        std::vector<float> expected;
+    };
     const Case cases[] = {
         { "-3.5,-7", { -3.5f, -7.0f } },
         { "-1,-2,-3,-4,-5", { -1, -2, -3, -4, -5 } },
@@ -316,8 +324,8 @@ TEST (PresetsAndAudition, LoadingAPresetSwitchesTheAuditionOffAndFreezeOff)
     Rig r;
     r.set ("scAudition", 1);
     r.set ("freeze", 1);
-    r.processor.getStateManager().getValueTreeState().state.appendChild (
-        juce::ValueTree ("ZUVFREEZE", { { "curve", "-5.00" } }), nullptr);
+    r.processor.getStateManager().getValueTreeState().state.appendChild (juce::ValueTree ("ZUVFREEZE", { { "curve", "-5.00" } }),
+                                                                         nullptr);
     r.processor.getPresetManager().stepPreset (+1);
     zuvtest::pumpMessages (80);
     EXPECT_EQ (r.get ("scAudition"), 0.0f);

@@ -15,9 +15,9 @@ using zo::core::DiagnosticLog;
 namespace
 {
 #if defined(_MSC_VER)
- #define ZUV_TEST_NOINLINE __declspec(noinline)
+#define ZUV_TEST_NOINLINE __declspec(noinline)
 #else
- #define ZUV_TEST_NOINLINE __attribute__ ((noinline))
+#define ZUV_TEST_NOINLINE __attribute__ ((noinline))
 #endif
 
 volatile int hangsSeen = 0;
@@ -33,8 +33,8 @@ ZUV_TEST_NOINLINE void hangMessageThreadFor (std::chrono::milliseconds time)
 // A private log under a name of its own, starting from an empty file.
 juce::File freshLogFile (const juce::String& product)
 {
-    const auto file = zuvtest::appDataFolder().getChildFile ("acme/diag/" + product + "-"
-                                                             + juce::String ((juce::uint64) zo::core::platform::processId()) + ".log");
+    const auto file = zuvtest::appDataFolder().getChildFile (
+        "acme/diag/" + product + "-" + juce::String ((juce::uint64) zo::core::platform::processId()) + ".log");
     file.deleteFile();
     return file;
 }
@@ -87,15 +87,17 @@ TEST (FreezeWatchdog, ReportsAHungMessageThreadOnceWithItsStack)
     // Another thread of the process, parked: the report covers it too.
     juce::WaitableEvent release { true }; // manual reset: wakes both threads
     std::atomic<unsigned long> parkedId { 0 };
-    std::thread parked ([&] { parkedId = zo::core::platform::threadId(); release.wait(); });
+    std::thread parked ([&] {
+        parkedId = zo::core::platform::threadId();
+        release.wait();
+    });
     while (parkedId.load() == 0)
         std::this_thread::yield();
-   #if defined(__linux__)
+#if defined(__linux__)
     // A thread that blocks every signal cannot hand over its stack: it is
     // named as silent and the report goes on.
     std::atomic<unsigned long> deafId { 0 };
-    std::thread deaf ([&]
-    {
+    std::thread deaf ([&] {
         sigset_t all;
         sigfillset (&all);
         pthread_sigmask (SIG_BLOCK, &all, nullptr);
@@ -104,7 +106,7 @@ TEST (FreezeWatchdog, ReportsAHungMessageThreadOnceWithItsStack)
     });
     while (deafId.load() == 0)
         std::this_thread::yield();
-   #endif
+#endif
 
     DiagnosticLog log;
     log.setWatchdogPollMsForTesting (50);
@@ -117,9 +119,9 @@ TEST (FreezeWatchdog, ReportsAHungMessageThreadOnceWithItsStack)
     log.processorDestroyed();
     release.signal();
     parked.join();
-   #if defined(__linux__)
+#if defined(__linux__)
     deaf.join();
-   #endif
+#endif
 
     const auto text = file.loadFileAsString();
     EXPECT_EQ (occurrences (text, "!!! FREEZE DETECTED: UI-Thread seit "), 1) << text;
@@ -128,17 +130,18 @@ TEST (FreezeWatchdog, ReportsAHungMessageThreadOnceWithItsStack)
     EXPECT_TRUE (text.contains (", Editoren 1)"));
     const auto age = text.fromFirstOccurrenceOf ("UI-Thread seit ", false, false).upToFirstOccurrenceOf (" ", false, false);
     EXPECT_GT (age.getLargeIntValue(), 5000);
-   #if defined(_WIN32)
+#if defined(_WIN32)
     EXPECT_EQ (occurrences (text, "Minidump: "), 1);
     // A real dump: the file named in the log, with the minidump signature.
-    const juce::File dump (text.fromFirstOccurrenceOf ("Minidump: ", false, false).upToFirstOccurrenceOf ("\n", false, false).trim());
+    const juce::File dump (
+        text.fromFirstOccurrenceOf ("Minidump: ", false, false).upToFirstOccurrenceOf ("\n", false, false).trim());
     juce::MemoryBlock dumpData;
     ASSERT_TRUE (dump.loadFileAsData (dumpData)) << dump.getFullPathName();
     EXPECT_GT (dumpData.getSize(), 1024u);
     EXPECT_EQ (std::memcmp (dumpData.getData(), "MDMP", 4), 0);
-   #else
+#else
     EXPECT_EQ (occurrences (text, "no minidump: "), 1);
-   #endif
+#endif
 
     const auto frames = stackOf (text, zo::core::platform::threadId());
     ASSERT_FALSE (frames.isEmpty()) << text;
@@ -147,14 +150,14 @@ TEST (FreezeWatchdog, ReportsAHungMessageThreadOnceWithItsStack)
     EXPECT_TRUE (stack.contains ("hangMessageThreadFor")) << stack;
     const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFileName();
     EXPECT_TRUE (stack.contains ("    " + program)) << stack;
-   #if defined(__linux__)
+#if defined(__linux__)
     EXPECT_TRUE (stack.contains ("libc.so")) << stack;
-   #endif
+#endif
     const auto parkedStack = stackOf (text, parkedId.load()).joinIntoString ("\n");
     EXPECT_TRUE (parkedStack.contains ("juce::WaitableEvent::wait")) << text;
-   #if defined(__linux__)
+#if defined(__linux__)
     EXPECT_EQ (stackOf (text, deafId.load()).joinIntoString ("\n"), "    (no answer: stack not available)") << text;
-   #endif
+#endif
 }
 
 TEST (FreezeWatchdog, NoReportWithoutAnOpenEditor)

@@ -31,15 +31,18 @@ TEST (Migration, UpgradesOlderTreesAndLeavesCurrentOnesAlone)
         std::vector<std::pair<const char*, double>> expected;
     };
     const Case cases[] = {
-        { "first release", tree ({ { "attack", 20 }, { "release", 900 } }),
+        { "first release",
+          tree ({ { "attack", 20 }, { "release", 900 } }),
           { { "engine", 0 }, { "attack", 20 }, { "release", 900 }, { "levelAttack", -999 }, { "levelRelease", -999 } } },
-        { "level engine without its own times", tree ({ { "engine", 1 }, { "attack", 20 }, { "release", 900 } }),
+        { "level engine without its own times",
+          tree ({ { "engine", 1 }, { "attack", 20 }, { "release", 900 } }),
           { { "levelAttack", 20 }, { "levelRelease", 700 } } },
-        { "level engine, times out of range below", tree ({ { "engine", 1 }, { "attack", 0.001 }, { "release", 0.5 } }),
+        { "level engine, times out of range below",
+          tree ({ { "engine", 1 }, { "attack", 0.001 }, { "release", 0.5 } }),
           { { "levelAttack", 0.01 }, { "levelRelease", 1 } } },
-        { "level engine without any times", tree ({ { "engine", 1 } }),
-          { { "levelAttack", -999 }, { "levelRelease", -999 } } },
-        { "current", tree ({ { "engine", 1 }, { "attack", 20 }, { "levelAttack", 3 }, { "levelRelease", 44 } }),
+        { "level engine without any times", tree ({ { "engine", 1 } }), { { "levelAttack", -999 }, { "levelRelease", -999 } } },
+        { "current",
+          tree ({ { "engine", 1 }, { "attack", 20 }, { "levelAttack", 3 }, { "levelRelease", 44 } }),
           { { "levelAttack", 3 }, { "levelRelease", 44 } } },
     };
     for (const auto& c : cases)

@@ -21,15 +21,15 @@ public:
     CommaDecimalLocale()
     {
         previous = std::setlocale (LC_NUMERIC, nullptr);
-       #if defined(_WIN32)
+#if defined(_WIN32)
         // The C runtime's own names: a locale name, else language_country.codepage.
         for (const char* name : { "de-DE", "German_Germany.1252", "German" })
             if (std::setlocale (LC_NUMERIC, name) != nullptr)
                 break;
-       #else
+#else
         if (std::setlocale (LC_NUMERIC, "de_DE.UTF-8") == nullptr)
             buildAndSet();
-       #endif
+#endif
         const auto* conv = std::localeconv();
         active = conv != nullptr && conv->decimal_point != nullptr && conv->decimal_point[0] == ',';
     }
@@ -76,13 +76,15 @@ TEST (NumbersUnderACommaDecimalLocale, TypedValuesAndSavedCurvesReadTheDotAsTheD
     ASSERT_TRUE (locale.active) << "no comma-decimal locale could be set up";
 
     Processor processor;
-    struct Case { const char* id; const char* text; float plain; };
+    struct Case
+    {
+        const char* id;
+        const char* text;
+        float plain;
+    };
     const Case cases[] = {
-        { "lowCut", "1.2k", 1200.0f },
-        { "highCut", "12.5 kHz", 12500.0f },
-        { "levelAttack", "12.5", 12.5f },
-        { "levelRelease", "3.50 ms", 3.5f },
-        { "lowCut", "1,2 kHz", 1200.0f }, // a typed comma still works
+        { "lowCut", "1.2k", 1200.0f },       { "highCut", "12.5 kHz", 12500.0f }, { "levelAttack", "12.5", 12.5f },
+        { "levelRelease", "3.50 ms", 3.5f }, { "lowCut", "1,2 kHz", 1200.0f }, // a typed comma still works
     };
     for (const auto& c : cases)
         EXPECT_NEAR (typed (processor, c.id, c.text), c.plain, c.plain * 1e-4f) << c.id << " typed as " << c.text;

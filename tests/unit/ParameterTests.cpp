@@ -74,17 +74,20 @@ TEST_F (ParameterTest, HostSeesFifteenParametersInOrderWithRangesDefaultsAndVers
 
 TEST_F (ParameterTest, SkewedAndLogarithmicMappings)
 {
-    struct Case { const char* id; float normalised; float plain; float tolerance; };
+    struct Case
+    {
+        const char* id;
+        float normalised;
+        float plain;
+        float tolerance;
+    };
     const Case cases[] = {
-        { "lowCut", 0.5f, 632.46f, 0.05f },     // geometric centre of 20..20000
-        { "highCut", 0.5f, 632.46f, 0.05f },
-        { "attack", 0.5f, 20.0f, 0.01f },       // centre 20 ms
-        { "release", 0.5f, 150.0f, 0.01f },     // centre 150 ms
-        { "levelAttack", 0.6747f, 5.0f, 0.01f }, // 0.01 * e^(ln(10000) p)
-        { "levelRelease", 0.5192f, 30.0f, 0.02f },
-        { "levelAttack", 0.0f, 0.01f, 1e-6f },
-        { "levelRelease", 1.0f, 700.0f, 1e-3f },
-        { "pan", 0.25f, -50.0f, 1e-4f },
+        { "lowCut", 0.5f, 632.46f, 0.05f },                                          // geometric centre of 20..20000
+        { "highCut", 0.5f, 632.46f, 0.05f },       { "attack", 0.5f, 20.0f, 0.01f }, // centre 20 ms
+        { "release", 0.5f, 150.0f, 0.01f },                                          // centre 150 ms
+        { "levelAttack", 0.6747f, 5.0f, 0.01f },                                     // 0.01 * e^(ln(10000) p)
+        { "levelRelease", 0.5192f, 30.0f, 0.02f }, { "levelAttack", 0.0f, 0.01f, 1e-6f },
+        { "levelRelease", 1.0f, 700.0f, 1e-3f },   { "pan", 0.25f, -50.0f, 1e-4f },
     };
     for (const auto& c : cases)
         EXPECT_NEAR (param (c.id).convertFrom0to1 (c.normalised), c.plain, c.tolerance) << c.id << " at " << c.normalised;
@@ -99,21 +102,39 @@ TEST_F (ParameterTest, SkewedAndLogarithmicMappings)
 
 TEST_F (ParameterTest, ValueTexts)
 {
-    struct Case { const char* id; float plain; const char* text; };
+    struct Case
+    {
+        const char* id;
+        float plain;
+        const char* text;
+    };
     const Case cases[] = {
-        { "amount", 15.0f, "15 %" },          { "amount", 99.5f, "100 %" },
-        { "lowCut", 632.4f, "632 Hz" },       { "lowCut", 999.4f, "999 Hz" },
-        { "lowCut", 999.6f, "1000 Hz" },      { "lowCut", 1000.0f, "1.0 kHz" },
-        { "highCut", 12000.0f, "12.0 kHz" },  { "attack", 5.0f, "5.0 ms" },
-        { "attack", 10.0f, "10 ms" },         { "release", 10.0f, "10 ms" },
-        { "release", 1234.56f, "1235 ms" },   { "levelAttack", 0.01f, "0.01 ms" },
-        { "levelAttack", 5.0f, "5.00 ms" },   { "levelAttack", 9.99f, "9.99 ms" },
-        { "levelAttack", 10.0f, "10.0 ms" },  { "levelAttack", 99.96f, "100 ms" },
-        { "levelRelease", 30.0f, "30.0 ms" }, { "levelRelease", 700.0f, "700 ms" },
-        { "pan", 25.0f, "+25 %" },            { "pan", 0.0f, "0 %" },
-        { "pan", -100.0f, "-100 %" },         { "pan", 0.4f, "0 %" },
-        { "pan", 0.6f, "+1 %" },              { "pan", -0.6f, "-1 %" },
-        { "mode", 1.0f, "M/S" },              { "engine", 0.0f, "Shape" },
+        { "amount", 15.0f, "15 %" },
+        { "amount", 99.5f, "100 %" },
+        { "lowCut", 632.4f, "632 Hz" },
+        { "lowCut", 999.4f, "999 Hz" },
+        { "lowCut", 999.6f, "1000 Hz" },
+        { "lowCut", 1000.0f, "1.0 kHz" },
+        { "highCut", 12000.0f, "12.0 kHz" },
+        { "attack", 5.0f, "5.0 ms" },
+        { "attack", 10.0f, "10 ms" },
+        { "release", 10.0f, "10 ms" },
+        { "release", 1234.56f, "1235 ms" },
+        { "levelAttack", 0.01f, "0.01 ms" },
+        { "levelAttack", 5.0f, "5.00 ms" },
+        { "levelAttack", 9.99f, "9.99 ms" },
+        { "levelAttack", 10.0f, "10.0 ms" },
+        { "levelAttack", 99.96f, "100 ms" },
+        { "levelRelease", 30.0f, "30.0 ms" },
+        { "levelRelease", 700.0f, "700 ms" },
+        { "pan", 25.0f, "+25 %" },
+        { "pan", 0.0f, "0 %" },
+        { "pan", -100.0f, "-100 %" },
+        { "pan", 0.4f, "0 %" },
+        { "pan", 0.6f, "+1 %" },
+        { "pan", -0.6f, "-1 %" },
+        { "mode", 1.0f, "M/S" },
+        { "engine", 0.0f, "Shape" },
     };
     for (const auto& c : cases)
         EXPECT_EQ (textFor (c.id, c.plain), c.text) << c.id << " " << c.plain;
@@ -127,19 +148,32 @@ TEST_F (ParameterTest, ValueTexts)
 
 TEST_F (ParameterTest, TypedTextParsers)
 {
-    struct Case { const char* id; const char* text; float plain; };
+    struct Case
+    {
+        const char* id;
+        const char* text;
+        float plain;
+    };
     const Case cases[] = {
-        { "lowCut", "1.2k", 1200.0f },      { "lowCut", "1,2 kHz", 1200.0f },
-        { "lowCut", "1200", 1200.0f },      { "lowCut", " 2,5K ", 2500.0f },
-        { "lowCut", "850 Hz", 850.0f },     { "lowCut", "loud", 20.0f }, // no number: 0, clamped to 20 Hz
-        { "highCut", "30k", 20000.0f },     // clamped by the range
-        { "levelAttack", "0,5", 0.5f },     { "levelAttack", "12 ms", 12.0f },
-        { "levelAttack", "fast", 0.01f },   // no number: the range start
-        { "levelRelease", "-4", 1.0f },     { "levelRelease", "900", 700.0f },
-        { "amount", "42 %", 42.0f },        { "pan", "-30", -30.0f },
-        { "attack", "25", 25.0f },          { "mode", "M/S", 1.0f },
+        { "lowCut", "1.2k", 1200.0f },
+        { "lowCut", "1,2 kHz", 1200.0f },
+        { "lowCut", "1200", 1200.0f },
+        { "lowCut", " 2,5K ", 2500.0f },
+        { "lowCut", "850 Hz", 850.0f },
+        { "lowCut", "loud", 20.0f },    // no number: 0, clamped to 20 Hz
+        { "highCut", "30k", 20000.0f }, // clamped by the range
+        { "levelAttack", "0,5", 0.5f },
+        { "levelAttack", "12 ms", 12.0f },
+        { "levelAttack", "fast", 0.01f }, // no number: the range start
+        { "levelRelease", "-4", 1.0f },
+        { "levelRelease", "900", 700.0f },
+        { "amount", "42 %", 42.0f },
+        { "pan", "-30", -30.0f },
+        { "attack", "25", 25.0f },
+        { "mode", "M/S", 1.0f },
         // Found by fuzzing: long digit runs overflowed JUCE's own number reading.
-        { "attack", "7e0000777777777", 5.0f }, { "pan", "1e99999999999", 0.0f },
+        { "attack", "7e0000777777777", 5.0f },
+        { "pan", "1e99999999999", 0.0f },
         { "amount", "77777777777777777777777", 100.0f },
     };
     for (const auto& c : cases)
@@ -153,7 +187,7 @@ TEST (FactoryPresets, TableMatchesTheParameterRules)
 {
     const auto presets = params::createFactoryPresets();
     ASSERT_EQ (presets.size(), 9u);
-    const char* names[] = { "Default", "Kick - Bass Space", "Vocal - Pad Space", "Sub - Mid", "Sides - Wide",
+    const char* names[] = { "Default",   "Kick - Bass Space",   "Vocal - Pad Space", "Sub - Mid",         "Sides - Wide",
                             "Soft Glue", "Level - Vocal Space", "Level - Kick Bass", "Level - Wide Sides" };
     for (size_t i = 0; i < presets.size(); ++i)
     {

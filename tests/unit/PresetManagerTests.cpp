@@ -91,11 +91,15 @@ TEST_F (PresetTest, BadFilesFailAndChangeNothing)
     const char hangs[] = "<?xml?>\r\n\r\n<PARAMS>\r\n ku\xa4=\"80<?xmlon=\"0\" en\r\r\n8\"?>00.0\"\n";
     presets().fileForPreset ("Hangs").replaceWithData (hangs, sizeof (hangs) - 1);
     // Deep enough to exhaust the stack of a recursive parser.
-    writePresetFile ("Deep", "<PARAMS>" + juce::String::repeatedString ("<a>", 50000)
-                                 + juce::String::repeatedString ("</a>", 50000) + "</PARAMS>");
+    writePresetFile ("Deep",
+                     "<PARAMS>" + juce::String::repeatedString ("<a>", 50000) + juce::String::repeatedString ("</a>", 50000)
+                         + "</PARAMS>");
     juce::String huge ("<PARAMS><PARAM id=\"amount\" value=\"50\"/>");
     writePresetFile ("Huge", huge + juce::String::repeatedString ("<!-- padding -->", 70000) + "</PARAMS>");
-    struct Case { const char* name; };
+    struct Case
+    {
+        const char* name;
+    };
     for (auto c : { Case { "Broken" }, Case { "Empty" }, Case { "Missing" }, Case { "Hangs" }, Case { "Deep" }, Case { "Huge" } })
     {
         setPlain ("amount", 33);
@@ -107,9 +111,10 @@ TEST_F (PresetTest, BadFilesFailAndChangeNothing)
 
 TEST_F (PresetTest, UnknownIdsAndChildrenWithoutValueAreSkipped)
 {
-    writePresetFile ("Odd", "<?xml version=\"1.0\"?><PARAMS>"
-                            "<PARAM id=\"amount\" value=\"64\"/><PARAM id=\"turbo\" value=\"9\"/>"
-                            "<PARAM id=\"pan\"/><PARAM id=\"mode\" value=\"1\"/><PARAM value=\"3\"/></PARAMS>");
+    writePresetFile ("Odd",
+                     "<?xml version=\"1.0\"?><PARAMS>"
+                     "<PARAM id=\"amount\" value=\"64\"/><PARAM id=\"turbo\" value=\"9\"/>"
+                     "<PARAM id=\"pan\"/><PARAM id=\"mode\" value=\"1\"/><PARAM value=\"3\"/></PARAMS>");
     setPlain ("pan", 90);
     ASSERT_TRUE (presets().loadPreset ("Odd"));
     EXPECT_NEAR (plain ("amount"), 64, 1e-3);
@@ -120,7 +125,11 @@ TEST_F (PresetTest, UnknownIdsAndChildrenWithoutValueAreSkipped)
 TEST_F (PresetTest, ValuesThatAreNoUsableNumberLeaveTheDefault)
 {
     // Found by fuzzing: "1e300" was narrowed to a float with a plain cast.
-    struct Case { const char* value; float amount; };
+    struct Case
+    {
+        const char* value;
+        float amount;
+    };
     const Case cases[] = {
         { "1e300", 100.0f }, { "-1e300", 0.0f }, { "nan", 50.0f }, { "inf", 50.0f },
         { "abc", 50.0f },    { "", 50.0f },      { "70", 70.0f },
@@ -136,13 +145,14 @@ TEST_F (PresetTest, ValuesThatAreNoUsableNumberLeaveTheDefault)
 
 TEST_F (PresetTest, NamesFromTheUserStayInsideThePresetsFolder)
 {
-    struct Case { const char* name; const char* fileName; };
+    struct Case
+    {
+        const char* name;
+        const char* fileName;
+    };
     const Case cases[] = {
-        { "A/B", "AB.zopreset" },
-        { "../../escape", "....escape.zopreset" },
-        { "back\\slash", "backslash.zopreset" },
-        { "...", "....zopreset" },
-        { "Preset 2", "Preset 2.zopreset" },
+        { "A/B", "AB.zopreset" },  { "../../escape", "....escape.zopreset" }, { "back\\slash", "backslash.zopreset" },
+        { "...", "....zopreset" }, { "Preset 2", "Preset 2.zopreset" },
     };
     for (const auto& c : cases)
     {

@@ -8,8 +8,13 @@ using zo::plugins::zuv::Processor;
 
 TEST (ProcessorRobustness, OddRatesAndBlockSizesStayFiniteAndStillCut)
 {
-    struct Case { double rate; int maxBlock; };
-    const Case cases[] = { { 8000, 1 }, { 22050, 17 }, { 44100, 4096 }, { 96000, 333 }, { 192000, 512 }, { 384000, 64 }, { 0, 128 } };
+    struct Case
+    {
+        double rate;
+        int maxBlock;
+    };
+    const Case cases[] = { { 8000, 1 },     { 22050, 17 },  { 44100, 4096 }, { 96000, 333 },
+                           { 192000, 512 }, { 384000, 64 }, { 0, 128 } };
     for (const auto& c : cases)
     {
         for (int engine : { 0, 1 })

@@ -69,13 +69,18 @@ bool enableSidechain (juce::AudioProcessor& p, const juce::AudioChannelSet& set)
 
 TEST (SlicingFrame, BlocksAreCutIntoViewsOfAtMostTheMaximumSize)
 {
-    struct Case { bool sidechain; int blockSize; std::vector<int> lengths; };
+    struct Case
+    {
+        bool sidechain;
+        int blockSize;
+        std::vector<int> lengths;
+    };
     const Case cases[] = {
         { true, 1000, { 256, 256, 256, 232 } },
         { true, 1024, { 256, 256, 256, 256 } },
-        { true, 100, { 100 } },              // one slice, still through the two-buffer hook
+        { true, 100, { 100 } }, // one slice, still through the two-buffer hook
         { false, 1000, { 256, 256, 256, 232 } },
-        { false, 200, { 200 } },             // fits: the whole buffer in one call
+        { false, 200, { 200 } }, // fits: the whole buffer in one call
     };
     for (const auto& c : cases)
     {
@@ -168,7 +173,12 @@ TEST (SlicingFrame, UnpreparedEmptyOrChannelLessBlocksReturnAtOnceButStampTheHea
 TEST (BusLayouts, AcceptedAndRejected)
 {
     using Set = juce::AudioChannelSet;
-    struct Case { Set in, out, side; bool accepted; const char* what; };
+    struct Case
+    {
+        Set in, out, side;
+        bool accepted;
+        const char* what;
+    };
     const Case cases[] = {
         { Set::mono(), Set::mono(), Set::disabled(), true, "mono in, mono out" },
         { Set::stereo(), Set::stereo(), Set::disabled(), true, "stereo in, stereo out" },

@@ -145,7 +145,8 @@ TEST (ProductTexts, FixedTextsAreExact)
         { &Table::release, { u8"release", u8"release", u8"release", u8"release", u8"release", u8"релиз" } },
         { &Table::mode, { u8"mode", u8"modus", u8"mod", u8"modo", u8"modo", u8"режим" } },
         { &Table::pan, { u8"pan", u8"pan", u8"pan", u8"pan", u8"pan", u8"пан" } },
-        { &Table::scAudition, { u8"sc audition", u8"sc abhören", u8"sc dinle", u8"escucha sc", u8"ascolto sc", u8"sc прослушка" } },
+        { &Table::scAudition,
+          { u8"sc audition", u8"sc abhören", u8"sc dinle", u8"escucha sc", u8"ascolto sc", u8"sc прослушка" } },
         { &Table::smooth, { u8"smooth", u8"glättung", u8"yumuşatma", u8"suavizado", u8"smussatura", u8"плавность" } },
         { &Table::advanced, { u8"advanced", u8"erweitert", u8"gelişmiş", u8"avanzado", u8"avanzato", u8"расширенный" } },
         { &Table::leftRight, { u8"l/r", u8"l/r", u8"l/r", u8"l/r", u8"l/r", u8"l/r" } },
@@ -164,23 +165,33 @@ TEST (ProductTexts, FixedTextsAreExact)
         { &Table::advancedTip, { u8"show pan, mode, attack, release, smooth" } },
         { &Table::spectrumTip, { u8"sidechain spectrum and the cut — hover for values, drag the cut lines" } },
         { &Table::bypassTip, { u8"switch ZUV off without a click" } },
-        { &Table::amountHelpShape, { u8"Turn up to carve more room: at 100 the loudest part of the sidechain takes 30 dB out of this track." } },
+        { &Table::amountHelpShape,
+          { u8"Turn up to carve more room: at 100 the loudest part of the sidechain takes 30 dB out of this track." } },
         { &Table::lowCutHelp, { u8"Below this frequency the track is left alone — keep a sub or a vocal body out of it." } },
-        { &Table::highCutHelp, { u8"Above this frequency the track is left alone — keep a kick's click from thinning the highs." } },
+        { &Table::highCutHelp,
+          { u8"Above this frequency the track is left alone — keep a kick's click from thinning the highs." } },
         { &Table::freezeHelp, { u8"Holds the cut exactly as it is now, like a static eq drawn by the sidechain." } },
-        { &Table::attackHelpShape, { u8"How quickly the cut opens when the sidechain hits — short for drums, longer for pads (the analysis itself takes about 10 ms, so 5 is as fast as it gets)." } },
-        { &Table::releaseHelp, { u8"How quickly the cut closes after the sidechain fades — short keeps the groove, long keeps it smooth." } },
+        { &Table::attackHelpShape,
+          { u8"How quickly the cut opens when the sidechain hits — short for drums, longer for pads (the analysis itself takes "
+            u8"about 10 ms, so 5 is as fast as it gets)." } },
+        { &Table::releaseHelp,
+          { u8"How quickly the cut closes after the sidechain fades — short keeps the groove, long keeps it smooth." } },
         { &Table::modeHelpLeftRight, { u8"Cut left and right as they are." } },
         { &Table::modeHelpMidSide, { u8"Cut the middle and the sides separately — use pan to pick which." } },
-        { &Table::panHelp, { u8"Where the cut lands: fully left, fully right, or in between; in m/s: middle, sides, or between." } },
+        { &Table::panHelp,
+          { u8"Where the cut lands: fully left, fully right, or in between; in m/s: middle, sides, or between." } },
         { &Table::scAuditionHelp, { u8"Hear what ZUV is listening to: the sidechain, with the low and high cut applied." } },
         { &Table::smoothHelp, { u8"Spreads each cut into the neighbouring bands so nothing sounds like a comb." } },
         { &Table::advancedHelp, { u8"Opens pan, mode, attack, release and smooth below." } },
-        { &Table::spectrumHelp, { u8"Orange is the sidechain, white is the cut; move the pointer to read frequency and depth, drag the low cut and high cut lines to move them." } },
+        { &Table::spectrumHelp,
+          { u8"Orange is the sidechain, white is the cut; move the pointer to read frequency and depth, drag the low cut and "
+            u8"high cut lines to move them." } },
         { &Table::bypassHelp, { u8"Switches ZUV off without a click; the window dims while it is off." } },
         { &Table::previousPresetHelp, { u8"One preset back." } },
         { &Table::nextPresetHelp, { u8"One preset on." } },
-        { &Table::presetBoxHelp, { u8"Opens the preset list — factory sounds and your own. A * after the name means: changed, not saved yet — open the list and press Save to keep it." } },
+        { &Table::presetBoxHelp,
+          { u8"Opens the preset list — factory sounds and your own. A * after the name means: changed, not saved yet — open the "
+            u8"list and press Save to keep it." } },
         { &Table::slotsHelp, { u8"Two versions side by side: park one on a, try the other on b." } },
         { &Table::undoHelp, { u8"Takes back the last change." } },
         { &Table::redoHelp, { u8"Brings back what you just undid." } },
@@ -190,34 +201,78 @@ TEST (ProductTexts, FixedTextsAreExact)
         { &Table::cut, { u8"cut", u8"absenkung", u8"kesim", u8"corte", u8"taglio", u8"вырез" } },
         { &Table::scTag, { u8"sc", u8"sc", u8"sc", u8"sc", u8"sc", u8"sc" } },
         { &Table::cutTag, { u8"cut", u8"cut", u8"kesim", u8"corte", u8"taglio", u8"вырез" } },
-        { &Table::statusSidechainBus, { u8"listening to the sidechain bus", u8"hört auf den sidechain-bus", u8"sidechain bus'ını dinliyor", u8"escuchando el bus de sidechain", u8"in ascolto sul bus sidechain", u8"слушает шину сайдчейна" } },
-        { &Table::statusNoSidechainBus, { u8"no sidechain bus — listening to this track itself", u8"kein sidechain-bus — hört auf diese spur selbst", u8"sidechain bus'ı yok — bu kanalın kendisini dinliyor", u8"sin bus de sidechain — escuchando esta misma pista", u8"nessun bus sidechain — in ascolto su questa stessa traccia", u8"нет шины сайдчейна — слушает саму эту дорожку" } },
-        { &Table::statusFrozen, { u8"frozen — the cut holds until you release it", u8"eingefroren — die absenkung bleibt, bis du sie freigibst", u8"donduruldu — sen bırakana kadar kesim tutuluyor", u8"congelado — el corte se mantiene hasta que lo sueltes", u8"congelato — il taglio resta finché non lo sblocchi", u8"заморожено — вырез держится, пока не отпустишь" } },
-        { &Table::statusAudition, { u8"sc audition — you are hearing the sidechain, not this track", u8"sc abhören — du hörst den sidechain, nicht diese spur", u8"sc dinleme — bu kanalı değil, sidechain'i duyuyorsun", u8"escucha sc — estás oyendo el sidechain, no esta pista", u8"ascolto sc — stai sentendo il sidechain, non questa traccia", u8"sc прослушка — ты слышишь сайдчейн, а не эту дорожку" } },
-        { &Table::statusNoSignal, { u8"no sidechain signal — nothing to cut yet", u8"kein sidechain-signal — noch nichts abzusenken", u8"sidechain sinyali yok — henüz kesilecek bir şey yok", u8"sin señal de sidechain — todavía no hay nada que cortar", u8"nessun segnale sidechain — ancora niente da tagliare", u8"нет сигнала сайдчейна — резать пока нечего" } },
-        { &Table::introHelp, { u8"ZUV makes room: it takes out of this track exactly the frequencies the sidechain is playing." } },
+        { &Table::statusSidechainBus,
+          { u8"listening to the sidechain bus", u8"hört auf den sidechain-bus", u8"sidechain bus'ını dinliyor",
+            u8"escuchando el bus de sidechain", u8"in ascolto sul bus sidechain", u8"слушает шину сайдчейна" } },
+        { &Table::statusNoSidechainBus,
+          { u8"no sidechain bus — listening to this track itself", u8"kein sidechain-bus — hört auf diese spur selbst",
+            u8"sidechain bus'ı yok — bu kanalın kendisini dinliyor", u8"sin bus de sidechain — escuchando esta misma pista",
+            u8"nessun bus sidechain — in ascolto su questa stessa traccia", u8"нет шины сайдчейна — слушает саму эту дорожку" } },
+        { &Table::statusFrozen,
+          { u8"frozen — the cut holds until you release it", u8"eingefroren — die absenkung bleibt, bis du sie freigibst",
+            u8"donduruldu — sen bırakana kadar kesim tutuluyor", u8"congelado — el corte se mantiene hasta que lo sueltes",
+            u8"congelato — il taglio resta finché non lo sblocchi", u8"заморожено — вырез держится, пока не отпустишь" } },
+        { &Table::statusAudition,
+          { u8"sc audition — you are hearing the sidechain, not this track",
+            u8"sc abhören — du hörst den sidechain, nicht diese spur", u8"sc dinleme — bu kanalı değil, sidechain'i duyuyorsun",
+            u8"escucha sc — estás oyendo el sidechain, no esta pista",
+            u8"ascolto sc — stai sentendo il sidechain, non questa traccia",
+            u8"sc прослушка — ты слышишь сайдчейн, а не эту дорожку" } },
+        { &Table::statusNoSignal,
+          { u8"no sidechain signal — nothing to cut yet", u8"kein sidechain-signal — noch nichts abzusenken",
+            u8"sidechain sinyali yok — henüz kesilecek bir şey yok", u8"sin señal de sidechain — todavía no hay nada que cortar",
+            u8"nessun segnale sidechain — ancora niente da tagliare", u8"нет сигнала сайдчейна — резать пока нечего" } },
+        { &Table::introHelp,
+          { u8"ZUV makes room: it takes out of this track exactly the frequencies the sidechain is playing." } },
         { &Table::close, { u8"close", u8"schließen", u8"kapat", u8"cerrar", u8"chiudi", u8"закрыть" } },
-        { &Table::checkForUpdates, { u8"check for updates", u8"nach Updates suchen", u8"güncelleme ara", u8"buscar actualizaciones", u8"cerca aggiornamenti", u8"проверить обновления" } },
-        { &Table::updateTo, { u8"update to", u8"Update auf", u8"şu sürüme güncelle:", u8"actualizar a", u8"aggiorna a", u8"обновить до" } },
+        { &Table::checkForUpdates,
+          { u8"check for updates", u8"nach Updates suchen", u8"güncelleme ara", u8"buscar actualizaciones",
+            u8"cerca aggiornamenti", u8"проверить обновления" } },
+        { &Table::updateTo,
+          { u8"update to", u8"Update auf", u8"şu sürüme güncelle:", u8"actualizar a", u8"aggiorna a", u8"обновить до" } },
         { &Table::update, { u8"update", u8"update", u8"güncelleme", u8"actualización", u8"aggiornamento", u8"обновление" } },
-        { &Table::updateAvailable, { u8"ZUV %s is available. Install it now?", u8"ZUV %s ist verfügbar. Jetzt installieren?", u8"ZUV %s yayınlandı. Şimdi kurulsun mu?", u8"ZUV %s ya está disponible. ¿Instalarlo ahora?", u8"ZUV %s è disponibile. Installarlo ora?", u8"ZUV %s доступен. Установить сейчас?" } },
-        { &Table::upToDate, { u8"ZUV is up to date.", u8"ZUV ist aktuell.", u8"ZUV güncel.", u8"ZUV está actualizado.", u8"ZUV è aggiornato.", u8"ZUV актуален." } },
+        { &Table::updateAvailable,
+          { u8"ZUV %s is available. Install it now?", u8"ZUV %s ist verfügbar. Jetzt installieren?",
+            u8"ZUV %s yayınlandı. Şimdi kurulsun mu?", u8"ZUV %s ya está disponible. ¿Instalarlo ahora?",
+            u8"ZUV %s è disponibile. Installarlo ora?", u8"ZUV %s доступен. Установить сейчас?" } },
+        { &Table::upToDate,
+          { u8"ZUV is up to date.", u8"ZUV ist aktuell.", u8"ZUV güncel.", u8"ZUV está actualizado.", u8"ZUV è aggiornato.",
+            u8"ZUV актуален." } },
         { &Table::noConnection, { u8"No connection — zorvane.com could not be reached." } },
         { &Table::lookingForUpdates, { u8"Looking for updates …" } },
         { &Table::yes, { u8"yes", u8"ja", u8"evet", u8"sí", u8"sì", u8"да" } },
         { &Table::no, { u8"no", u8"nein", u8"hayır", u8"no", u8"no", u8"нет" } },
-        { &Table::doNotAskAgain, { u8"do not ask again", u8"nicht mehr fragen", u8"bir daha sorma", u8"no volver a preguntar", u8"non chiedere più", u8"больше не спрашивать" } },
+        { &Table::doNotAskAgain,
+          { u8"do not ask again", u8"nicht mehr fragen", u8"bir daha sorma", u8"no volver a preguntar", u8"non chiedere più",
+            u8"больше не спрашивать" } },
         { &Table::engine, { u8"engine", u8"arbeitsweise", u8"çalışma biçimi", u8"motor", u8"motore", u8"алгоритм" } },
-        { &Table::levelEngineItem, { u8"level — the louder the sidechain, the deeper the cut", u8"pegel — je lauter der Sidechain, desto tiefer die Absenkung", u8"seviye — sidechain ne kadar gürse kesim o kadar derin", u8"nivel — cuanto más fuerte el sidechain, más profundo el corte", u8"livello — più forte il sidechain, più profondo il taglio", u8"уровень — чем громче сайдчейн, тем глубже вырез" } },
-        { &Table::shapeEngineItem, { u8"shape — the cut follows the sidechain's spectrum (ZUV 1.0)", u8"form — die Absenkung folgt dem Spektrum des Sidechains (ZUV 1.0)", u8"şekil — kesim sidechain'in spektrumunu izler (ZUV 1.0)", u8"forma — el corte sigue el espectro del sidechain (ZUV 1.0)", u8"forma — il taglio segue lo spettro del sidechain (ZUV 1.0)", u8"форма — вырез повторяет спектр сайдчейна (ZUV 1.0)" } },
+        { &Table::levelEngineItem,
+          { u8"level — the louder the sidechain, the deeper the cut",
+            u8"pegel — je lauter der Sidechain, desto tiefer die Absenkung",
+            u8"seviye — sidechain ne kadar gürse kesim o kadar derin",
+            u8"nivel — cuanto más fuerte el sidechain, más profundo el corte",
+            u8"livello — più forte il sidechain, più profondo il taglio", u8"уровень — чем громче сайдчейн, тем глубже вырез" } },
+        { &Table::shapeEngineItem,
+          { u8"shape — the cut follows the sidechain's spectrum (ZUV 1.0)",
+            u8"form — die Absenkung folgt dem Spektrum des Sidechains (ZUV 1.0)",
+            u8"şekil — kesim sidechain'in spektrumunu izler (ZUV 1.0)",
+            u8"forma — el corte sigue el espectro del sidechain (ZUV 1.0)",
+            u8"forma — il taglio segue lo spettro del sidechain (ZUV 1.0)",
+            u8"форма — вырез повторяет спектр сайдчейна (ZUV 1.0)" } },
         { &Table::level, { u8"level", u8"pegel", u8"seviye", u8"nivel", u8"livello", u8"уровень" } },
         { &Table::shape, { u8"shape", u8"form", u8"şekil", u8"forma", u8"forma", u8"форма" } },
-        { &Table::levelEngineNote, { u8"Engine level: the louder the sidechain plays, the deeper it cuts. Switch it in the settings menu, top right." } },
-        { &Table::shapeEngineNote, { u8"Engine shape: the cut follows the sidechain's spectrum, as in ZUV 1.0. Switch it in the settings menu, top right." } },
+        { &Table::levelEngineNote,
+          { u8"Engine level: the louder the sidechain plays, the deeper it cuts. Switch it in the settings menu, top right." } },
+        { &Table::shapeEngineNote,
+          { u8"Engine shape: the cut follows the sidechain's spectrum, as in ZUV 1.0. Switch it in the settings menu, top "
+            u8"right." } },
         { &Table::smoothCoverTip, { u8"smooth only works with the shape engine" } },
-        { &Table::smoothCoverHelp, { u8"Smooth has no effect in the level engine — it only works with shape (settings menu, top right)." } },
-        { &Table::amountHelpLevel, { u8"Turn up to carve more room: the louder the sidechain plays, the deeper it cuts into this track." } },
-        { &Table::attackHelpLevel, { u8"How quickly the cut opens when the sidechain hits — short for drums, longer for pads." } },
+        { &Table::smoothCoverHelp,
+          { u8"Smooth has no effect in the level engine — it only works with shape (settings menu, top right)." } },
+        { &Table::amountHelpLevel,
+          { u8"Turn up to carve more room: the louder the sidechain plays, the deeper it cuts into this track." } },
+        { &Table::attackHelpLevel,
+          { u8"How quickly the cut opens when the sidechain hits — short for drums, longer for pads." } },
         { &Table::bypass, { u8"bypass", u8"bypass", u8"bypass", u8"bypass", u8"bypass", u8"байпас" } },
         { &Table::help, { u8"help", u8"hilfe", u8"yardım", u8"ayuda", u8"aiuto", u8"помощь" } },
         { &Table::menu, { u8"menu", u8"menü", u8"menü", u8"menú", u8"menu", u8"меню" } },
@@ -225,14 +280,18 @@ TEST (ProductTexts, FixedTextsAreExact)
         { &Table::redo, { u8"redo", u8"wiederholen", u8"yinele", u8"rehacer", u8"ripeti", u8"повторить" } },
         { &Table::slotA, { u8"slot A", u8"Slot A", u8"slot A", u8"slot A", u8"slot A", u8"слот A" } },
         { &Table::slotB, { u8"slot B", u8"Slot B", u8"slot B", u8"slot B", u8"slot B", u8"слот B" } },
-        { &Table::windowSize, { u8"window size", u8"fenstergröße", u8"pencere boyutu", u8"tamaño de ventana", u8"dimensione finestra", u8"размер окна" } },
+        { &Table::windowSize,
+          { u8"window size", u8"fenstergröße", u8"pencere boyutu", u8"tamaño de ventana", u8"dimensione finestra",
+            u8"размер окна" } },
         { &Table::info, { u8"info", u8"info", u8"bilgi", u8"info", u8"info", u8"инфо" } },
         { &Table::latency, { u8"latency", u8"Latenz", u8"gecikme", u8"latencia", u8"latenza", u8"задержка" } },
         { &Table::samples, { u8"samples", u8"Samples", u8"örnek", u8"muestras", u8"campioni", u8"сэмплов" } },
         { &Table::support, { u8"support", u8"Support", u8"destek", u8"soporte", u8"supporto", u8"поддержка" } },
         { &Table::savePreset, { u8"save", u8"speichern", u8"kaydet", u8"guardar", u8"salva", u8"сохранить" } },
         { &Table::deletePreset, { u8"delete", u8"löschen", u8"sil", u8"borrar", u8"elimina", u8"удалить" } },
-        { &Table::presetNamePrompt, { u8"preset name …", u8"Preset-Name …", u8"preset adı …", u8"nombre del preset …", u8"nome del preset …", u8"имя пресета …" } },
+        { &Table::presetNamePrompt,
+          { u8"preset name …", u8"Preset-Name …", u8"preset adı …", u8"nombre del preset …", u8"nome del preset …",
+            u8"имя пресета …" } },
         { &Table::userPresetTag, { u8"user", u8"eigenes", u8"kullanıcı", u8"usuario", u8"utente", u8"свой" } },
     };
     for (const auto& c : cases)
@@ -309,10 +368,10 @@ TEST (ProductTexts, CaseRulesAndLanguageChoice)
     for (const auto& c : cases)
     {
         const auto input = i18n::utf8 (c.input);
-        const auto result = c.kind == upper        ? i18n::toUpperFor (input, c.language)
-                            : c.kind == capitalise ? i18n::capitaliseFor (input, c.language)
-                            : c.kind == fromCode   ? text (i18n::textsFor (i18n::languageIndexFromCode (input)).code)
-                                                   : text (i18n::textsFor (c.language).code);
+        const auto result = c.kind == upper ? i18n::toUpperFor (input, c.language)
+            : c.kind == capitalise          ? i18n::capitaliseFor (input, c.language)
+            : c.kind == fromCode            ? text (i18n::textsFor (i18n::languageIndexFromCode (input)).code)
+                                            : text (i18n::textsFor (c.language).code);
         EXPECT_EQ (result, text (c.expected)) << "kind " << c.kind << ", input \"" << input << "\", language " << c.language;
     }
 }
@@ -329,7 +388,11 @@ TEST (ProductTexts, MalformedUtf8IsCopiedAndNeverOverread)
     };
     const Case cases[] = {
         { "\xC3", en, "\xC3" },
-        { "a\xC3" "b", en, "A\xC3" "B" },
+        { "a\xC3"
+          "b",
+          en,
+          "A\xC3"
+          "B" },
         { "\xC3\xA4\xC3", de, "\xC3\x84\xC3" },
         { "\xE2\x82", en, "\xE2\x82" },
         { "\xF0\x9F\x98", en, "\xF0\x9F\x98" },
@@ -339,9 +402,9 @@ TEST (ProductTexts, MalformedUtf8IsCopiedAndNeverOverread)
         { "\xFF", en, "\xFF" },
         { "\xFF\xFF\xFF", ru, "\xFF\xFF\xFF" },
         { "\xFE\x80\x80\x80\x80i", tr, "\xFE\x80\x80\x80\x80\xC4\xB0" },
-        { "\xC1\xA1", en, "\xC1\xA1" },          // 'a' in an overlong form
-        { "\xE0\x83\x9F", de, "\xE0\x83\x9F" },  // ß in an overlong form
-        { "\xED\xA0\x80", en, "\xED\xA0\x80" },  // a lone surrogate
+        { "\xC1\xA1", en, "\xC1\xA1" },         // 'a' in an overlong form
+        { "\xE0\x83\x9F", de, "\xE0\x83\x9F" }, // ß in an overlong form
+        { "\xED\xA0\x80", en, "\xED\xA0\x80" }, // a lone surrogate
         { "\xF4\x90\x80\x80", en, "\xF4\x90\x80\x80" },
     };
     for (const auto& c : cases)
@@ -359,7 +422,7 @@ TEST (ProductTexts, MalformedUtf8IsCopiedAndNeverOverread)
                     bytes += static_cast<char> (second);
                 const auto once = upperFromExactBuffer (bytes, language);
                 const bool fine = ! once.empty() && upperFromExactBuffer (once, language) == once
-                                  && ! i18n::capitaliseFor (bytes, language).empty();
+                    && ! i18n::capitaliseFor (bytes, language).empty();
                 if (! fine && failures++ == 0)
                     ADD_FAILURE() << "bytes " << first << ", " << second << " in language " << language;
             }

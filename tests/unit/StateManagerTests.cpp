@@ -30,8 +30,12 @@ TEST (StateManager, SaveAndLoadIntoANewInstanceRestoresEverything)
     for (auto [id, v] : values)
         EXPECT_NEAR (b.plain (id), v, 1e-3) << id;
     EXPECT_FLOAT_EQ (b.getStateManager().getEditorScale(), 1.25f);
-    EXPECT_EQ (b.getStateManager().getValueTreeState().state.getChildWithName (CoreTestProcessor::extraChild)
-                   .getProperty ("data").toString(), "kept");
+    EXPECT_EQ (b.getStateManager()
+                   .getValueTreeState()
+                   .state.getChildWithName (CoreTestProcessor::extraChild)
+                   .getProperty ("data")
+                   .toString(),
+               "kept");
     EXPECT_FALSE (b.getStateManager().getValueTreeState().state.hasProperty ("editorScale"));
     EXPECT_FALSE (b.getStateManager().getUndoManager().canUndo());
 }
@@ -87,7 +91,12 @@ TEST (StateManager, BadStateDataChangesNothing)
     overLong[(int) at] = (char) 0xc1;
     overLong[(int) at + 1] = (char) 0xa1;
 
-    struct Case { const void* data; int size; const char* what; };
+    struct Case
+    {
+        const void* data;
+        int size;
+        const char* what;
+    };
     const Case cases[] = {
         { nullptr, 10, "null" },
         { good.getData(), 0, "empty" },
@@ -129,7 +138,13 @@ TEST (StateManager, AnEditorScaleThatIsNotAPositiveNumberCountsAsMissing)
 TEST (StateManager, StoredNumbersOutsideWhatTheParametersTakeAreClampedOrMissing)
 {
     // Found by fuzzing: a state version of -3e231 reached JUCE's int cast.
-    struct Case { juce::var version; juce::var amount; float expected; const char* what; };
+    struct Case
+    {
+        juce::var version;
+        juce::var amount;
+        float expected;
+        const char* what;
+    };
     const Case cases[] = {
         { -3.1e231, 80.0, 80.0f, "absurd version" },
         { "two", 80.0, 80.0f, "version that is no number" },
@@ -243,7 +258,7 @@ TEST (StateManager, AnUndefinedValueIsReadWithTheBytesItClaims)
 {
     juce::MemoryOutputStream out;
     out.writeString ("PARAMS");
-    out.writeCompressedInt (1);          // one property ...
+    out.writeCompressedInt (1); // one property ...
     out.writeString ("note");
     out.writeCompressedInt (6);          // ... an undefined value of six bytes:
     out.writeByte (9);                   // the marker and five more,

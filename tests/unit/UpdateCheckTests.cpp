@@ -25,7 +25,8 @@ using zuvtest::pumpUntil;
 constexpr const char* newerFeed =
     R"({"other":{"version":"9.9.9"},"zuv":{"version":" 1.3.0 ","page":"https://zorvane.com/zuv","installer":"https://zorvane.com/downloads/zuv-1.3.0.exe"}})";
 
-std::string feedWith (const std::string& version, const std::string& installer, const std::string& page = "https://www.zorvane.com/zuv")
+std::string feedWith (const std::string& version, const std::string& installer,
+                      const std::string& page = "https://www.zorvane.com/zuv")
 {
     return R"({"zuv":{"version":")" + version + R"(","page":")" + page + R"(","installer":")" + installer + R"("}})";
 }
@@ -55,11 +56,21 @@ TEST (UpdateVersion, ParsesNormalisesAndCaps)
         const char* normalised; // "" = invalid
     };
     const Case cases[] = {
-        { "1.2.1", "1.2.1" },        { " 1.10.0 ", "1.10.0" },   { "2", "2.0.0" },
-        { "1.2", "1.2.0" },          { "01.002.3", "1.2.3" },    { "1.2.3.4", "1.2.3" },
-        { "1.2.3-beta", "1.2.3" },   { "3.x", "3.0.0" },         { "1..5", "1.0.5" },
-        { "v1.2.3", "" },            { "abc", "" },              { "", "" },
-        { ".5", "" },                { "-1.0", "" },             { "1234567.9999999.5", "999999.999999.5" },
+        { "1.2.1", "1.2.1" },
+        { " 1.10.0 ", "1.10.0" },
+        { "2", "2.0.0" },
+        { "1.2", "1.2.0" },
+        { "01.002.3", "1.2.3" },
+        { "1.2.3.4", "1.2.3" },
+        { "1.2.3-beta", "1.2.3" },
+        { "3.x", "3.0.0" },
+        { "1..5", "1.0.5" },
+        { "v1.2.3", "" },
+        { "abc", "" },
+        { "", "" },
+        { ".5", "" },
+        { "-1.0", "" },
+        { "1234567.9999999.5", "999999.999999.5" },
         { "99999999999999999999999999", "999999.0.0" },
     };
     for (const auto& c : cases)
@@ -131,9 +142,9 @@ TEST (UpdateFeed, ParsesOnlyAWellFormedReleaseOnTheMakersSite)
     std::string nested (300, '[');
     nested += std::string (300, ']');
     std::string deepButValid = R"({"zuv":{"version":"2","installer":"https://zorvane.com/x","junk":)" + std::string (255, '[')
-                               + std::string (255, ']') + "}}";
-    const std::string invalidUtf8 = std::string (R"({"zuv":{"version":"1.4.0","installer":"https://zorvane.com/x","page":")")
-                                    + "\xff\xfe\xc3" + R"("}})";
+        + std::string (255, ']') + "}}";
+    const std::string invalidUtf8 =
+        std::string (R"({"zuv":{"version":"1.4.0","installer":"https://zorvane.com/x","page":")") + "\xff\xfe\xc3" + R"("}})";
 
     struct Case
     {
@@ -146,8 +157,10 @@ TEST (UpdateFeed, ParsesOnlyAWellFormedReleaseOnTheMakersSite)
         { "an array", R"([{"zuv":{}}])" },
         { "300 nested brackets", nested },
         { "more than 256 brackets in all", deepButValid },
-        { "a number too long for 64 bits", R"({"zuv":{"version":"2","installer":"https://zorvane.com/x","n":6666666666666666666}})" },
-        { "an exponent too long for 32 bits", R"({"zuv":{"version":"2","installer":"https://zorvane.com/x","n":0e14444444444}})" },
+        { "a number too long for 64 bits",
+          R"({"zuv":{"version":"2","installer":"https://zorvane.com/x","n":6666666666666666666}})" },
+        { "an exponent too long for 32 bits",
+          R"({"zuv":{"version":"2","installer":"https://zorvane.com/x","n":0e14444444444}})" },
         { "no member", R"({"zux":{"version":"2","installer":"https://zorvane.com/x"}})" },
         { "member not an object", R"({"zuv":"2.0.0"})" },
         { "version starts with a letter", feedWith ("v2.0.0", "https://zorvane.com/x") },
@@ -181,13 +194,25 @@ TEST (UpdateState, ReadsAnyOrderAndSurvivesHostileFiles)
     };
     const Case cases[] = {
         { "written form", "lastCheck=1700000000\r\nlastSeen=1.3.0\r\ndontAsk=1\r\n", { 1700000000, "1.3.0", true } },
-        { "any order, blanks, unknown keys", " dontAsk = 0 \nfoo=bar\nnoequals\n lastSeen = 2 \nlastCheck= 42 ", { 42, "2.0.0", false } },
+        { "any order, blanks, unknown keys",
+          " dontAsk = 0 \nfoo=bar\nnoequals\n lastSeen = 2 \nlastCheck= 42 ",
+          { 42, "2.0.0", false } },
         { "not numbers", "lastCheck=soon\nlastSeen=latest\ndontAsk=yes", { 0, "", false } },
-        { "absurd numbers", "lastCheck=999999999999999999999999999\nlastSeen=99999999.1\ndontAsk=-7", { INT64_MAX, "999999.1.0", true } },
+        { "absurd numbers",
+          "lastCheck=999999999999999999999999999\nlastSeen=99999999.1\ndontAsk=-7",
+          { INT64_MAX, "999999.1.0", true } },
         { "negative time", "lastCheck=-5", { -5, "", false } },
         { "key without value", "lastCheck=\nlastSeen=\ndontAsk=", {} },
-        { "binary", std::string (1, '\0') + "\xff\xfe\n" "lastCheck=12\n\x80\x81=\x01\n" + std::string (3, '\0'), { 12, "", false } },
-        { "over-long UTF-8 around the keys", "\xc0\x93lastCheck=9\nlastSeen=\xe0\x80\x80" "1\n\xc0\x93=\xc0\x93", { 0, "", false } },
+        { "binary",
+          std::string (1, '\0')
+              + "\xff\xfe\n"
+                "lastCheck=12\n\x80\x81=\x01\n"
+              + std::string (3, '\0'),
+          { 12, "", false } },
+        { "over-long UTF-8 around the keys",
+          "\xc0\x93lastCheck=9\nlastSeen=\xe0\x80\x80"
+          "1\n\xc0\x93=\xc0\x93",
+          { 0, "", false } },
         { "over-long UTF-8 after a valid line", "lastCheck=9\ndontAsk=\xc1\xbf", { 9, "", false } },
     };
     for (const auto& c : cases)
@@ -270,8 +295,7 @@ struct UpdateCheck : ::testing::Test
     {
         setenv (Check::overrideVariable, url.toRawUTF8(), 1);
         auto check = std::make_unique<Check> (folder, "1.2.1", true);
-        check->onResult = [this] (Outcome o, const Release& r)
-        {
+        check->onResult = [this] (Outcome o, const Release& r) {
             outcome = o;
             release = r;
         };
@@ -320,7 +344,8 @@ TEST_F (UpdateCheck, FeedAddressOverrideOnlyWhenAllowedAndSafe)
         else
             unsetenv (Check::overrideVariable);
         const Check check (folder, "1.2.1", c.allowed);
-        EXPECT_EQ (check.feedUrl(), c.expected != nullptr ? juce::String (c.expected) : standard) << (c.variable ? c.variable : "-");
+        EXPECT_EQ (check.feedUrl(), c.expected != nullptr ? juce::String (c.expected) : standard)
+            << (c.variable ? c.variable : "-");
     }
 }
 

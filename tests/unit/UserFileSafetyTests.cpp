@@ -16,9 +16,9 @@
 #include <optional>
 
 #if ! defined(_WIN32)
- #include <fcntl.h>
- #include <sys/stat.h>
- #include <unistd.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace fs = zo::core::fs;
@@ -50,12 +50,16 @@ protected:
     juce::File writePreset (const juce::String& fileName, float amountValue)
     {
         const auto file = fs::childFile (folder(), fileName);
-        EXPECT_TRUE (file.replaceWithText ("<PARAMS><PARAM id=\"amount\" value=\"" + juce::String (amountValue) + "\"/></PARAMS>"));
+        EXPECT_TRUE (
+            file.replaceWithText ("<PARAMS><PARAM id=\"amount\" value=\"" + juce::String (amountValue) + "\"/></PARAMS>"));
         return file;
     }
 
     // What a failed write may leave behind: nothing but the files that were there.
-    int leftoverTemporaryFiles() { return folder().getParentDirectory().findChildFiles (juce::File::findFiles, true, "*.tmp").size(); }
+    int leftoverTemporaryFiles()
+    {
+        return folder().getParentDirectory().findChildFiles (juce::File::findFiles, true, "*.tmp").size();
+    }
 
     zuvtest::CoreTestProcessor processor;
 };
@@ -131,12 +135,12 @@ TEST_F (UserFiles, NamesWindowsReservesAreRefusedThere)
     for (const char* name : { "CON", "nul", "COM1", "lpt1", "Aux.txt", "nul .mix" })
     {
         const bool saved = presets().savePreset (name);
-       #if defined(_WIN32)
+#if defined(_WIN32)
         EXPECT_FALSE (saved) << name;
         EXPECT_EQ (presets().getLastFailure(), zo::core::PresetManager::Failure::unusableName) << name;
-       #else
+#else
         EXPECT_TRUE (saved) << name << ": only Windows reserves it";
-       #endif
+#endif
     }
     EXPECT_TRUE (presets().savePreset ("Console")) << "a name that merely starts like a device is fine";
     EXPECT_TRUE (presets().savePreset ("Take.")) << "\"Take..zopreset\" does not end in a dot";
@@ -148,7 +152,8 @@ TEST_F (UserFiles, OddEntriesInThePresetFolderAreSkippedNeverDecodedOrWaitedOn)
     writePreset ("Fine.zopreset", 55);
     writeRawName (folder(), "Voix \xe0 la radio.zopreset", "<PARAMS/>");
     // Long enough that the bad decoding overran the heap.
-    std::string longName ("Chanson fran\xe7" "aise ");
+    std::string longName ("Chanson fran\xe7"
+                          "aise ");
     longName.append (60, '\xe9').append (".zopreset");
     writeRawName (folder(), longName, "<PARAMS/>");
     ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (folder().getChildFile ("Zero.zopreset"), true));
@@ -231,7 +236,10 @@ TEST_F (UserFiles, OnAFullDiskEveryWriteFailsAndLeavesTheOldFileAsItWas)
         { "a user preset", preset, [this] { return presets().savePreset ("Kept"); } },
         { "the window scale", scale, [&] { return settings::writeScale (scale, 1.5f); } },
         { "the language", language, [&] { return settings::writeSmallText (language, "tr"); } },
-        { "the update state", update, [&] { return upd::writeState (folder().getParentDirectory(), { 1, "", false }); } },
+        { "the update state", update,
+          [&] {
+              return upd::writeState (folder().getParentDirectory(), { 1, "", false });
+          } },
     };
     for (const auto& c : cases)
     {

@@ -46,7 +46,7 @@ TEST (WebAddress, TheOpenerGetsTheAddressAsOneArgumentWithoutAShell)
     const auto record = bin.getChildFile ("opened.txt");
     const auto opener = bin.getChildFile ("xdg-open");
     ASSERT_TRUE (opener.replaceWithText ("#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" + record.getFullPathName() + ".part'\nmv '"
-                                         + record.getFullPathName() + ".part' '" + record.getFullPathName() + "'\n",
+                                             + record.getFullPathName() + ".part' '" + record.getFullPathName() + "'\n",
                                          false, false, "\n"));
     ASSERT_TRUE (opener.setExecutePermission (true));
     const juce::String path (std::getenv ("PATH"));
@@ -58,8 +58,8 @@ TEST (WebAddress, TheOpenerGetsTheAddressAsOneArgumentWithoutAShell)
     EXPECT_EQ (record.loadFileAsString(), "1|" + address) << "one argument, every character as it was";
 
     record.deleteFile();
-    for (const char* refused : { "https://zorvane.com/dl/$(touch${IFS}PWNED)", "file:///etc/passwd", "javascript:alert(1)",
-                                 "http://zorvane.com/" })
+    for (const char* refused :
+         { "https://zorvane.com/dl/$(touch${IFS}PWNED)", "file:///etc/passwd", "javascript:alert(1)", "http://zorvane.com/" })
         EXPECT_FALSE (zo::core::openAddress (refused)) << refused;
     zuvtest::pumpMessages (200);
     EXPECT_FALSE (record.exists()) << "nothing refused is started";

@@ -33,15 +33,15 @@ TEST (ZuvState, EveryParameterFreezeCurveAndScaleSurviveANewInstanceButAuditionS
 {
     Processor a;
     const std::pair<const char*, float> values[] = {
-        { "amount", 70 }, { "lowCut", 120 }, { "highCut", 9000 }, { "freeze", 1 }, { "attack", 33 },
-        { "release", 420 }, { "mode", 1 }, { "pan", -40 }, { "scAudition", 1 }, { "smooth", 55 },
-        { "bypass", 1 }, { "engine", 0 }, { "levelAttack", 0.5f }, { "levelRelease", 250 }, { "delta", 1 },
+        { "amount", 70 },   { "lowCut", 120 }, { "highCut", 9000 },     { "freeze", 1 },         { "attack", 33 },
+        { "release", 420 }, { "mode", 1 },     { "pan", -40 },          { "scAudition", 1 },     { "smooth", 55 },
+        { "bypass", 1 },    { "engine", 0 },   { "levelAttack", 0.5f }, { "levelRelease", 250 }, { "delta", 1 },
     };
     for (auto [id, v] : values)
         setPlain (a, id, v);
     a.getStateManager().setEditorScale (1.25f);
-    a.getStateManager().getValueTreeState().state.appendChild (
-        juce::ValueTree ("ZUVFREEZE", { { "curve", "-1.00,-2.50" } }), nullptr);
+    a.getStateManager().getValueTreeState().state.appendChild (juce::ValueTree ("ZUVFREEZE", { { "curve", "-1.00,-2.50" } }),
+                                                               nullptr);
 
     const auto saved = zuvtest::savedState (a, a.getStateManager(), 2, 1.25);
 

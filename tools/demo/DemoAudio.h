@@ -46,8 +46,8 @@ inline std::vector<float> kickAndVoice (double rate, int samples, float gain)
         for (int h = 1; h * 180.0 < 5000.0; ++h)
         {
             const double f = h * 180.0;
-            const double formants = std::exp (-std::pow ((f - 700.0) / 250.0, 2.0)) + 0.6 * std::exp (-std::pow ((f - 1800.0) / 400.0, 2.0))
-                                    + 0.08;
+            const double formants =
+                std::exp (-std::pow ((f - 700.0) / 250.0, 2.0)) + 0.6 * std::exp (-std::pow ((f - 1800.0) / 400.0, 2.0)) + 0.08;
             voice += std::sin (twoPi * f * t) * formants / h;
         }
         v += 0.5 * voiceEnvelope * voice;

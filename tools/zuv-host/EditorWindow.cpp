@@ -33,7 +33,7 @@ void pump (int milliseconds)
 class AudioThread
 {
 public:
-    explicit AudioThread (PluginSession& s) : session (s), thread ([this] { run(); }) {}
+    explicit AudioThread (PluginSession& s) : session (s), thread ([this] { run(); }) { }
     ~AudioThread()
     {
         running = false;
@@ -55,7 +55,8 @@ private:
                 const double t = (double) position / rate;
                 const double inBeat = std::fmod (t, 0.25);
                 const float tone = 0.3f * (float) std::sin (juce::MathConstants<double>::twoPi * 220.0 * t);
-                const float kick = 0.8f * (float) (std::sin (juce::MathConstants<double>::twoPi * 60.0 * inBeat) * std::exp (-inBeat * 20.0));
+                const float kick =
+                    0.8f * (float) (std::sin (juce::MathConstants<double>::twoPi * 60.0 * inBeat) * std::exp (-inBeat * 20.0));
                 for (int c = 0; c < 2; ++c)
                 {
                     main.setSample (c, i, tone);

@@ -58,16 +58,61 @@ bool parse (int argc, char** argv, Options& o)
             return true;
         };
         juce::String value;
-        if (arg == "--in") { if (! next (o.in)) return false; }
-        else if (arg == "--out") { if (! next (o.out)) return false; }
-        else if (arg == "--sidechain") { if (! next (o.sidechain)) return false; }
-        else if (arg == "--state-in") { if (! next (o.stateIn)) return false; }
-        else if (arg == "--state-out") { if (! next (o.stateOut)) return false; }
-        else if (arg == "--set") { if (! next (value)) return false; o.sets.add (value); }
-        else if (arg == "--rate") { if (! next (value)) return false; o.rate = value.getDoubleValue(); }
-        else if (arg == "--block") { if (! next (value)) return false; o.block = value.getIntValue(); }
-        else if (arg == "--sidechain-channels") { if (! next (value)) return false; o.sidechainChannels = value.getIntValue(); }
-        else if (arg == "--seconds") { if (! next (value)) return false; o.seconds = value.getDoubleValue(); }
+        if (arg == "--in")
+        {
+            if (! next (o.in))
+                return false;
+        }
+        else if (arg == "--out")
+        {
+            if (! next (o.out))
+                return false;
+        }
+        else if (arg == "--sidechain")
+        {
+            if (! next (o.sidechain))
+                return false;
+        }
+        else if (arg == "--state-in")
+        {
+            if (! next (o.stateIn))
+                return false;
+        }
+        else if (arg == "--state-out")
+        {
+            if (! next (o.stateOut))
+                return false;
+        }
+        else if (arg == "--set")
+        {
+            if (! next (value))
+                return false;
+            o.sets.add (value);
+        }
+        else if (arg == "--rate")
+        {
+            if (! next (value))
+                return false;
+            o.rate = value.getDoubleValue();
+        }
+        else if (arg == "--block")
+        {
+            if (! next (value))
+                return false;
+            o.block = value.getIntValue();
+        }
+        else if (arg == "--sidechain-channels")
+        {
+            if (! next (value))
+                return false;
+            o.sidechainChannels = value.getIntValue();
+        }
+        else if (arg == "--seconds")
+        {
+            if (! next (value))
+                return false;
+            o.seconds = value.getDoubleValue();
+        }
         else if (arg == "--context-menu")
         {
             if (! next (value) || ! value.containsChar (','))
@@ -92,13 +137,12 @@ bool sameFile (const juce::File& a, const juce::File& b)
     if (a == b)
         return true;
     // Wide on Windows: a narrow path there would be read in the ANSI code page.
-    const auto native = [] (const juce::File& f)
-    {
-       #if defined(_WIN32)
+    const auto native = [] (const juce::File& f) {
+#if defined(_WIN32)
         return std::filesystem::path (f.getFullPathName().toWideCharPointer());
-       #else
+#else
         return std::filesystem::path (f.getFullPathName().toStdString());
-       #endif
+#endif
     };
     std::error_code error;
     return std::filesystem::equivalent (native (a), native (b), error);
@@ -125,15 +169,15 @@ void printInfo (zuvhost::PluginSession& s)
     for (bool input : { true, false })
         for (int b = 0; b < p.getBusCount (input); ++b)
             if (auto* bus = p.getBus (input, b))
-                std::cout << (input ? "bus in " : "bus out ") << b << ": " << bus->getName() << " ("
-                          << bus->getNumberOfChannels() << " ch, " << (bus->isEnabled() ? "enabled" : "disabled")
-                          << ", default " << (bus->isEnabledByDefault() ? "on" : "off") << ")\n";
+                std::cout << (input ? "bus in " : "bus out ") << b << ": " << bus->getName() << " (" << bus->getNumberOfChannels()
+                          << " ch, " << (bus->isEnabled() ? "enabled" : "disabled") << ", default "
+                          << (bus->isEnabledByDefault() ? "on" : "off") << ")\n";
     const auto params = p.getParameters();
     for (int i = 0; i < params.size(); ++i)
     {
         auto* param = params[i];
-        std::cout << "param " << i << ": " << param->getName (256) << " = " << param->getCurrentValueAsText()
-                  << " (default " << param->getText (param->getDefaultValue(), 256) << ")\n";
+        std::cout << "param " << i << ": " << param->getName (256) << " = " << param->getCurrentValueAsText() << " (default "
+                  << param->getText (param->getDefaultValue(), 256) << ")\n";
     }
 }
 
@@ -166,8 +210,8 @@ int run (const Options& o)
     const double rate = o.rate > 0 ? o.rate : (in != nullptr ? in->sampleRate : 48000.0);
     const int block = juce::jmax (1, o.block);
     juce::String error;
-    auto session = zuvhost::PluginSession::load (juce::File::getCurrentWorkingDirectory().getChildFile (o.bundle),
-                                                 rate, block, error);
+    auto session =
+        zuvhost::PluginSession::load (juce::File::getCurrentWorkingDirectory().getChildFile (o.bundle), rate, block, error);
     if (session == nullptr)
     {
         std::cerr << error << "\n";
@@ -176,8 +220,8 @@ int run (const Options& o)
 
     const int mainCh = in != nullptr ? juce::jlimit (1, 2, (int) in->numChannels) : 2;
     const int sideCh = o.sidechainChannels >= 0 ? o.sidechainChannels
-                       : o.command == "editor" ? 2
-                                               : (side != nullptr ? juce::jlimit (1, 2, (int) side->numChannels) : 0);
+        : o.command == "editor"                 ? 2
+                                                : (side != nullptr ? juce::jlimit (1, 2, (int) side->numChannels) : 0);
     if (! session->setLayout (mainCh, sideCh))
     {
         std::cerr << "the plug-in refused " << mainCh << " main and " << sideCh << " sidechain channels\n";

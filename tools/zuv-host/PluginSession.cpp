@@ -44,8 +44,8 @@ bool PluginSession::setLayout (int mainCh, int sidechainCh)
     layout.inputBuses.getReference (0) = mainSet;
     layout.outputBuses.getReference (0) = mainSet;
     if (layout.inputBuses.size() > 1)
-        layout.inputBuses.getReference (1) = sidechainCh > 0 ? juce::AudioChannelSet::canonicalChannelSet (sidechainCh)
-                                                             : juce::AudioChannelSet::disabled();
+        layout.inputBuses.getReference (1) =
+            sidechainCh > 0 ? juce::AudioChannelSet::canonicalChannelSet (sidechainCh) : juce::AudioChannelSet::disabled();
     else if (sidechainCh > 0)
         return false;
 

@@ -11,8 +11,7 @@ class PluginSession
 {
 public:
     // Loads the first plug-in in the bundle; on failure returns null and sets error.
-    static std::unique_ptr<PluginSession> load (const juce::File& bundle, double sampleRate, int blockSize,
-                                                juce::String& error);
+    static std::unique_ptr<PluginSession> load (const juce::File& bundle, double sampleRate, int blockSize, juce::String& error);
     ~PluginSession();
 
     juce::AudioPluginInstance& plugin() noexcept { return *instance; }

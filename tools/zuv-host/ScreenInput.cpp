@@ -1,8 +1,8 @@
 #include "ScreenInput.h"
 
 #if JUCE_LINUX
- #include <X11/Xlib.h>
- #include <X11/extensions/XTest.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #endif
 
 namespace zuvhost::screen
@@ -13,7 +13,7 @@ namespace
 // A connection of our own: JUCE's is busy with its event loop.
 struct Connection
 {
-    Connection() : display (XOpenDisplay (nullptr)) {}
+    Connection() : display (XOpenDisplay (nullptr)) { }
     ~Connection()
     {
         if (display != nullptr)
@@ -73,9 +73,15 @@ int popupWindowCount()
     return popups;
 }
 #else
-bool available() { return false; }
-void rightClick (juce::Point<int>) {}
-void pressKey (const char*) {}
-int popupWindowCount() { return 0; }
+bool available()
+{
+    return false;
+}
+void rightClick (juce::Point<int>) { }
+void pressKey (const char*) { }
+int popupWindowCount()
+{
+    return 0;
+}
 #endif
 } // namespace zuvhost::screen

@@ -144,8 +144,8 @@ void drawPanel (juce::Graphics& g, juce::Rectangle<int> area, const std::vector<
     {
         const int y = area.getY() + (int) std::lround ((1.0 - std::log (hz / 20.0) / std::log (1000.0)) * area.getHeight());
         g.drawHorizontalLine (y, (float) area.getX(), (float) area.getRight());
-        g.drawText (hz >= 1000.0 ? juce::String ((int) (hz / 1000.0)) + "k" : juce::String ((int) hz),
-                    area.getX() - 44, y - 8, 38, 16, juce::Justification::centredRight);
+        g.drawText (hz >= 1000.0 ? juce::String ((int) (hz / 1000.0)) + "k" : juce::String ((int) hz), area.getX() - 44, y - 8,
+                    38, 16, juce::Justification::centredRight);
     }
     g.setColour (juce::Colours::white);
     g.setFont (15.0f);
@@ -167,7 +167,13 @@ juce::String renderDemo (const juce::File& folder, std::ostream& report)
         if (auto error = writeWav (file, *signal, *signal); error.isNotEmpty())
             return error;
 
-    struct Result { const char* engine; juce::File file; Signal signal; std::vector<std::vector<float>> frames; };
+    struct Result
+    {
+        const char* engine;
+        juce::File file;
+        Signal signal;
+        std::vector<std::vector<float>> frames;
+    };
     std::vector<Result> results;
     for (const char* engine : { "Shape", "Level" })
     {
@@ -210,7 +216,9 @@ juce::String renderDemo (const juce::File& folder, std::ostream& report)
     {
         juce::Graphics g (picture);
         g.fillAll (juce::Colour (0xff0b0c0eu));
-        const auto panel = [&] (int i) { return juce::Rectangle<int> (left, top + i * (panelHeight + gap), width - left - 20, panelHeight); };
+        const auto panel = [&] (int i) {
+            return juce::Rectangle<int> (left, top + i * (panelHeight + gap), width - left - 20, panelHeight);
+        };
         drawPanel (g, panel (0), keyFrames, "sidechain: kick and voice");
         drawPanel (g, panel (1), before, "track before: chord pad");
         drawPanel (g, panel (2), results[0].frames, "track after ZUV, shape engine, amount 70 %");
@@ -237,14 +245,12 @@ juce::String renderDemo (const juce::File& folder, std::ostream& report)
     // A cut means something only where the track has something to cut: bands
     // within 40 dB of its loudest (elsewhere the ducking's own sidebands show).
     const double loudest = *std::max_element (levelsBefore.begin(), levelsBefore.end());
-    const auto cut = [&] (const std::array<double, zo::plugins::zuv::numBands>& after, int b)
-    {
+    const auto cut = [&] (const std::array<double, zo::plugins::zuv::numBands>& after, int b) {
         return levelsBefore[(size_t) b] < loudest - 40.0 ? juce::String ("-")
                                                          : juce::String (after[(size_t) b] - levelsBefore[(size_t) b], 1);
     };
     const auto level = [] (double db) { return db < -120.0 ? juce::String ("-") : juce::String (db, 1); };
-    report << "band   centre   sidechain   track   shape cut   level cut   (dB, averaged over "
-           << seconds << " s)\n";
+    report << "band   centre   sidechain   track   shape cut   level cut   (dB, averaged over " << seconds << " s)\n";
     for (int b = 0; b < zo::plugins::zuv::numBands; ++b)
     {
         const double hz = zo::plugins::zuv::bandCentre (b);
@@ -253,9 +259,9 @@ juce::String renderDemo (const juce::File& folder, std::ostream& report)
                << level (levelsKey[(size_t) b]).paddedLeft (' ', 12) << level (levelsBefore[(size_t) b]).paddedLeft (' ', 8)
                << cut (levelsShape, b).paddedLeft (' ', 12) << cut (levelsLevel, b).paddedLeft (' ', 12) << "\n";
     }
-    report << "wrote " << track.getFullPathName() << ", " << sidechain.getFileName() << ", "
-           << results[0].file.getFileName() << ", " << results[1].file.getFileName() << ", "
-           << deltaFiles.joinIntoString (", ") << " and " << pictureFile.getFileName() << "\n";
+    report << "wrote " << track.getFullPathName() << ", " << sidechain.getFileName() << ", " << results[0].file.getFileName()
+           << ", " << results[1].file.getFileName() << ", " << deltaFiles.joinIntoString (", ") << " and "
+           << pictureFile.getFileName() << "\n";
     return {};
 }
 } // namespace zuvrender

@@ -19,8 +19,8 @@ bool sameFile (const juce::File& a, const juce::File& b)
     return std::filesystem::equivalent (a.getFullPathName().toStdString(), b.getFullPathName().toStdString(), error);
 }
 
-std::unique_ptr<juce::AudioFormatReader> openAudio (juce::AudioFormatManager& formats, const juce::File& file,
-                                                    const char* what, juce::String& error)
+std::unique_ptr<juce::AudioFormatReader> openAudio (juce::AudioFormatManager& formats, const juce::File& file, const char* what,
+                                                    juce::String& error)
 {
     if (! file.existsAsFile())
     {
@@ -30,11 +30,10 @@ std::unique_ptr<juce::AudioFormatReader> openAudio (juce::AudioFormatManager& fo
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
     if (reader == nullptr)
         error = juce::String ("cannot read ") + what + " file " + file.getFullPathName()
-                + " (supported: " + formats.getWildcardForAllFormats() + ")";
+            + " (supported: " + formats.getWildcardForAllFormats() + ")";
     else if (reader->numChannels < 1 || reader->numChannels > 2)
     {
-        error = juce::String (what) + " file has " + juce::String (reader->numChannels)
-                + " channels; ZUV takes mono or stereo";
+        error = juce::String (what) + " file has " + juce::String (reader->numChannels) + " channels; ZUV takes mono or stereo";
         reader.reset();
     }
     return reader;
@@ -59,8 +58,8 @@ juce::String whatItTakes (juce::RangedAudioParameter& p)
     if (dynamic_cast<juce::AudioParameterBool*> (&p) != nullptr)
         return "on or off (or 1 or 0)";
     const auto& range = p.getNormalisableRange();
-    return "a finite number from " + juce::String (range.start) + " to " + juce::String (range.end)
-           + ", or its text (e.g. \"" + p.getText (p.getDefaultValue(), 32) + "\")";
+    return "a finite number from " + juce::String (range.start) + " to " + juce::String (range.end) + ", or its text (e.g. \""
+        + p.getText (p.getDefaultValue(), 32) + "\")";
 }
 
 // "amount=70", "engine=Shape", "lowCut=1.2k": a plain number, or text the parameter itself parses.
@@ -87,7 +86,8 @@ juce::String applySetting (zo::core::StateManager& state, const juce::String& se
     }
     else
     {
-        if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (&p); choice != nullptr && ! choice->choices.contains (value))
+        if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (&p);
+            choice != nullptr && ! choice->choices.contains (value))
             return "\"" + value + "\" is not one of " + id + "'s choices (" + choice->choices.joinIntoString (", ") + ")";
         if (! readsAsValue (p, value))
             return "\"" + value + "\" is not a value for " + id + ": it takes " + whatItTakes (p);
@@ -108,7 +108,7 @@ juce::String render (const RenderRequest& request, juce::StringArray& notes, con
     for (const auto& [input, what] : { std::pair { request.track, "track" }, std::pair { request.sidechain, "sidechain" } })
         if (input != juce::File() && sameFile (input, request.output))
             return juce::String ("the output would overwrite the ") + what + " file " + input.getFullPathName()
-                   + "; choose another --out";
+                + "; choose another --out";
 
     auto track = openAudio (formats, request.track, "track", error);
     if (track == nullptr)
@@ -121,7 +121,7 @@ juce::String render (const RenderRequest& request, juce::StringArray& notes, con
             return error;
         if (side->sampleRate != track->sampleRate)
             return "the sidechain is at " + juce::String (side->sampleRate) + " Hz and the track at "
-                   + juce::String (track->sampleRate) + " Hz: convert one of them first";
+                + juce::String (track->sampleRate) + " Hz: convert one of them first";
         if (side->lengthInSamples < track->lengthInSamples)
             notes.add ("the sidechain is shorter than the track: it is padded with silence");
         else if (side->lengthInSamples > track->lengthInSamples)
@@ -136,8 +136,8 @@ juce::String render (const RenderRequest& request, juce::StringArray& notes, con
     auto layout = processor.getBusesLayout();
     layout.inputBuses.getReference (0) = juce::AudioChannelSet::canonicalChannelSet (channels);
     layout.outputBuses.getReference (0) = juce::AudioChannelSet::canonicalChannelSet (channels);
-    layout.inputBuses.getReference (1) = sideChannels > 0 ? juce::AudioChannelSet::canonicalChannelSet (sideChannels)
-                                                          : juce::AudioChannelSet::disabled();
+    layout.inputBuses.getReference (1) =
+        sideChannels > 0 ? juce::AudioChannelSet::canonicalChannelSet (sideChannels) : juce::AudioChannelSet::disabled();
     if (! processor.setBusesLayout (layout))
         return "the plug-in refused this channel layout";
 
@@ -180,7 +180,7 @@ juce::String render (const RenderRequest& request, juce::StringArray& notes, con
         processor.processBlock (view, midi);
         if (! writer->writeFromAudioSampleBuffer (view, 0, n) || file.failed())
             return "writing " + request.output.getFullPathName() + " failed: " + file.getError()
-                   + " (the file there before is unchanged)";
+                + " (the file there before is unchanged)";
         if (progress)
             progress ((double) (pos + n) / (double) total);
     }
@@ -189,7 +189,7 @@ juce::String render (const RenderRequest& request, juce::StringArray& notes, con
 
     if (! file.commit())
         return "writing " + request.output.getFullPathName() + " failed: " + file.getError()
-               + " (the file there before is unchanged)";
+            + " (the file there before is unchanged)";
     return {};
 }
 } // namespace zuvrender

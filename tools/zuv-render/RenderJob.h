@@ -15,6 +15,5 @@ struct RenderRequest
 // Renders a track through ZUV. Returns an empty string on success, otherwise
 // the reason. notes receives remarks worth telling the user (padding, ...);
 // progress is called with 0..1 now and then.
-juce::String render (const RenderRequest& request, juce::StringArray& notes,
-                     const std::function<void (double)>& progress);
+juce::String render (const RenderRequest& request, juce::StringArray& notes, const std::function<void (double)>& progress);
 } // namespace zuvrender

@@ -134,13 +134,27 @@ juce::Component* controlNamed (zo::plugins::zuv::Editor& editor, const juce::Str
 {
     const auto c = editor.controls();
     const std::pair<const char*, juce::Component*> named[] = {
-        { "amount", c.amount }, { "lowCut", c.lowCut }, { "highCut", c.highCut }, { "pan", c.pan },
-        { "attack", c.attack }, { "release", c.release }, { "levelAttack", c.levelAttack },
-        { "levelRelease", c.levelRelease }, { "smooth", c.smooth }, { "freeze", c.freeze }, { "mode", c.mode },
-        { "scAudition", c.audition }, { "delta", c.delta }, { "bypass", c.bypass }, { "advanced", c.advanced },
-        { "lowCutLine", editor.getSpectrum().handleOf (zo::plugins::zuv::ui::spectrum::CutLine::low) }, { "highCutLine", editor.getSpectrum().handleOf (zo::plugins::zuv::ui::spectrum::CutLine::high) },
-        { "help", &editor.getHeader().helpButton }, { "menu", &editor.getHeader().settingsButton },
-        { "preset", &editor.getHeader().nameBox }, { "previousPreset", &editor.getHeader().previousButton },
+        { "amount", c.amount },
+        { "lowCut", c.lowCut },
+        { "highCut", c.highCut },
+        { "pan", c.pan },
+        { "attack", c.attack },
+        { "release", c.release },
+        { "levelAttack", c.levelAttack },
+        { "levelRelease", c.levelRelease },
+        { "smooth", c.smooth },
+        { "freeze", c.freeze },
+        { "mode", c.mode },
+        { "scAudition", c.audition },
+        { "delta", c.delta },
+        { "bypass", c.bypass },
+        { "advanced", c.advanced },
+        { "lowCutLine", editor.getSpectrum().handleOf (zo::plugins::zuv::ui::spectrum::CutLine::low) },
+        { "highCutLine", editor.getSpectrum().handleOf (zo::plugins::zuv::ui::spectrum::CutLine::high) },
+        { "help", &editor.getHeader().helpButton },
+        { "menu", &editor.getHeader().settingsButton },
+        { "preset", &editor.getHeader().nameBox },
+        { "previousPreset", &editor.getHeader().previousButton },
     };
     for (const auto& [id, component] : named)
         if (name == id)
@@ -279,10 +293,11 @@ int main (int argc, char** argv)
     // A picture is no reason to ask the maker's feed.
     const auto updateState = appData.getChildFile ("zorvane/ZUV/update.txt");
     // With a newer release: as if checked a moment ago, so no check starts either.
-    zo::gui::settings::writeSmallText (updateState, options.newerRelease.isEmpty()
-                                                        ? juce::String ("dontAsk=1\n")
-                                                        : "lastCheck=" + juce::String (juce::Time::currentTimeMillis() / 1000)
-                                                              + "\nlastSeen=" + options.newerRelease + "\ndontAsk=0\n");
+    zo::gui::settings::writeSmallText (updateState,
+                                       options.newerRelease.isEmpty()
+                                           ? juce::String ("dontAsk=1\n")
+                                           : "lastCheck=" + juce::String (juce::Time::currentTimeMillis() / 1000)
+                                               + "\nlastSeen=" + options.newerRelease + "\ndontAsk=0\n");
 
     int result = 0;
     {

@@ -14,10 +14,7 @@ namespace zo::plugins::zuv
 // what the bells do.
 struct BellPrototype
 {
-    BellPrototype (double gainDb, double q) noexcept
-        : A (dsp::bellAmplitude (gainDb)), k (1.0 / (q * A)), m (A * A - 1.0)
-    {
-    }
+    BellPrototype (double gainDb, double q) noexcept : A (dsp::bellAmplitude (gainDb)), k (1.0 / (q * A)), m (A * A - 1.0) { }
 
     // Response in dB at the prewarped ratio omega = tan(pi fc / sr) / tan(pi f / sr)
     // between the bell's centre fc and the frequency f looked at. The bell is

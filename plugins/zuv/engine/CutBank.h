@@ -35,12 +35,12 @@ public:
     // One chunk of at most one tick, in place on up to two channels; the
     // detector (d1 may be null) drives the cut. When apply is false the bank
     // still runs but the channels are left as they are.
-    virtual void process (const float* d0, const float* d1, float* const* channels, int numChannels,
-                          int numSamples, bool apply) noexcept = 0;
+    virtual void process (const float* d0, const float* d1, float* const* channels, int numChannels, int numSamples,
+                          bool apply) noexcept = 0;
 
     // Sidechain audition through the bank's own filters, where it has them.
     virtual bool hasOwnAudition() const noexcept { return false; }
-    virtual void clearAuditionStates() noexcept {}
+    virtual void clearAuditionStates() noexcept { }
     virtual void renderAudition (const float* d0, const float* d1, float* out0, float* out1, int numSamples) noexcept
     {
         (void) d0, (void) d1, (void) out0, (void) out1, (void) numSamples;

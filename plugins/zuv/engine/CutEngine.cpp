@@ -207,8 +207,7 @@ void CutEngine::process (float* const* main, int numMain, const float* const* si
     // The bank with its own audition, if the current one or the one fading out has it.
     const int auditionEngine = bank (current).hasOwnAudition() ? current : previousEngine;
     bankAuditionComputed = false;
-    if (auditionInvolved() && bank (auditionEngine).hasOwnAudition()
-        && (auditionEngine == current || crossfade.isRamping()))
+    if (auditionInvolved() && bank (auditionEngine).hasOwnAudition() && (auditionEngine == current || crossfade.isRamping()))
     {
         if (! bankAuditionPreviousBlock)
             bank (auditionEngine).clearAuditionStates();
@@ -287,8 +286,8 @@ void CutEngine::process (float* const* main, int numMain, const float* const* si
     curveAppliedThisBlock[0] = curveAppliedThisBlock[1] = false;
 }
 
-void CutEngine::mixAudition (float* const* main, int numMain, bool twoDetectorChannels, float shareStart,
-                             float shareEnd, int numSamples) noexcept
+void CutEngine::mixAudition (float* const* main, int numMain, bool twoDetectorChannels, float shareStart, float shareEnd,
+                             int numSamples) noexcept
 {
     const int count = std::min (blockSize, numSamples);
     for (int t = 0; t < count; ++t)

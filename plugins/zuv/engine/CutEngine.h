@@ -22,14 +22,17 @@ namespace zo::plugins::zuv
 class CutEngine
 {
 public:
-    enum Engine { shapeEngine = 0, levelEngine = 1 };
+    enum Engine
+    {
+        shapeEngine = 0,
+        levelEngine = 1
+    };
 
     CutEngine();
 
     void prepare (double sampleRate, int maximumBlockSize);
     void setParameters (const BlockParams& params) noexcept;
-    void process (float* const* main, int numMain, const float* const* sidechain, int numSidechain,
-                  int numSamples) noexcept;
+    void process (float* const* main, int numMain, const float* const* sidechain, int numSidechain, int numSamples) noexcept;
 
     // Freeze hand-off: the active cut of an engine as a 32-value curve, and back.
     void captureFreezeCurve (int engine, float* destination) const noexcept;

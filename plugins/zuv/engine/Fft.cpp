@@ -16,8 +16,8 @@ namespace
 // on each element, so every width gives the same transform bit for bit.
 // One stage's butterflies over one group, as many at a time as V holds.
 template <typename V>
-[[gnu::always_inline]] inline void butterflies (float* ar, float* ai, float* br, float* bi, const float* wr,
-                                                const float* wi, int half) noexcept
+[[gnu::always_inline]] inline void butterflies (float* ar, float* ai, float* br, float* bi, const float* wr, const float* wi,
+                                                int half) noexcept
 {
     constexpr int lanes = (int) (sizeof (V) / sizeof (float));
     for (int j = 0; j < half; j += lanes)
@@ -46,8 +46,8 @@ typedef float Eight __attribute__ ((vector_size (32)));
 // time once the half-length allows it. Every width does the same arithmetic
 // on each element, so every width gives the same transform bit for bit.
 template <typename Wide>
-[[gnu::always_inline]] inline void butterflyStages (float* re, float* im, const float* twiddleRe,
-                                                    const float* twiddleIm, int n, int firstHalf) noexcept
+[[gnu::always_inline]] inline void butterflyStages (float* re, float* im, const float* twiddleRe, const float* twiddleIm, int n,
+                                                    int firstHalf) noexcept
 {
     constexpr int width = (int) (sizeof (Wide) / sizeof (float));
     for (int half = firstHalf; half < n; half *= 2)

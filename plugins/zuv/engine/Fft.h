@@ -21,7 +21,7 @@ public:
 
 private:
     int n;
-    std::vector<int> swaps;          // index pairs for the bit-reversal permutation
+    std::vector<int> swaps;                  // index pairs for the bit-reversal permutation
     std::vector<float> twiddleRe, twiddleIm; // stage with half-length h starts at h - 1
 };
 } // namespace zo::plugins::zuv

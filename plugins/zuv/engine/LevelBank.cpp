@@ -216,8 +216,8 @@ bool LevelBank::glideEdges() noexcept
     return true;
 }
 
-void LevelBank::process (const float* detector0, const float* detector1, float* const* main, int numMain,
-                         int numSamples, bool apply) noexcept
+void LevelBank::process (const float* detector0, const float* detector1, float* const* main, int numMain, int numSamples,
+                         bool apply) noexcept
 {
     const float p = std::clamp (pan, -1.0f, 1.0f);
     wTarget[0] = numMain > 1 ? 1.0f - p : 1.0f;
@@ -381,8 +381,8 @@ bool LevelBank::detectorsAtRest (const float* d0, const float* d1, int offset, i
 
 // The cut of a sub-chunk; once no gain arrives any more and the filters have
 // rung out by the end of a tick, they are cleared and the cascade rests.
-void LevelBank::runCut (float* const* main, int channels, int offset, int n, bool useMidSide, bool apply,
-                        const float* peak, bool any) noexcept
+void LevelBank::runCut (float* const* main, int channels, int offset, int n, bool useMidSide, bool apply, const float* peak,
+                        bool any) noexcept
 {
     cascade.switchMode (useMidSide);
     int bands[numBands];
@@ -415,7 +415,8 @@ const float* LevelBank::displayCut() const noexcept
         for (int j = 0; j < numBands; ++j)
         {
             const float mg = displayWeight * displayGains[(size_t) j];
-            display[(size_t) j] = mg <= 1.0e-6f ? 0.0f : (mg >= 0.999999f ? -120.0f : dsp::gainToDecibels (1.0f - std::min (1.0f, mg)));
+            display[(size_t) j] =
+                mg <= 1.0e-6f ? 0.0f : (mg >= 0.999999f ? -120.0f : dsp::gainToDecibels (1.0f - std::min (1.0f, mg)));
         }
         displayStale = false;
     }
@@ -450,8 +451,7 @@ void LevelBank::computeNorm() noexcept
     normDirty = false;
 }
 
-void LevelBank::renderAudition (const float* detector0, const float* detector1, float* out0, float* out1,
-                                int numSamples) noexcept
+void LevelBank::renderAudition (const float* detector0, const float* detector1, float* out0, float* out1, int numSamples) noexcept
 {
     if (normDirty)
         computeNorm();
@@ -468,7 +468,8 @@ void LevelBank::renderAudition (const float* detector0, const float* detector1, 
             const float x = dsp::sanitise (in[t]);
             float sum = 0.0f;
             for (int j = 0; j < numBands; ++j)
-                sum += enabled[(size_t) j] * dsp::svfStep (x, a1f[(size_t) j], a2f[(size_t) j], a3f[(size_t) j], z1[j], z2[j]).bandPass;
+                sum += enabled[(size_t) j]
+                    * dsp::svfStep (x, a1f[(size_t) j], a2f[(size_t) j], a3f[(size_t) j], z1[j], z2[j]).bandPass;
             out[t] = scale * sum;
         }
     }

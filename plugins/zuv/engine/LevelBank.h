@@ -23,14 +23,14 @@ public:
     // The followers' time constants are the set attack and release times
     // times 5/π; the envelopes are then smoothed once more over 2/π ms. Both
     // are written to seven places, as the engine has always run them.
-    static constexpr double timeScale = 1.5915494;          // 5/π
+    static constexpr double timeScale = 1.5915494;           // 5/π
     static constexpr double envelopeSmoothingMs = 0.6366197; // 2/π
     // The bands narrow as the cut lines close in: Q is √2 when the lines are
     // 19980 Hz or more apart (20 Hz to 20 kHz) and grows linearly to 4 + √2
     // as they meet.
-    static constexpr double qFullRange = 1.4142136;  // √2
-    static constexpr double qZeroRange = 5.4142136;  // 4 + √2
-    static constexpr double qRange = 19980.0;        // Hz
+    static constexpr double qFullRange = 1.4142136; // √2
+    static constexpr double qZeroRange = 5.4142136; // 4 + √2
+    static constexpr double qRange = 19980.0;       // Hz
     // The audition is normalised so that the summed bands peak at +12 dB
     // (10^(12/20) to five figures), and never gains more than 0.25.
     static constexpr float auditionGainCap = 0.25f;
@@ -110,8 +110,8 @@ private:
     void tuneBetweenTicks (int position) noexcept;
     void computeNorm() noexcept;
     void startTick() noexcept;
-    void runSubChunk (const float* d0, const float* d1, float* const* main, int numMain, int offset, int n,
-                      bool midSide, bool apply) noexcept;
+    void runSubChunk (const float* d0, const float* d1, float* const* main, int numMain, int offset, int n, bool midSide,
+                      bool apply) noexcept;
     bool detectorsAtRest (const float* d0, const float* d1, int offset, int n) noexcept;
     // What every band of the detectors takes per sample t < n of a sub-chunk:
     // the input, the depth, the share of the held envelopes and of the live ones.
@@ -123,8 +123,8 @@ private:
     void runDetectorsWide (const DetectorSamples& in, int n, float* peak) noexcept;
     void runDetectors512 (const DetectorSamples& in, int n, float* peak) noexcept;
     void runDetectorBands (const DetectorSamples& in, int n, float* peak) noexcept;
-    void runCut (float* const* main, int channels, int offset, int n, bool useMidSide, bool apply,
-                 const float* peak, bool any) noexcept;
+    void runCut (float* const* main, int channels, int offset, int n, bool useMidSide, bool apply, const float* peak,
+                 bool any) noexcept;
     void updateDisplay (int n, bool any) noexcept;
 
     double sampleRate = 48000.0;
@@ -149,9 +149,9 @@ private:
     std::array<float, numBands> s1 {}, s2 {}, env {}, smoothedEnv {}, heldEnv {};
     float attackCoeff = 0, releaseCoeff = 0, envSmoothCoeff = 0;
     float lastAttack = -1.0f, lastRelease = -1.0f;
-    dsp::LogGlide depth;          // 75 amount^2, per sample
-    dsp::LinearRamp heldShare;    // 1 = the cut follows the held envelopes, 0 = the live ones
-    float weightStep = 0.0f; // the most a pan weight moves in one tick
+    dsp::LogGlide depth;       // 75 amount^2, per sample
+    dsp::LinearRamp heldShare; // 1 = the cut follows the held envelopes, 0 = the live ones
+    float weightStep = 0.0f;   // the most a pan weight moves in one tick
     // The cut gain of every band per sample of the current sub-chunk.
     float gains[dsp::tickLength][numBands] {};
     bool gainsCleared = true; // every entry of gains is zero

@@ -190,8 +190,8 @@ void SpectrumAnalyzer::runFrame() noexcept
     const float d = 16.0f / (1.5f * (float) n * (float) n) / (float) channels;
     for (int band = 0; band < numBands; ++band)
         if (bandCount[(size_t) band] > 0)
-            bandLevel[(size_t) band] = std::clamp (dsp::powerToDecibels (d * bandEnergy[(size_t) band] + 1.0e-10f),
-                                                   -100.0f, 40.0f);
+            bandLevel[(size_t) band] =
+                std::clamp (dsp::powerToDecibels (d * bandEnergy[(size_t) band] + 1.0e-10f), -100.0f, 40.0f);
     fillEmptyBands();
 }
 
@@ -224,7 +224,7 @@ void SpectrumAnalyzer::fillEmptyBands() noexcept
         const int gap = band - previous;
         for (int k = 1; k < gap; ++k)
             bandLevel[(size_t) (previous + k)] = bandLevel[(size_t) previous]
-                                                 + (bandLevel[(size_t) band] - bandLevel[(size_t) previous]) * (float) k / (float) gap;
+                + (bandLevel[(size_t) band] - bandLevel[(size_t) previous]) * (float) k / (float) gap;
         previous = band;
     }
 }

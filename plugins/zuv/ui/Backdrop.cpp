@@ -117,8 +117,8 @@ juce::Rectangle<float> Backdrop::screwBounds (juce::Point<float> platePosition, 
                                               juce::Point<int> imageSize, float windowHeight)
 {
     const float x = platePosition.x * unitsPerPlatePixelX - offset.x * unitsPerPlatePixelX;
-    const float y = windowHeight - ((float) closedHeightUnits - platePosition.y * unitsPerPlatePixelY)
-                    - offset.y * unitsPerPlatePixelY;
+    const float y =
+        windowHeight - ((float) closedHeightUnits - platePosition.y * unitsPerPlatePixelY) - offset.y * unitsPerPlatePixelY;
     return { x, y, (float) imageSize.x * unitsPerPlatePixelX, (float) imageSize.y * unitsPerPlatePixelY };
 }
 
@@ -147,9 +147,15 @@ void Backdrop::buildPicture (float scale)
     {
         drawInto (g, extension, { 0.0f, openClip, (float) plateWidthUnits, (float) plateWidthUnits * 355.0f / 2052.0f }, scale);
         if (screwLeft.isValid())
-            drawInto (g, screwLeft, screwBounds ({ 57.6f, 1450.3f }, { 39.6f, 40.3f }, { screwLeft.getWidth(), screwLeft.getHeight() }, windowHeight), scale);
+            drawInto (
+                g, screwLeft,
+                screwBounds ({ 57.6f, 1450.3f }, { 39.6f, 40.3f }, { screwLeft.getWidth(), screwLeft.getHeight() }, windowHeight),
+                scale);
         if (screwRight.isValid())
-            drawInto (g, screwRight, screwBounds ({ 1994.1f, 1451.2f }, { 40.1f, 40.2f }, { screwRight.getWidth(), screwRight.getHeight() }, windowHeight), scale);
+            drawInto (g, screwRight,
+                      screwBounds ({ 1994.1f, 1451.2f }, { 40.1f, 40.2f }, { screwRight.getWidth(), screwRight.getHeight() },
+                                   windowHeight),
+                      scale);
         for (const auto& window : windows)
             if (window.width > 0 && window.height > 0)
                 drawInto (g, window.image, { window.x, window.y, window.width, window.height }, scale);

@@ -75,10 +75,10 @@ void CapsuleButton::paintButton (juce::Graphics& g, bool, bool down)
     }
 
     g.setColour (theme->valueText.withAlpha (enabled ? 1.0f : 0.7f));
-    g.setFont (fonts->font (juce::jmin (0.46f * faceF.getHeight(), captionSize), true)
-                   .withExtraKerningFactor (ZuvFonts::spacedKerning));
-    g.drawFittedText (getButtonText(), { 18, face.getY(), face.getWidth() - 20, face.getHeight() },
-                      juce::Justification::centred, 1, 0.78f);
+    g.setFont (
+        fonts->font (juce::jmin (0.46f * faceF.getHeight(), captionSize), true).withExtraKerningFactor (ZuvFonts::spacedKerning));
+    g.drawFittedText (getButtonText(), { 18, face.getY(), face.getWidth() - 20, face.getHeight() }, juce::Justification::centred,
+                      1, 0.78f);
 }
 
 void layoutCapsuleRow (const std::vector<CapsuleButton*>& buttons, CapsuleButton* rightButton, juce::Rectangle<int> area)
@@ -119,7 +119,7 @@ void layoutCapsuleRow (const std::vector<CapsuleButton*>& buttons, CapsuleButton
 
 namespace glass
 {
-Tick::Tick (const juce::String& name) : juce::Button (name) {}
+Tick::Tick (const juce::String& name) : juce::Button (name) { }
 
 void Tick::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
@@ -127,7 +127,7 @@ void Tick::paintButton (juce::Graphics& g, bool highlighted, bool down)
     g.setColour (juce::Colour (0xff020203u));
     g.fillEllipse (juce::Rectangle<float> (16.0f, 16.0f).withCentre (centre));
     g.setColour (highlighted || hasKeyboardFocus (false) ? juce::Colour (0xffff9a3du).withAlpha ((juce::uint8) 0xcc)
-                                                          : juce::Colours::white.withAlpha ((juce::uint8) 0x42));
+                                                         : juce::Colours::white.withAlpha ((juce::uint8) 0x42));
     g.drawEllipse (juce::Rectangle<float> (15.0f, 15.0f).withCentre (centre), 1.0f);
     if (ticked)
         paintGlowDot (g, centre, down ? 3.0f : 3.4f);

@@ -40,8 +40,7 @@ private:
 // null entry takes no room), the right one at the right end. The row spans
 // the area plus the shadow margins; when the buttons need more, all shrink
 // in proportion.
-void layoutCapsuleRow (const std::vector<CapsuleButton*>& buttons, CapsuleButton* rightButton,
-                       juce::Rectangle<int> area);
+void layoutCapsuleRow (const std::vector<CapsuleButton*>& buttons, CapsuleButton* rightButton, juce::Rectangle<int> area);
 
 namespace glass
 {

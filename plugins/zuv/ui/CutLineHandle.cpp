@@ -12,8 +12,7 @@ CutLineHandle::CutLineHandle (core::StateManager& s, juce::RangedAudioParameter&
 
 std::unique_ptr<juce::AccessibilityHandler> CutLineHandle::createAccessibilityHandler()
 {
-    return gui::makeParameterAccessibility (*this, state, parameter,
-                                            [this] { return valueText ? valueText() : parameter.getCurrentValueAsText(); },
-                                            false);
+    return gui::makeParameterAccessibility (
+        *this, state, parameter, [this] { return valueText ? valueText() : parameter.getCurrentValueAsText(); }, false);
 }
 } // namespace zo::plugins::zuv::ui

@@ -12,10 +12,7 @@ namespace zo::plugins::zuv::ui
 {
 using spectrum::CutLine;
 
-CutLines::CutLines (juce::Component& ownerComponent, core::StateManager& state)
-    : owner (ownerComponent), stateManager (state)
-{
-}
+CutLines::CutLines (juce::Component& ownerComponent, core::StateManager& state) : owner (ownerComponent), stateManager (state) { }
 
 CutLines::~CutLines()
 {

@@ -50,8 +50,14 @@ gui::HeaderBar::Layout headerLayout()
     return layout;
 }
 
-double cutToProportion (double hz) { return proportionOfFrequency (juce::jlimit (lowestFrequency, highestFrequency, hz)); }
-double cutFromProportion (double proportion) { return frequencyOfProportion (proportion); }
+double cutToProportion (double hz)
+{
+    return proportionOfFrequency (juce::jlimit (lowestFrequency, highestFrequency, hz));
+}
+double cutFromProportion (double proportion)
+{
+    return frequencyOfProportion (proportion);
+}
 
 constexpr float smallKnobXs[] = { 239.3f, 368.2f, 497.0f, 625.9f };
 constexpr float advancedRowY = 593.0f;
@@ -82,9 +88,7 @@ juce::String Editor::capitalised (const char8_t* field) const
 }
 
 Editor::Editor (Processor& p)
-    : gui::EditorShell (p, ui::productTheme(), 860, closedHeight),
-      zuvProcessor (p),
-      zuvLookAndFeel (theme),
+    : gui::EditorShell (p, ui::productTheme(), 860, closedHeight), zuvProcessor (p), zuvLookAndFeel (theme),
       texts (&i18n::textsFor (0))
 {
     auto& state = zuvProcessor.getStateManager();
@@ -148,9 +152,12 @@ Editor::Editor (Processor& p)
     advancedButton->setOn (advancedOpen, true);
     advancedButton->onClick = [this] { toggleAdvanced(); };
 
-    amountKnob = std::make_unique<gui::Knob> (state, params::id::amount, "amount", theme, false, juce::String(), gui::Knob::Size::large);
-    lowCutKnob = std::make_unique<gui::Knob> (state, params::id::lowCut, "low cut", theme, false, juce::String(), gui::Knob::Size::medium);
-    highCutKnob = std::make_unique<gui::Knob> (state, params::id::highCut, "high cut", theme, false, juce::String(), gui::Knob::Size::medium);
+    amountKnob =
+        std::make_unique<gui::Knob> (state, params::id::amount, "amount", theme, false, juce::String(), gui::Knob::Size::large);
+    lowCutKnob =
+        std::make_unique<gui::Knob> (state, params::id::lowCut, "low cut", theme, false, juce::String(), gui::Knob::Size::medium);
+    highCutKnob = std::make_unique<gui::Knob> (state, params::id::highCut, "high cut", theme, false, juce::String(),
+                                               gui::Knob::Size::medium);
     lowCutParameter = state.getValueTreeState().getParameter (params::id::lowCut);
     highCutParameter = state.getValueTreeState().getParameter (params::id::highCut);
     for (auto* knob : { lowCutKnob.get(), highCutKnob.get() })
@@ -167,8 +174,9 @@ Editor::Editor (Processor& p)
 
     auto smallTheme = theme;
     smallTheme.valueSize = 13.752f;
-    const auto smallKnob = [&] (const char* id, const char* label, bool bipolar)
-    { return std::make_unique<gui::Knob> (state, id, label, smallTheme, bipolar, juce::String(), gui::Knob::Size::small); };
+    const auto smallKnob = [&] (const char* id, const char* label, bool bipolar) {
+        return std::make_unique<gui::Knob> (state, id, label, smallTheme, bipolar, juce::String(), gui::Knob::Size::small);
+    };
     panKnob = smallKnob (params::id::pan, "pan", true);
     attackKnob = smallKnob (params::id::attack, "attack", false);
     releaseKnob = smallKnob (params::id::release, "release", false);
@@ -185,8 +193,7 @@ Editor::Editor (Processor& p)
     if (&getLookAndFeel() != &zuvLookAndFeel)
         setLookAndFeel (&zuvLookAndFeel);
 
-    header.onCustomMenu = [this] (juce::PopupMenu& menu, juce::PopupMenu::Options& options)
-    {
+    header.onCustomMenu = [this] (juce::PopupMenu& menu, juce::PopupMenu::Options& options) {
         buildSettingsMenu (menu);
         options = options.withTargetComponent (&header.settingsButton);
         return true;
@@ -195,13 +202,12 @@ Editor::Editor (Processor& p)
     layoutFrame();
     applyPresetListSkin();
 
-    for (auto* c : std::initializer_list<juce::Component*> { backdrop.get(), spectrum.get(), freezeButton.get(),
-                                                             advancedButton.get(), amountKnob.get(), lowCutKnob.get(),
-                                                             highCutKnob.get() })
+    for (auto* c :
+         std::initializer_list<juce::Component*> { backdrop.get(), spectrum.get(), freezeButton.get(), advancedButton.get(),
+                                                   amountKnob.get(), lowCutKnob.get(), highCutKnob.get() })
         body.addAndMakeVisible (c);
-    for (auto* c : std::initializer_list<juce::Component*> { panKnob.get(), modeButton.get(), attackKnob.get(),
-                                                             releaseKnob.get(), levelAttackKnob.get(),
-                                                             levelReleaseKnob.get(), smoothKnob.get() })
+    for (auto* c : std::initializer_list<juce::Component*> { panKnob.get(), modeButton.get(), attackKnob.get(), releaseKnob.get(),
+                                                             levelAttackKnob.get(), levelReleaseKnob.get(), smoothKnob.get() })
         body.addChildComponent (c);
     body.addChildComponent (smoothCover);
     body.addChildComponent (auditionButton.get());
@@ -216,8 +222,7 @@ Editor::Editor (Processor& p)
     placeHeaderFocusRings();
 
     updatePanel = std::make_unique<UpdatePanel> (theme, 22.0f);
-    updatePanel->onInstall = [] (const juce::String& installer)
-    {
+    updatePanel->onInstall = [] (const juce::String& installer) {
         // The panel only ever holds addresses on the maker's site; checked again before opening.
         if (installer.isNotEmpty() && upd::isOnMakerSite (installer))
             core::openAddress (installer);
@@ -226,8 +231,7 @@ Editor::Editor (Processor& p)
     updatePanel->onDontAskChanged = [this] (bool dontAsk) { updates->setDontAsk (dontAsk); };
 
     ui::UpdateController::Hooks hooks;
-    hooks.setBadge = [this] (bool on)
-    {
+    hooks.setBadge = [this] (bool on) {
         if (header.settingsButton.badge != on)
             header.setSettingsBadge (on);
     };
@@ -240,15 +244,13 @@ Editor::Editor (Processor& p)
 
     buildHelpTargets();
 
-    spectrum->onFrame = [this]
-    {
+    spectrum->onFrame = [this] {
         updateHelpText();
         for (auto* button : { bypassButton.get(), freezeButton.get(), advancedButton.get(), modeButton.get(),
                               auditionButton.get(), deltaButton.get() })
             button->tick();
     };
-    spectrum->statusOverride = [this]
-    {
+    spectrum->statusOverride = [this] {
         if (juce::Time::getMillisecondCounter() < settingNoticeUntil)
             return fromField (texts->settingNotSaved);
         // Hearing the key (the spectrum's own status) wins over hearing the cut.
@@ -258,10 +260,11 @@ Editor::Editor (Processor& p)
     };
     onSettingNotSaved = [this] { noteSettingNotSaved(); };
 
-    const auto commaFilter = [this] (const juce::String& text)
-    { return productLanguage != 0 ? text.replaceCharacter ('.', ',') : text; };
-    for (auto* knob : { amountKnob.get(), lowCutKnob.get(), highCutKnob.get(), panKnob.get(), attackKnob.get(),
-                        releaseKnob.get(), smoothKnob.get(), levelAttackKnob.get(), levelReleaseKnob.get() })
+    const auto commaFilter = [this] (const juce::String& text) {
+        return productLanguage != 0 ? text.replaceCharacter ('.', ',') : text;
+    };
+    for (auto* knob : { amountKnob.get(), lowCutKnob.get(), highCutKnob.get(), panKnob.get(), attackKnob.get(), releaseKnob.get(),
+                        smoothKnob.get(), levelAttackKnob.get(), levelReleaseKnob.get() })
         if (knob->chip != nullptr)
         {
             knob->chip->displayFilter = commaFilter;
@@ -295,9 +298,10 @@ Editor::~Editor()
 
 Editor::Controls Editor::controls() noexcept
 {
-    return { bypassButton.get(), freezeButton.get(), advancedButton.get(), modeButton.get(), auditionButton.get(),
-             amountKnob.get(), lowCutKnob.get(), highCutKnob.get(), panKnob.get(), attackKnob.get(), releaseKnob.get(),
-             levelAttackKnob.get(), levelReleaseKnob.get(), smoothKnob.get(), &smoothCover, deltaButton.get() };
+    return { bypassButton.get(),     freezeButton.get(), advancedButton.get(), modeButton.get(),
+             auditionButton.get(),   amountKnob.get(),   lowCutKnob.get(),     highCutKnob.get(),
+             panKnob.get(),          attackKnob.get(),   releaseKnob.get(),    levelAttackKnob.get(),
+             levelReleaseKnob.get(), smoothKnob.get(),   &smoothCover,         deltaButton.get() };
 }
 
 void Editor::toggleAdvanced()
@@ -330,8 +334,8 @@ void Editor::placeLargeKnob (gui::Knob& knob, juce::Point<float> plateCentre, fl
     knob.repaint();
 }
 
-void Editor::placeGlassButton (ui::RoundButton& button, juce::Point<float> plateCentre, float outerRadius,
-                               float ringRadius, float ringWidth, float k)
+void Editor::placeGlassButton (ui::RoundButton& button, juce::Point<float> plateCentre, float outerRadius, float ringRadius,
+                               float ringWidth, float k)
 {
     const auto centre = plateToBody (plateCentre);
     const float f = unitsPerPlatePixelX * k;
@@ -363,7 +367,8 @@ void Editor::placeSmallKnob (gui::Knob& knob, float x)
     knob.pointerWidth = 3.19f;
     knob.faceBounds = (face - origin).toNearestInt();
     constexpr float inset = 1.8105265f;
-    knob.chipBounds = (juce::Rectangle<float> (x - windowHalfWidth + inset, advancedRowY + 29.0f + inset, 68.0f, 19.0f) - origin).toNearestInt();
+    knob.chipBounds = (juce::Rectangle<float> (x - windowHalfWidth + inset, advancedRowY + 29.0f + inset, 68.0f, 19.0f) - origin)
+                          .toNearestInt();
     knob.plateImage = smallKnobImage;
     knob.plateImageBounds = face - origin;
     knob.resized();
@@ -459,7 +464,8 @@ void Editor::noteSettingNotSaved()
 
 juce::String Editor::cutRangeWarning() const
 {
-    if (spectrum == nullptr || spectrum->status() == ui::spectrum::Status::audition || lowCutParameter == nullptr || highCutParameter == nullptr)
+    if (spectrum == nullptr || spectrum->status() == ui::spectrum::Status::audition || lowCutParameter == nullptr
+        || highCutParameter == nullptr)
         return {};
     const float low = lowCutParameter->convertFrom0to1 (lowCutParameter->getValue());
     const float high = highCutParameter->convertFrom0to1 (highCutParameter->getValue());
@@ -533,17 +539,14 @@ void Editor::setFocusOrder()
 {
     int order = 0;
     for (auto* c : std::initializer_list<juce::Component*> { &header.previousButton, &header.nameBox, &header.nextButton,
-                                                             &header.slotA, &header.slotB, &header.undoButton,
-                                                             &header.redoButton, bypassButton.get(), &header.helpButton,
-                                                             &header.settingsButton })
+                                                             &header.slotA, &header.slotB, &header.undoButton, &header.redoButton,
+                                                             bypassButton.get(), &header.helpButton, &header.settingsButton })
         c->setExplicitFocusOrder (++order);
     order = 0;
-    for (auto* c : std::initializer_list<juce::Component*> { spectrum.get(), freezeButton.get(), lowCutKnob.get(),
-                                                             amountKnob.get(), highCutKnob.get(), advancedButton.get(),
-                                                             panKnob.get(), modeButton.get(), attackKnob.get(),
-                                                             levelAttackKnob.get(), releaseKnob.get(),
-                                                             levelReleaseKnob.get(), smoothKnob.get(),
-                                                             auditionButton.get(), deltaButton.get() })
+    for (auto* c : std::initializer_list<juce::Component*> {
+             spectrum.get(), freezeButton.get(), lowCutKnob.get(), amountKnob.get(), highCutKnob.get(), advancedButton.get(),
+             panKnob.get(), modeButton.get(), attackKnob.get(), levelAttackKnob.get(), releaseKnob.get(), levelReleaseKnob.get(),
+             smoothKnob.get(), auditionButton.get(), deltaButton.get() })
         c->setExplicitFocusOrder (++order);
 }
 
@@ -551,8 +554,7 @@ void Editor::setFocusOrder()
 // arrows are round: the focus ring follows what the eye sees.
 void Editor::placeHeaderFocusRings()
 {
-    const auto place = [this] (juce::Component& c, juce::Rectangle<float> inHeader, bool round)
-    {
+    const auto place = [this] (juce::Component& c, juce::Rectangle<float> inHeader, bool round) {
         c.getProperties().set ("zoFocusArea", c.getLocalArea (&header, inHeader).toString());
         c.getProperties().set ("zoFocusRound", round);
     };
@@ -629,11 +631,12 @@ void Editor::setProductLanguage (int index)
 
 void Editor::applyPresetListSkin()
 {
-    presetPanel.setSkin (ui::makePresetListSkin (upper (texts->savePreset), upper (texts->deletePreset),
-                                                 capitalised (texts->presetNamePrompt), upper (texts->userPresetTag),
-                                                 { fromField (texts->presetReplaceQuestion), fromField (texts->presetDeleteQuestion),
-                                                   upper (texts->yes), upper (texts->no), fromField (texts->presetSaveFailed),
-                                                   fromField (texts->presetDeleteFailed), fromField (texts->presetNameUnusable) }));
+    presetPanel.setSkin (
+        ui::makePresetListSkin (upper (texts->savePreset), upper (texts->deletePreset), capitalised (texts->presetNamePrompt),
+                                upper (texts->userPresetTag),
+                                { fromField (texts->presetReplaceQuestion), fromField (texts->presetDeleteQuestion),
+                                  upper (texts->yes), upper (texts->no), fromField (texts->presetSaveFailed),
+                                  fromField (texts->presetDeleteFailed), fromField (texts->presetNameUnusable) }));
 }
 void Editor::showUpdatePanel (int mode, const upd::Release& release)
 {

@@ -102,8 +102,8 @@ private:
         std::function<juce::String()> text;
     };
 
-    void placeLargeKnob (gui::Knob& knob, juce::Point<float> plateCentre, float halfSize, float pointerFrom,
-                         float pointerTo, float pointerWidth, juce::Rectangle<float> plateChip);
+    void placeLargeKnob (gui::Knob& knob, juce::Point<float> plateCentre, float halfSize, float pointerFrom, float pointerTo,
+                         float pointerWidth, juce::Rectangle<float> plateChip);
     void placeGlassButton (ui::RoundButton& button, juce::Point<float> plateCentre, float outerRadius, float ringRadius,
                            float ringWidth, float sizeFactor);
     void placeSmallKnob (gui::Knob& knob, float x);

@@ -15,8 +15,8 @@ const juce::String middleDot = juce::String::fromUTF8 ("  \xc2\xb7  ");
 const juce::String itemDash = juce::String::fromUTF8 (" \xe2\x80\x94 ");
 
 // A submenu that shows its current value where a shortcut would go.
-void addSubMenuWithValue (juce::PopupMenu& menu, const juce::String& title, juce::PopupMenu subMenu,
-                          const juce::String& value, juce::LookAndFeel* zuvLookAndFeel)
+void addSubMenuWithValue (juce::PopupMenu& menu, const juce::String& title, juce::PopupMenu subMenu, const juce::String& value,
+                          juce::LookAndFeel* zuvLookAndFeel)
 {
     subMenu.setLookAndFeel (zuvLookAndFeel);
     juce::PopupMenu::Item item (title);
@@ -30,10 +30,8 @@ void Editor::buildSettingsMenu (juce::PopupMenu& menu)
 {
     auto& state = zuvProcessor.getStateManager();
     const juce::Component::SafePointer<Editor> safe (this);
-    const auto whileOpen = [safe] (std::function<void (Editor&)> action)
-    {
-        return [safe, action = std::move (action)]
-        {
+    const auto whileOpen = [safe] (std::function<void (Editor&)> action) {
+        return [safe, action = std::move (action)] {
             if (auto* editor = safe.getComponent())
                 action (*editor);
         };
@@ -45,22 +43,29 @@ void Editor::buildSettingsMenu (juce::PopupMenu& menu)
     menu.addSeparator();
 
     auto& undoManager = state.getUndoManager();
-    menu.addItem (juce::PopupMenu::Item (capitalised (texts->undo)).setEnabled (undoManager.canUndo())
-                      .setAction (whileOpen ([] (Editor& e) { e.zuvProcessor.getStateManager().undo(); e.header.refresh(); })));
-    menu.addItem (juce::PopupMenu::Item (capitalised (texts->redo)).setEnabled (undoManager.canRedo())
-                      .setAction (whileOpen ([] (Editor& e) { e.zuvProcessor.getStateManager().redo(); e.header.refresh(); })));
+    menu.addItem (juce::PopupMenu::Item (capitalised (texts->undo))
+                      .setEnabled (undoManager.canUndo())
+                      .setAction (whileOpen ([] (Editor& e) {
+                          e.zuvProcessor.getStateManager().undo();
+                          e.header.refresh();
+                      })));
+    menu.addItem (juce::PopupMenu::Item (capitalised (texts->redo))
+                      .setEnabled (undoManager.canRedo())
+                      .setAction (whileOpen ([] (Editor& e) {
+                          e.zuvProcessor.getStateManager().redo();
+                          e.header.refresh();
+                      })));
     menu.addSeparator();
 
-    const auto slotItem = [&] (const char8_t* field, int slot)
-    {
-        menu.addItem (juce::PopupMenu::Item (capitalised (field)).setTicked (state.getActiveSlot() == slot)
-                          .setAction (whileOpen ([slot] (Editor& e)
-                                                 {
-                                                     auto& s = e.zuvProcessor.getStateManager();
-                                                     if (s.getActiveSlot() != slot)
-                                                         s.toggleSlot();
-                                                     e.header.refresh();
-                                                 })));
+    const auto slotItem = [&] (const char8_t* field, int slot) {
+        menu.addItem (juce::PopupMenu::Item (capitalised (field))
+                          .setTicked (state.getActiveSlot() == slot)
+                          .setAction (whileOpen ([slot] (Editor& e) {
+                              auto& s = e.zuvProcessor.getStateManager();
+                              if (s.getActiveSlot() != slot)
+                                  s.toggleSlot();
+                              e.header.refresh();
+                          })));
     };
     slotItem (texts->slotA, 0);
     slotItem (texts->slotB, 1);
@@ -68,15 +73,14 @@ void Editor::buildSettingsMenu (juce::PopupMenu& menu)
 
     if (engineChoice != nullptr && state.getValueTreeState().getParameter (params::id::engine) != nullptr)
     {
-        const auto engineItem = [this] (const char8_t* field)
-        {
+        const auto engineItem = [this] (const char8_t* field) {
             const auto text = fromField (field);
             const int dash = text.indexOf (itemDash);
             if (dash <= 0)
                 return capitalised (field);
-            const auto before = text.substring (0, dash).toStdString(), after = text.substring (dash + itemDash.length()).toStdString();
-            const auto cap = [this] (const std::string& s)
-            {
+            const auto before = text.substring (0, dash).toStdString(),
+                       after = text.substring (dash + itemDash.length()).toStdString();
+            const auto cap = [this] (const std::string& s) {
                 const auto c = i18n::capitaliseFor (s, productLanguage);
                 return juce::String::fromUTF8 (c.data(), (int) c.size());
             };
@@ -84,10 +88,14 @@ void Editor::buildSettingsMenu (juce::PopupMenu& menu)
         };
         const bool level = levelEngine();
         juce::PopupMenu engines;
-        engines.addItem (juce::PopupMenu::Item (engineItem (texts->levelEngineItem)).setTicked (level)
-                             .setAction (whileOpen ([] (Editor& e) { e.engineChoice->choose (1); })));
-        engines.addItem (juce::PopupMenu::Item (engineItem (texts->shapeEngineItem)).setTicked (! level)
-                             .setAction (whileOpen ([] (Editor& e) { e.engineChoice->choose (0); })));
+        engines.addItem (
+            juce::PopupMenu::Item (engineItem (texts->levelEngineItem)).setTicked (level).setAction (whileOpen ([] (Editor& e) {
+                e.engineChoice->choose (1);
+            })));
+        engines.addItem (
+            juce::PopupMenu::Item (engineItem (texts->shapeEngineItem)).setTicked (! level).setAction (whileOpen ([] (Editor& e) {
+                e.engineChoice->choose (0);
+            })));
         addSubMenuWithValue (menu, capitalised (texts->engine), std::move (engines),
                              capitalised (level ? texts->level : texts->shape), &zuvLookAndFeel);
     }
@@ -101,11 +109,10 @@ void Editor::buildSettingsMenu (juce::PopupMenu& menu)
             const bool ticked = gui::settingsMenu::isCurrentSize (state.getEditorScale(), size);
             if (ticked)
                 value = text;
-            sizes.addItem (juce::PopupMenu::Item (text).setTicked (ticked).setAction (whileOpen ([size] (Editor& e)
-                                                                                                 {
-                                                                                                     if (e.header.onWindowSize)
-                                                                                                         e.header.onWindowSize ((float) size / 100.0f);
-                                                                                                 })));
+            sizes.addItem (juce::PopupMenu::Item (text).setTicked (ticked).setAction (whileOpen ([size] (Editor& e) {
+                if (e.header.onWindowSize)
+                    e.header.onWindowSize ((float) size / 100.0f);
+            })));
         }
         addSubMenuWithValue (menu, capitalised (texts->windowSize), std::move (sizes), value, &zuvLookAndFeel);
     }
@@ -127,31 +134,32 @@ void Editor::buildSettingsMenu (juce::PopupMenu& menu)
     if (updates->isAvailable())
         menu.addItem (juce::PopupMenu::Item (capitalised (texts->updateTo) + " " + updates->pending().version
                                              + juce::String::fromUTF8 (" \xe2\x80\xa6"))
-                          .setAction (whileOpen ([] (Editor& e)
-                                                 {
-                                                     const auto release = e.updates->pending();
-                                                     if (upd::Version::parse (release.version).valid && release.installer.isNotEmpty())
-                                                         e.showUpdatePanel (UpdatePanel::available, release);
-                                                     else
-                                                         e.checkForUpdatesNow();
-                                                 })));
-    menu.addItem (juce::PopupMenu::Item (capitalised (texts->checkForUpdates))
-                      .setAction (whileOpen ([] (Editor& e) { e.checkForUpdatesNow(); })));
+                          .setAction (whileOpen ([] (Editor& e) {
+                              const auto release = e.updates->pending();
+                              if (upd::Version::parse (release.version).valid && release.installer.isNotEmpty())
+                                  e.showUpdatePanel (UpdatePanel::available, release);
+                              else
+                                  e.checkForUpdatesNow();
+                          })));
+    menu.addItem (juce::PopupMenu::Item (capitalised (texts->checkForUpdates)).setAction (whileOpen ([] (Editor& e) {
+        e.checkForUpdatesNow();
+    })));
     menu.addSeparator();
 
     menu.addSectionHeader (upper (texts->info));
-    menu.addItem (juce::PopupMenu::Item (gui::settingsMenu::latencyText (capitalised (texts->latency), fromField (texts->samples),
-                                                                      zuvProcessor.getLatencySamples(),
-                                                                      zuvProcessor.getSampleRate()))
-                      .setEnabled (false));
+    menu.addItem (
+        juce::PopupMenu::Item (gui::settingsMenu::latencyText (capitalised (texts->latency), fromField (texts->samples),
+                                                               zuvProcessor.getLatencySamples(), zuvProcessor.getSampleRate()))
+            .setEnabled (false));
     menu.addItem (gui::settingsMenu::webSiteItem (product::webSite, ui::palette::dimText));
     menu.addItem (gui::settingsMenu::supportItem (capitalised (texts->support), product::supportEmail, ui::palette::dimText));
 }
 
 void Editor::buildHelpTargets()
 {
-    const auto field = [this] (const char8_t* i18n::Table::* member)
-    { return [this, member] { return fromField (texts->*member); }; };
+    const auto field = [this] (const char8_t* i18n::Table::*member) {
+        return [this, member] { return fromField (texts->*member); };
+    };
     helpTargets = {
         { amountKnob.get(), [this] { return fromField (levelEngine() ? texts->amountHelpLevel : texts->amountHelpShape); } },
         { lowCutKnob.get(), field (&i18n::Table::lowCutHelp) },
@@ -167,7 +175,8 @@ void Editor::buildHelpTargets()
         { deltaButton.get(), field (&i18n::Table::deltaHelp) },
         { smoothKnob.get(), field (&i18n::Table::smoothHelp) },
         { &smoothCover, field (&i18n::Table::smoothCoverHelp) },
-        { modeButton.get(), [this] { return fromField (modeButton->isLit() ? texts->modeHelpMidSide : texts->modeHelpLeftRight); } },
+        { modeButton.get(),
+          [this] { return fromField (modeButton->isLit() ? texts->modeHelpMidSide : texts->modeHelpLeftRight); } },
         { advancedButton.get(), field (&i18n::Table::advancedHelp) },
         { bypassButton.get(), field (&i18n::Table::bypassHelp) },
     };
@@ -201,8 +210,8 @@ juce::String Editor::helpTextFor (const juce::Component* under) const
     const juce::Button* firstButton = nullptr;
     for (auto* c = under; c != nullptr; c = c->getParentComponent())
     {
-        const auto target = std::find_if (helpTargets.begin(), helpTargets.end(),
-                                          [c] (const HelpTarget& t) { return t.component == c; });
+        const auto target =
+            std::find_if (helpTargets.begin(), helpTargets.end(), [c] (const HelpTarget& t) { return t.component == c; });
         if (target != helpTargets.end())
             return target->text();
         if (firstButton == nullptr)

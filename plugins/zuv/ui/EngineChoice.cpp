@@ -4,8 +4,7 @@
 
 namespace zo::plugins::zuv::ui
 {
-EngineChoice::EngineChoice (core::StateManager& state, const juce::String& parameterId,
-                            std::function<void (int)> changed)
+EngineChoice::EngineChoice (core::StateManager& state, const juce::String& parameterId, std::function<void (int)> changed)
     : onChange (std::move (changed))
 {
     const bool bound = binding.bind (

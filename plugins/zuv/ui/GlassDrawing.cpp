@@ -40,8 +40,7 @@ void paintGlassPanel (juce::Graphics& g, juce::Rectangle<float> area, float r)
 
 void paintGlowDot (juce::Graphics& g, juce::Point<float> centre, float q)
 {
-    const auto disc = [&] (float diameter, juce::uint8 alpha)
-    {
+    const auto disc = [&] (float diameter, juce::uint8 alpha) {
         g.setColour (palette::orange.withAlpha (alpha));
         g.fillEllipse (juce::Rectangle<float> (diameter, diameter).withCentre (centre));
     };

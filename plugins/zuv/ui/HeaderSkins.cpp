@@ -12,10 +12,7 @@ void ZuvIconSkin::drawBackground (juce::Graphics& g, juce::Rectangle<float> squa
     g.fillEllipse (juce::Rectangle<float> (31.0f, 31.0f).withCentre (square.getCentre()));
 }
 
-ZuvPresetSkin::ZuvPresetSkin()
-    : shadow (gui::ShadowSpec { juce::Colour (0xffff8c46u).withAlpha (0.25f), 9, 0, 0 })
-{
-}
+ZuvPresetSkin::ZuvPresetSkin() : shadow (gui::ShadowSpec { juce::Colour (0xffff8c46u).withAlpha (0.25f), 9, 0, 0 }) { }
 
 void ZuvPresetSkin::drawArrow (juce::Graphics& g, juce::Rectangle<float> bounds, int, bool hovered, bool)
 {

@@ -26,7 +26,7 @@ public:
 
     ZuvPresetSkin();
 
-    void drawBox (juce::Graphics&, juce::Rectangle<float>, bool, bool) override {}
+    void drawBox (juce::Graphics&, juce::Rectangle<float>, bool, bool) override { }
     void drawArrow (juce::Graphics&, juce::Rectangle<float> bounds, int direction, bool hovered, bool down) override;
     bool hidesArrowText() const override { return true; }
     juce::Colour textColour() const override { return juce::Colours::transparentBlack; }

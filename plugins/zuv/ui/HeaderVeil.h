@@ -30,7 +30,7 @@ private:
 class InactiveCover : public juce::Component
 {
 public:
-    InactiveCover() : juce::Component ("smooth-cover") {}
+    InactiveCover() : juce::Component ("smooth-cover") { }
 
     void setTooltip (const juce::String& text) { getProperties().set ("zoTooltip", text); }
 };

@@ -46,24 +46,23 @@ void paintListRow (juce::Graphics& g, const ZuvFonts& fonts, const juce::String&
 
     g.setFont (fonts.font (13.0f, isCurrent));
     g.setColour (isCurrent ? palette::warm : palette::menuText);
-    g.drawFittedText (name, 28, 0, juce::jmax (juce::roundToInt (nameEnd) - 28, 10), height,
-                      juce::Justification::centredLeft, 1, 0.85f);
+    g.drawFittedText (name, 28, 0, juce::jmax (juce::roundToInt (nameEnd) - 28, 10), height, juce::Justification::centredLeft, 1,
+                      0.85f);
 }
 } // namespace
 
 std::unique_ptr<gui::PresetListSkin> makePresetListSkin (const juce::String& saveText, const juce::String& deleteText,
-                                                         const juce::String& placeholderText,
-                                                         const juce::String& userTag, gui::PresetPanelTexts texts)
+                                                         const juce::String& placeholderText, const juce::String& userTag,
+                                                         gui::PresetPanelTexts texts)
 {
     const juce::SharedResourcePointer<ZuvFonts> fonts;
     auto skin = std::make_unique<gui::PresetListSkin>();
 
     // The painters are copied around as std::function: the shadow cache and
     // the fonts are shared between the copies.
-    auto shadow = std::make_shared<gui::DropShadow> (gui::ShadowSpec { juce::Colours::black.withAlpha ((juce::uint8) 0x99), 16, 0, 5 });
-    skin->paintBackground = [shadow] (juce::Graphics& g, juce::Rectangle<float> area) {
-        paintListBackground (g, area, *shadow);
-    };
+    auto shadow =
+        std::make_shared<gui::DropShadow> (gui::ShadowSpec { juce::Colours::black.withAlpha ((juce::uint8) 0x99), 16, 0, 5 });
+    skin->paintBackground = [shadow] (juce::Graphics& g, juce::Rectangle<float> area) { paintListBackground (g, area, *shadow); };
     skin->paintRow = [fonts, userTag] (juce::Graphics& g, const juce::String& name, bool isFactory, bool isSelected,
                                        bool isCurrent, int width, int height) {
         paintListRow (g, fonts.get(), userTag, name, isFactory, isSelected, isCurrent, width, height);
@@ -80,8 +79,8 @@ std::unique_ptr<gui::PresetListSkin> makePresetListSkin (const juce::String& sav
     skin->bottomRowHeight = 26;
 
     const auto buttonFont = fonts->spacedFont (10.5f);
-    const int w = juce::roundToInt (juce::jmax (buttonFont.getStringWidthFloat (saveText),
-                                                buttonFont.getStringWidthFloat (deleteText)));
+    const int w =
+        juce::roundToInt (juce::jmax (buttonFont.getStringWidthFloat (saveText), buttonFont.getStringWidthFloat (deleteText)));
     skin->buttonWidth = juce::jlimit (58, 96, w + 22);
     return skin;
 }

@@ -47,11 +47,13 @@ constexpr Table tables[languageCount] = {
         .advancedTip = u8"show pan, mode, attack, release, smooth",
         .spectrumTip = u8"sidechain spectrum and the cut — hover for values, drag the cut lines",
         .bypassTip = u8"switch ZUV off without a click",
-        .amountHelpShape = u8"Turn up to carve more room: at 100 the loudest part of the sidechain takes 30 dB out of this track.",
+        .amountHelpShape =
+            u8"Turn up to carve more room: at 100 the loudest part of the sidechain takes 30 dB out of this track.",
         .lowCutHelp = u8"Below this frequency the track is left alone — keep a sub or a vocal body out of it.",
         .highCutHelp = u8"Above this frequency the track is left alone — keep a kick's click from thinning the highs.",
         .freezeHelp = u8"Holds the cut exactly as it is now, like a static eq drawn by the sidechain.",
-        .attackHelpShape = u8"How quickly the cut opens when the sidechain hits — short for drums, longer for pads (the analysis itself takes about 10 ms, so 5 is as fast as it gets).",
+        .attackHelpShape = u8"How quickly the cut opens when the sidechain hits — short for drums, longer for pads (the analysis "
+                           u8"itself takes about 10 ms, so 5 is as fast as it gets).",
         .releaseHelp = u8"How quickly the cut closes after the sidechain fades — short keeps the groove, long keeps it smooth.",
         .modeHelpLeftRight = u8"Cut left and right as they are.",
         .modeHelpMidSide = u8"Cut the middle and the sides separately — use pan to pick which.",
@@ -59,11 +61,13 @@ constexpr Table tables[languageCount] = {
         .scAuditionHelp = u8"Hear what ZUV is listening to: the sidechain, with the low and high cut applied.",
         .smoothHelp = u8"Spreads each cut into the neighbouring bands so nothing sounds like a comb.",
         .advancedHelp = u8"Opens pan, mode, attack, release and smooth below.",
-        .spectrumHelp = u8"Orange is the sidechain, white is the cut; move the pointer to read frequency and depth, drag the low cut and high cut lines to move them.",
+        .spectrumHelp = u8"Orange is the sidechain, white is the cut; move the pointer to read frequency and depth, drag the low "
+                        u8"cut and high cut lines to move them.",
         .bypassHelp = u8"Switches ZUV off without a click; the window dims while it is off.",
         .previousPresetHelp = u8"One preset back.",
         .nextPresetHelp = u8"One preset on.",
-        .presetBoxHelp = u8"Opens the preset list — factory sounds and your own. A * after the name means: changed, not saved yet — open the list and press Save to keep it.",
+        .presetBoxHelp = u8"Opens the preset list — factory sounds and your own. A * after the name means: changed, not saved "
+                         u8"yet — open the list and press Save to keep it.",
         .slotsHelp = u8"Two versions side by side: park one on a, try the other on b.",
         .undoHelp = u8"Takes back the last change.",
         .redoHelp = u8"Brings back what you just undid.",
@@ -95,8 +99,10 @@ constexpr Table tables[languageCount] = {
         .shapeEngineItem = u8"shape — the cut follows the sidechain's spectrum (ZUV 1.0)",
         .level = u8"level",
         .shape = u8"shape",
-        .levelEngineNote = u8"Engine level: the louder the sidechain plays, the deeper it cuts. Switch it in the settings menu, top right.",
-        .shapeEngineNote = u8"Engine shape: the cut follows the sidechain's spectrum, as in ZUV 1.0. Switch it in the settings menu, top right.",
+        .levelEngineNote =
+            u8"Engine level: the louder the sidechain plays, the deeper it cuts. Switch it in the settings menu, top right.",
+        .shapeEngineNote =
+            u8"Engine shape: the cut follows the sidechain's spectrum, as in ZUV 1.0. Switch it in the settings menu, top right.",
         .smoothCoverTip = u8"smooth only works with the shape engine",
         .smoothCoverHelp = u8"Smooth has no effect in the level engine — it only works with shape (settings menu, top right).",
         .amountHelpLevel = u8"Turn up to carve more room: the louder the sidechain plays, the deeper it cuts into this track.",
@@ -165,23 +171,30 @@ constexpr Table tables[languageCount] = {
         .advancedTip = u8"pan, modus, attack, release, glättung zeigen",
         .spectrumTip = u8"sidechain-spektrum und absenkung — für werte darüberfahren, cut-linien ziehen",
         .bypassTip = u8"ZUV ohne knackser ausschalten",
-        .amountHelpShape = u8"Aufdrehen schafft mehr Platz: Bei 100 nimmt der lauteste Teil des Sidechains 30 dB aus dieser Spur.",
+        .amountHelpShape =
+            u8"Aufdrehen schafft mehr Platz: Bei 100 nimmt der lauteste Teil des Sidechains 30 dB aus dieser Spur.",
         .lowCutHelp = u8"Unterhalb dieser Frequenz bleibt die Spur unangetastet — so bleiben Sub oder Gesangskörper außen vor.",
-        .highCutHelp = u8"Oberhalb dieser Frequenz bleibt die Spur unangetastet — so dünnt der Klick einer Kick die Höhen nicht aus.",
-        .freezeHelp = u8"Hält die Absenkung genau so fest, wie sie gerade ist, als statischen eq, den der Sidechain gezeichnet hat.",
-        .attackHelpShape = u8"Wie schnell die Absenkung greift, wenn der Sidechain einsetzt — kurz für Drums, länger für Pads (die Analyse selbst braucht etwa 10 ms, schneller als 5 geht es also nicht).",
-        .releaseHelp = u8"Wie schnell die Absenkung nachlässt, wenn der Sidechain abklingt — kurz hält den Groove, lang macht es weich.",
+        .highCutHelp =
+            u8"Oberhalb dieser Frequenz bleibt die Spur unangetastet — so dünnt der Klick einer Kick die Höhen nicht aus.",
+        .freezeHelp =
+            u8"Hält die Absenkung genau so fest, wie sie gerade ist, als statischen eq, den der Sidechain gezeichnet hat.",
+        .attackHelpShape = u8"Wie schnell die Absenkung greift, wenn der Sidechain einsetzt — kurz für Drums, länger für Pads "
+                           u8"(die Analyse selbst braucht etwa 10 ms, schneller als 5 geht es also nicht).",
+        .releaseHelp =
+            u8"Wie schnell die Absenkung nachlässt, wenn der Sidechain abklingt — kurz hält den Groove, lang macht es weich.",
         .modeHelpLeftRight = u8"Senkt links und rechts ab, wie sie sind.",
         .modeHelpMidSide = u8"Senkt Mitte und Seiten getrennt ab — mit Pan wählst du, welche.",
         .panHelp = u8"Wo die Absenkung greift: ganz links, ganz rechts oder dazwischen; in m/s: Mitte, Seiten oder dazwischen.",
         .scAuditionHelp = u8"Hör, was ZUV hört: den Sidechain, mit low cut und high cut.",
         .smoothHelp = u8"Verteilt jede Absenkung auf die Nachbarbänder, damit nichts nach Kammfilter klingt.",
         .advancedHelp = u8"Öffnet unten Pan, Modus, Attack, Release und Glättung.",
-        .spectrumHelp = u8"Orange ist der Sidechain, Weiß die Absenkung; bewege den Zeiger, um Frequenz und Tiefe abzulesen, und ziehe die Linien von low cut und high cut, um sie zu verschieben.",
+        .spectrumHelp = u8"Orange ist der Sidechain, Weiß die Absenkung; bewege den Zeiger, um Frequenz und Tiefe abzulesen, und "
+                        u8"ziehe die Linien von low cut und high cut, um sie zu verschieben.",
         .bypassHelp = u8"Schaltet ZUV ohne Knackser aus; solange es aus ist, wird das Fenster abgedunkelt.",
         .previousPresetHelp = u8"Ein Preset zurück.",
         .nextPresetHelp = u8"Ein Preset weiter.",
-        .presetBoxHelp = u8"Öffnet die Preset-Liste — Werkssounds und deine eigenen. Ein * hinter dem Namen heißt: geändert, noch nicht gespeichert — öffne die Liste und drück auf Speichern, um es zu behalten.",
+        .presetBoxHelp = u8"Öffnet die Preset-Liste — Werkssounds und deine eigenen. Ein * hinter dem Namen heißt: geändert, "
+                         u8"noch nicht gespeichert — öffne die Liste und drück auf Speichern, um es zu behalten.",
         .slotsHelp = u8"Zwei Versionen im Vergleich: park die eine auf a, probier die andere auf b.",
         .undoHelp = u8"Nimmt die letzte Änderung zurück.",
         .redoHelp = u8"Stellt wieder her, was du gerade rückgängig gemacht hast.",
@@ -196,7 +209,8 @@ constexpr Table tables[languageCount] = {
         .statusFrozen = u8"eingefroren — die absenkung bleibt, bis du sie freigibst",
         .statusAudition = u8"sc abhören — du hörst den sidechain, nicht diese spur",
         .statusNoSignal = u8"kein sidechain-signal — noch nichts abzusenken",
-        .introHelp = u8"ZUV schafft Platz: Es nimmt aus dieser Spur genau die Frequenzen heraus, die der Sidechain gerade spielt.",
+        .introHelp =
+            u8"ZUV schafft Platz: Es nimmt aus dieser Spur genau die Frequenzen heraus, die der Sidechain gerade spielt.",
         .close = u8"schließen",
         .checkForUpdates = u8"nach Updates suchen",
         .updateTo = u8"Update auf",
@@ -213,8 +227,10 @@ constexpr Table tables[languageCount] = {
         .shapeEngineItem = u8"form — die Absenkung folgt dem Spektrum des Sidechains (ZUV 1.0)",
         .level = u8"pegel",
         .shape = u8"form",
-        .levelEngineNote = u8"Arbeitsweise Pegel: Je lauter der Sidechain spielt, desto tiefer die Absenkung. Umschalten im Einstellungsmenü oben rechts.",
-        .shapeEngineNote = u8"Arbeitsweise Form: Die Absenkung folgt dem Spektrum des Sidechains, wie in ZUV 1.0. Umschalten im Einstellungsmenü oben rechts.",
+        .levelEngineNote = u8"Arbeitsweise Pegel: Je lauter der Sidechain spielt, desto tiefer die Absenkung. Umschalten im "
+                           u8"Einstellungsmenü oben rechts.",
+        .shapeEngineNote = u8"Arbeitsweise Form: Die Absenkung folgt dem Spektrum des Sidechains, wie in ZUV 1.0. Umschalten im "
+                           u8"Einstellungsmenü oben rechts.",
         .smoothCoverTip = u8"glättung wirkt nur mit der arbeitsweise form",
         .smoothCoverHelp = u8"Glättung wirkt in der Arbeitsweise Pegel nicht — nur mit Form (Einstellungsmenü oben rechts).",
         .amountHelpLevel = u8"Aufdrehen schafft mehr Platz: Je lauter der Sidechain spielt, desto tiefer senkt er diese Spur ab.",
@@ -243,7 +259,8 @@ constexpr Table tables[languageCount] = {
         .settingNotSaved = u8"Diese Einstellung konnte nicht gespeichert werden — sie gilt, bis ZUV geschlossen wird.",
         .delta = u8"delta",
         .deltaTip = u8"nur hören, was die absenkung aus dieser spur nimmt",
-        .deltaHelp = u8"Hör, was ZUV herausnimmt: die Spur minus ihre Ausgabe. Stell die Absenkung nach Gehör ein und schalte Delta dann wieder aus.",
+        .deltaHelp = u8"Hör, was ZUV herausnimmt: die Spur minus ihre Ausgabe. Stell die Absenkung nach Gehör ein und schalte "
+                     u8"Delta dann wieder aus.",
         .statusDelta = u8"delta — du hörst, was die absenkung entfernt, nicht die spur",
         .resetToDefault = u8"auf standard zurücksetzen",
         .typeValue = u8"wert eingeben",
@@ -287,7 +304,8 @@ constexpr Table tables[languageCount] = {
         .lowCutHelp = u8"Bu frekansın altında kanala dokunulmaz — sub'ı ya da vokalin gövdesini bunun dışında tut.",
         .highCutHelp = u8"Bu frekansın üstünde kanala dokunulmaz — kick'in klik sesi tizleri inceltmesin.",
         .freezeHelp = u8"Kesimi tam şu anki hâliyle tutar; sidechain'in çizdiği sabit bir eq gibi.",
-        .attackHelpShape = u8"Sidechain vurduğunda kesimin ne kadar çabuk açıldığı — davullar için kısa, pad'ler için daha uzun (analizin kendisi yaklaşık 10 ms sürdüğü için 5 en hızlısıdır).",
+        .attackHelpShape = u8"Sidechain vurduğunda kesimin ne kadar çabuk açıldığı — davullar için kısa, pad'ler için daha uzun "
+                           u8"(analizin kendisi yaklaşık 10 ms sürdüğü için 5 en hızlısıdır).",
         .releaseHelp = u8"Sidechain söndükten sonra kesimin ne kadar çabuk kapandığı — kısa groove'u korur, uzun yumuşak tutar.",
         .modeHelpLeftRight = u8"Solu ve sağı olduğu gibi keser.",
         .modeHelpMidSide = u8"Ortayı ve yanları ayrı ayrı keser — hangisi olacağını pan ile seç.",
@@ -295,11 +313,13 @@ constexpr Table tables[languageCount] = {
         .scAuditionHelp = u8"ZUV'un neyi dinlediğini duy: low cut ve high cut uygulanmış hâliyle sidechain.",
         .smoothHelp = u8"Her kesimi komşu bantlara yayar, böylece hiçbir şey tarak filtre gibi duyulmaz.",
         .advancedHelp = u8"Aşağıda pan, mod, attack, release ve yumuşatma ayarlarını açar.",
-        .spectrumHelp = u8"Turuncu sidechain, beyaz kesimdir; frekansı ve derinliği okumak için imleci gezdir, taşımak için low cut ve high cut çizgilerini sürükle.",
+        .spectrumHelp = u8"Turuncu sidechain, beyaz kesimdir; frekansı ve derinliği okumak için imleci gezdir, taşımak için low "
+                        u8"cut ve high cut çizgilerini sürükle.",
         .bypassHelp = u8"ZUV'u klik sesi olmadan kapatır; kapalıyken pencere kararır.",
         .previousPresetHelp = u8"Bir önceki preset.",
         .nextPresetHelp = u8"Bir sonraki preset.",
-        .presetBoxHelp = u8"Preset listesini açar — fabrika sesleri ve seninkiler. Adın ardındaki * şu demek: değişti, henüz kaydedilmedi — saklamak için listeyi aç ve Kaydet'e bas.",
+        .presetBoxHelp = u8"Preset listesini açar — fabrika sesleri ve seninkiler. Adın ardındaki * şu demek: değişti, henüz "
+                         u8"kaydedilmedi — saklamak için listeyi aç ve Kaydet'e bas.",
         .slotsHelp = u8"Yan yana iki sürüm: birini a'ya koy, diğerini b'de dene.",
         .undoHelp = u8"Son değişikliği geri alır.",
         .redoHelp = u8"Az önce geri aldığını geri getirir.",
@@ -331,10 +351,13 @@ constexpr Table tables[languageCount] = {
         .shapeEngineItem = u8"şekil — kesim sidechain'in spektrumunu izler (ZUV 1.0)",
         .level = u8"seviye",
         .shape = u8"şekil",
-        .levelEngineNote = u8"Çalışma biçimi seviye: sidechain ne kadar gür çalarsa kesim o kadar derin olur. Sağ üstteki ayarlar menüsünden değiştir.",
-        .shapeEngineNote = u8"Çalışma biçimi şekil: kesim, ZUV 1.0'daki gibi sidechain'in spektrumunu izler. Sağ üstteki ayarlar menüsünden değiştir.",
+        .levelEngineNote = u8"Çalışma biçimi seviye: sidechain ne kadar gür çalarsa kesim o kadar derin olur. Sağ üstteki "
+                           u8"ayarlar menüsünden değiştir.",
+        .shapeEngineNote = u8"Çalışma biçimi şekil: kesim, ZUV 1.0'daki gibi sidechain'in spektrumunu izler. Sağ üstteki ayarlar "
+                           u8"menüsünden değiştir.",
         .smoothCoverTip = u8"yumuşatma yalnızca şekil çalışma biçimiyle çalışır",
-        .smoothCoverHelp = u8"Seviye çalışma biçiminde yumuşatmanın etkisi yok — yalnızca şekil ile çalışır (ayarlar menüsü, sağ üstte).",
+        .smoothCoverHelp =
+            u8"Seviye çalışma biçiminde yumuşatmanın etkisi yok — yalnızca şekil ile çalışır (ayarlar menüsü, sağ üstte).",
         .amountHelpLevel = u8"Daha çok yer açmak için artır: sidechain ne kadar gür çalarsa bu kanalı o kadar derin keser.",
         .attackHelpLevel = u8"Sidechain vurduğunda kesimin ne kadar çabuk açıldığı — davullar için kısa, pad'ler için daha uzun.",
         .bypass = u8"bypass",
@@ -403,21 +426,26 @@ constexpr Table tables[languageCount] = {
         .bypassTip = u8"apagar ZUV sin chasquidos",
         .amountHelpShape = u8"Súbelo para abrir más hueco: a 100, la parte más fuerte del sidechain le quita 30 dB a esta pista.",
         .lowCutHelp = u8"Por debajo de esta frecuencia la pista queda intacta — deja fuera un sub o el cuerpo de una voz.",
-        .highCutHelp = u8"Por encima de esta frecuencia la pista queda intacta — evita que el clic de un bombo adelgace los agudos.",
+        .highCutHelp =
+            u8"Por encima de esta frecuencia la pista queda intacta — evita que el clic de un bombo adelgace los agudos.",
         .freezeHelp = u8"Mantiene el corte tal como está ahora, como un eq estático dibujado por el sidechain.",
-        .attackHelpShape = u8"Lo rápido que se abre el corte cuando entra el sidechain — corto para baterías, más largo para pads (el análisis en sí tarda unos 10 ms, así que 5 es lo más rápido posible).",
-        .releaseHelp = u8"Lo rápido que se cierra el corte cuando el sidechain se apaga — corto mantiene el groove, largo lo deja suave.",
+        .attackHelpShape = u8"Lo rápido que se abre el corte cuando entra el sidechain — corto para baterías, más largo para "
+                           u8"pads (el análisis en sí tarda unos 10 ms, así que 5 es lo más rápido posible).",
+        .releaseHelp =
+            u8"Lo rápido que se cierra el corte cuando el sidechain se apaga — corto mantiene el groove, largo lo deja suave.",
         .modeHelpLeftRight = u8"Corta izquierda y derecha tal cual.",
         .modeHelpMidSide = u8"Corta el centro y los lados por separado — usa pan para elegir cuál.",
         .panHelp = u8"Dónde cae el corte: todo a la izquierda, todo a la derecha o en medio; en m/s: centro, lados o en medio.",
         .scAuditionHelp = u8"Escucha lo que escucha ZUV: el sidechain, con el low cut y el high cut aplicados.",
         .smoothHelp = u8"Reparte cada corte entre las bandas vecinas para que nada suene a filtro peine.",
         .advancedHelp = u8"Abre abajo pan, modo, attack, release y suavizado.",
-        .spectrumHelp = u8"El naranja es el sidechain y el blanco, el corte; mueve el puntero para leer frecuencia y profundidad, y arrastra las líneas de low cut y high cut para moverlas.",
+        .spectrumHelp = u8"El naranja es el sidechain y el blanco, el corte; mueve el puntero para leer frecuencia y "
+                        u8"profundidad, y arrastra las líneas de low cut y high cut para moverlas.",
         .bypassHelp = u8"Apaga ZUV sin chasquidos; mientras está apagado, la ventana se oscurece.",
         .previousPresetHelp = u8"Un preset atrás.",
         .nextPresetHelp = u8"Un preset adelante.",
-        .presetBoxHelp = u8"Abre la lista de presets — sonidos de fábrica y los tuyos. Un * tras el nombre significa: cambiado, aún sin guardar — abre la lista y pulsa Guardar para conservarlo.",
+        .presetBoxHelp = u8"Abre la lista de presets — sonidos de fábrica y los tuyos. Un * tras el nombre significa: cambiado, "
+                         u8"aún sin guardar — abre la lista y pulsa Guardar para conservarlo.",
         .slotsHelp = u8"Dos versiones lado a lado: deja una en a y prueba la otra en b.",
         .undoHelp = u8"Deshace el último cambio.",
         .redoHelp = u8"Recupera lo que acabas de deshacer.",
@@ -449,12 +477,16 @@ constexpr Table tables[languageCount] = {
         .shapeEngineItem = u8"forma — el corte sigue el espectro del sidechain (ZUV 1.0)",
         .level = u8"nivel",
         .shape = u8"forma",
-        .levelEngineNote = u8"Motor nivel: cuanto más fuerte suena el sidechain, más profundo corta. Cámbialo en el menú de ajustes, arriba a la derecha.",
-        .shapeEngineNote = u8"Motor forma: el corte sigue el espectro del sidechain, como en ZUV 1.0. Cámbialo en el menú de ajustes, arriba a la derecha.",
+        .levelEngineNote = u8"Motor nivel: cuanto más fuerte suena el sidechain, más profundo corta. Cámbialo en el menú de "
+                           u8"ajustes, arriba a la derecha.",
+        .shapeEngineNote = u8"Motor forma: el corte sigue el espectro del sidechain, como en ZUV 1.0. Cámbialo en el menú de "
+                           u8"ajustes, arriba a la derecha.",
         .smoothCoverTip = u8"el suavizado solo funciona con el motor forma",
-        .smoothCoverHelp = u8"El suavizado no hace nada con el motor nivel — solo funciona con forma (menú de ajustes, arriba a la derecha).",
+        .smoothCoverHelp =
+            u8"El suavizado no hace nada con el motor nivel — solo funciona con forma (menú de ajustes, arriba a la derecha).",
         .amountHelpLevel = u8"Súbelo para abrir más hueco: cuanto más fuerte suena el sidechain, más profundo corta esta pista.",
-        .attackHelpLevel = u8"Lo rápido que se abre el corte cuando entra el sidechain — corto para baterías, más largo para pads.",
+        .attackHelpLevel =
+            u8"Lo rápido que se abre el corte cuando entra el sidechain — corto para baterías, más largo para pads.",
         .bypass = u8"bypass",
         .help = u8"ayuda",
         .menu = u8"menú",
@@ -479,7 +511,8 @@ constexpr Table tables[languageCount] = {
         .settingNotSaved = u8"No se pudo guardar este ajuste — se aplica hasta que se cierre ZUV.",
         .delta = u8"delta",
         .deltaTip = u8"escuchar solo lo que el corte quita a esta pista",
-        .deltaHelp = u8"Escucha lo que quita ZUV: la pista menos su salida. Ajusta el corte de oído y luego vuelve a apagar delta.",
+        .deltaHelp =
+            u8"Escucha lo que quita ZUV: la pista menos su salida. Ajusta el corte de oído y luego vuelve a apagar delta.",
         .statusDelta = u8"delta — estás oyendo lo que quita el corte, no la pista",
         .resetToDefault = u8"restablecer el valor por defecto",
         .typeValue = u8"escribir un valor",
@@ -523,19 +556,23 @@ constexpr Table tables[languageCount] = {
         .lowCutHelp = u8"Sotto questa frequenza la traccia resta intatta — tieni fuori un sub o il corpo di una voce.",
         .highCutHelp = u8"Sopra questa frequenza la traccia resta intatta — evita che il click della cassa assottigli gli alti.",
         .freezeHelp = u8"Mantiene il taglio esattamente com'è ora, come un eq statico disegnato dal sidechain.",
-        .attackHelpShape = u8"Quanto in fretta si apre il taglio quando arriva il sidechain — breve per la batteria, più lungo per i pad (l'analisi stessa richiede circa 10 ms, quindi 5 è il minimo possibile).",
-        .releaseHelp = u8"Quanto in fretta si chiude il taglio quando il sidechain si spegne — breve mantiene il groove, lungo lo rende morbido.",
+        .attackHelpShape = u8"Quanto in fretta si apre il taglio quando arriva il sidechain — breve per la batteria, più lungo "
+                           u8"per i pad (l'analisi stessa richiede circa 10 ms, quindi 5 è il minimo possibile).",
+        .releaseHelp = u8"Quanto in fretta si chiude il taglio quando il sidechain si spegne — breve mantiene il groove, lungo "
+                       u8"lo rende morbido.",
         .modeHelpLeftRight = u8"Taglia sinistra e destra così come sono.",
         .modeHelpMidSide = u8"Taglia centro e lati separatamente — usa pan per scegliere quale.",
         .panHelp = u8"Dove cade il taglio: tutto a sinistra, tutto a destra o nel mezzo; in m/s: centro, lati o nel mezzo.",
         .scAuditionHelp = u8"Ascolta ciò che ascolta ZUV: il sidechain, con low cut e high cut applicati.",
         .smoothHelp = u8"Distribuisce ogni taglio sulle bande vicine, così niente suona come un filtro a pettine.",
         .advancedHelp = u8"Apre sotto pan, modo, attack, release e smussatura.",
-        .spectrumHelp = u8"L'arancione è il sidechain, il bianco il taglio; muovi il puntatore per leggere frequenza e profondità, trascina le linee di low cut e high cut per spostarle.",
+        .spectrumHelp = u8"L'arancione è il sidechain, il bianco il taglio; muovi il puntatore per leggere frequenza e "
+                        u8"profondità, trascina le linee di low cut e high cut per spostarle.",
         .bypassHelp = u8"Spegne ZUV senza schiocchi; finché è spento la finestra si scurisce.",
         .previousPresetHelp = u8"Un preset indietro.",
         .nextPresetHelp = u8"Un preset avanti.",
-        .presetBoxHelp = u8"Apre la lista dei preset — suoni di fabbrica e i tuoi. Un * dopo il nome significa: modificato, non ancora salvato — apri la lista e premi Salva per tenerlo.",
+        .presetBoxHelp = u8"Apre la lista dei preset — suoni di fabbrica e i tuoi. Un * dopo il nome significa: modificato, non "
+                         u8"ancora salvato — apri la lista e premi Salva per tenerlo.",
         .slotsHelp = u8"Due versioni a confronto: parcheggiane una su a, prova l'altra su b.",
         .undoHelp = u8"Annulla l'ultima modifica.",
         .redoHelp = u8"Ripristina ciò che hai appena annullato.",
@@ -567,12 +604,16 @@ constexpr Table tables[languageCount] = {
         .shapeEngineItem = u8"forma — il taglio segue lo spettro del sidechain (ZUV 1.0)",
         .level = u8"livello",
         .shape = u8"forma",
-        .levelEngineNote = u8"Motore livello: più forte suona il sidechain, più a fondo taglia. Cambialo nel menu impostazioni, in alto a destra.",
-        .shapeEngineNote = u8"Motore forma: il taglio segue lo spettro del sidechain, come in ZUV 1.0. Cambialo nel menu impostazioni, in alto a destra.",
+        .levelEngineNote = u8"Motore livello: più forte suona il sidechain, più a fondo taglia. Cambialo nel menu impostazioni, "
+                           u8"in alto a destra.",
+        .shapeEngineNote = u8"Motore forma: il taglio segue lo spettro del sidechain, come in ZUV 1.0. Cambialo nel menu "
+                           u8"impostazioni, in alto a destra.",
         .smoothCoverTip = u8"la smussatura funziona solo con il motore forma",
-        .smoothCoverHelp = u8"La smussatura non ha effetto con il motore livello — funziona solo con forma (menu impostazioni, in alto a destra).",
+        .smoothCoverHelp = u8"La smussatura non ha effetto con il motore livello — funziona solo con forma (menu impostazioni, "
+                           u8"in alto a destra).",
         .amountHelpLevel = u8"Alza per fare più spazio: più forte suona il sidechain, più a fondo taglia questa traccia.",
-        .attackHelpLevel = u8"Quanto in fretta si apre il taglio quando arriva il sidechain — breve per la batteria, più lungo per i pad.",
+        .attackHelpLevel =
+            u8"Quanto in fretta si apre il taglio quando arriva il sidechain — breve per la batteria, più lungo per i pad.",
         .bypass = u8"bypass",
         .help = u8"aiuto",
         .menu = u8"menu",
@@ -597,7 +638,8 @@ constexpr Table tables[languageCount] = {
         .settingNotSaved = u8"Impossibile salvare questa impostazione — vale fino alla chiusura di ZUV.",
         .delta = u8"delta",
         .deltaTip = u8"ascolta solo ciò che il taglio toglie a questa traccia",
-        .deltaHelp = u8"Ascolta ciò che toglie ZUV: la traccia meno la sua uscita. Regola il taglio a orecchio, poi spegni di nuovo delta.",
+        .deltaHelp = u8"Ascolta ciò che toglie ZUV: la traccia meno la sua uscita. Regola il taglio a orecchio, poi spegni di "
+                     u8"nuovo delta.",
         .statusDelta = u8"delta — stai sentendo ciò che il taglio toglie, non la traccia",
         .resetToDefault = u8"ripristina il valore predefinito",
         .typeValue = u8"digita un valore",
@@ -637,23 +679,29 @@ constexpr Table tables[languageCount] = {
         .advancedTip = u8"показать пан, режим, атаку, релиз, плавность",
         .spectrumTip = u8"спектр сайдчейна и вырез — наведи курсор для значений, тяни линии срезов",
         .bypassTip = u8"выключить ZUV без щелчка",
-        .amountHelpShape = u8"Прибавь, чтобы расчистить больше места: на 100 самая громкая часть сайдчейна убирает из этой дорожки 30 дБ.",
+        .amountHelpShape =
+            u8"Прибавь, чтобы расчистить больше места: на 100 самая громкая часть сайдчейна убирает из этой дорожки 30 дБ.",
         .lowCutHelp = u8"Ниже этой частоты дорожка остаётся как есть — так саб или тело вокала не пострадают.",
         .highCutHelp = u8"Выше этой частоты дорожка остаётся как есть — так щелчок бочки не обеднит верха.",
         .freezeHelp = u8"Фиксирует вырез ровно таким, какой он сейчас, словно статичный эквалайзер, нарисованный сайдчейном.",
-        .attackHelpShape = u8"Как быстро открывается вырез, когда вступает сайдчейн — покороче для барабанов, подлиннее для пэдов (сам анализ занимает около 10 мс, так что быстрее 5 не получится).",
-        .releaseHelp = u8"Как быстро закрывается вырез, когда сайдчейн затихает — покороче сохраняет грув, подлиннее даёт плавность.",
+        .attackHelpShape = u8"Как быстро открывается вырез, когда вступает сайдчейн — покороче для барабанов, подлиннее для "
+                           u8"пэдов (сам анализ занимает около 10 мс, так что быстрее 5 не получится).",
+        .releaseHelp =
+            u8"Как быстро закрывается вырез, когда сайдчейн затихает — покороче сохраняет грув, подлиннее даёт плавность.",
         .modeHelpLeftRight = u8"Вырезает левый и правый каналы как есть.",
         .modeHelpMidSide = u8"Вырезает середину и стороны по отдельности — ручкой пан выбираешь, что именно.",
-        .panHelp = u8"Куда ложится вырез: полностью влево, полностью вправо или между ними; в m/s: середина, стороны или между ними.",
+        .panHelp =
+            u8"Куда ложится вырез: полностью влево, полностью вправо или между ними; в m/s: середина, стороны или между ними.",
         .scAuditionHelp = u8"Слушай то, что слышит ZUV: сайдчейн с применёнными low cut и high cut.",
         .smoothHelp = u8"Распределяет каждый вырез на соседние полосы, чтобы ничего не звучало как гребёнка.",
         .advancedHelp = u8"Открывает внизу пан, режим, атаку, релиз и плавность.",
-        .spectrumHelp = u8"Оранжевая кривая показывает сайдчейн, белая показывает вырез; веди курсор, чтобы прочитать частоту и глубину, тяни линии low cut и high cut, чтобы их сдвинуть.",
+        .spectrumHelp = u8"Оранжевая кривая показывает сайдчейн, белая показывает вырез; веди курсор, чтобы прочитать частоту и "
+                        u8"глубину, тяни линии low cut и high cut, чтобы их сдвинуть.",
         .bypassHelp = u8"Выключает ZUV без щелчка; пока он выключен, окно затемнено.",
         .previousPresetHelp = u8"На пресет назад.",
         .nextPresetHelp = u8"На пресет вперёд.",
-        .presetBoxHelp = u8"Открывает список пресетов — заводские звуки и твои собственные. * после имени значит: изменён, ещё не сохранён — открой список и нажми «Сохранить», чтобы его оставить.",
+        .presetBoxHelp = u8"Открывает список пресетов — заводские звуки и твои собственные. * после имени значит: изменён, ещё "
+                         u8"не сохранён — открой список и нажми «Сохранить», чтобы его оставить.",
         .slotsHelp = u8"Две версии рядом: оставь одну на a, пробуй другую на b.",
         .undoHelp = u8"Отменяет последнее изменение.",
         .redoHelp = u8"Возвращает то, что ты только что отменил.",
@@ -685,12 +733,17 @@ constexpr Table tables[languageCount] = {
         .shapeEngineItem = u8"форма — вырез повторяет спектр сайдчейна (ZUV 1.0)",
         .level = u8"уровень",
         .shape = u8"форма",
-        .levelEngineNote = u8"Алгоритм «уровень»: чем громче играет сайдчейн, тем глубже вырез. Переключается в меню настроек справа вверху.",
-        .shapeEngineNote = u8"Алгоритм «форма»: вырез повторяет спектр сайдчейна, как в ZUV 1.0. Переключается в меню настроек справа вверху.",
+        .levelEngineNote =
+            u8"Алгоритм «уровень»: чем громче играет сайдчейн, тем глубже вырез. Переключается в меню настроек справа вверху.",
+        .shapeEngineNote =
+            u8"Алгоритм «форма»: вырез повторяет спектр сайдчейна, как в ZUV 1.0. Переключается в меню настроек справа вверху.",
         .smoothCoverTip = u8"плавность работает только с алгоритмом «форма»",
-        .smoothCoverHelp = u8"В алгоритме «уровень» плавность ни на что не влияет — она работает только с «формой» (меню настроек, справа вверху).",
-        .amountHelpLevel = u8"Прибавь, чтобы расчистить больше места: чем громче играет сайдчейн, тем глубже он режет эту дорожку.",
-        .attackHelpLevel = u8"Как быстро открывается вырез, когда вступает сайдчейн — покороче для барабанов, подлиннее для пэдов.",
+        .smoothCoverHelp = u8"В алгоритме «уровень» плавность ни на что не влияет — она работает только с «формой» (меню "
+                           u8"настроек, справа вверху).",
+        .amountHelpLevel =
+            u8"Прибавь, чтобы расчистить больше места: чем громче играет сайдчейн, тем глубже он режет эту дорожку.",
+        .attackHelpLevel =
+            u8"Как быстро открывается вырез, когда вступает сайдчейн — покороче для барабанов, подлиннее для пэдов.",
         .bypass = u8"байпас",
         .help = u8"помощь",
         .menu = u8"меню",

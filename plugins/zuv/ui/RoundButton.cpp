@@ -197,9 +197,9 @@ std::unique_ptr<juce::AccessibilityHandler> RoundButton::createAccessibilityHand
     struct KeyHandler : juce::AccessibilityHandler
     {
         explicit KeyHandler (RoundButton& b)
-            : juce::AccessibilityHandler (b, juce::AccessibilityRole::toggleButton,
-                                          juce::AccessibilityActions().addAction (juce::AccessibilityActionType::press,
-                                                                                  [&b] { b.triggerClick(); })),
+            : juce::AccessibilityHandler (
+                b, juce::AccessibilityRole::toggleButton,
+                juce::AccessibilityActions().addAction (juce::AccessibilityActionType::press, [&b] { b.triggerClick(); })),
               button (b)
         {
         }

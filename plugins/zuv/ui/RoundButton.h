@@ -24,8 +24,8 @@ public:
     struct PlateGeometry
     {
         juce::Point<float> centre;
-        float outerRadius = 0.0f;  // pressed shade and hit area
-        float ringRadius = 0.0f;   // vector ring, when there is no ring picture
+        float outerRadius = 0.0f; // pressed shade and hit area
+        float ringRadius = 0.0f;  // vector ring, when there is no ring picture
         float ringWidth = 0.0f;
         juce::Image keyImage;
         juce::Rectangle<float> keyRect;

@@ -74,8 +74,9 @@ float levelAtBand (const Levels& shown, float u) noexcept
     const int i = (int) base;
     auto at = [&shown] (int band) { return shown[(size_t) std::clamp (band, 0, numBands - 1)]; };
     const float p0 = at (i - 1), p1 = at (i), p2 = at (i + 1), p3 = at (i + 2);
-    return 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t * t
-                   + (3.0f * (p1 - p2) + p3 - p0) * t * t * t);
+    return 0.5f
+        * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t * t
+           + (3.0f * (p1 - p2) + p3 - p0) * t * t * t);
 }
 
 float levelAt (const Levels& shown, float hz) noexcept
@@ -265,10 +266,10 @@ juce::String readoutText (const juce::String& lineLabel, float hz, float cut, bo
 }
 
 CutLine hitTest (juce::Point<float> point, juce::Rectangle<float> plot, std::optional<float> lowX,
-             std::optional<float> highX) noexcept
+                 std::optional<float> highX) noexcept
 {
-    if (plot.getWidth() < 2.0f || point.y < plot.getY() || point.y > plot.getBottom()
-        || point.x < plot.getX() - grabDistance || point.x > plot.getRight() + grabDistance)
+    if (plot.getWidth() < 2.0f || point.y < plot.getY() || point.y > plot.getBottom() || point.x < plot.getX() - grabDistance
+        || point.x > plot.getRight() + grabDistance)
         return CutLine::none;
 
     const float far = grabDistance + 1.0f;

@@ -15,12 +15,12 @@
 // cut can reach.
 namespace zo::plugins::zuv::ui::spectrum
 {
-inline constexpr float lowestLevel = -60.0f;    // sidechain level at the plot bottom
+inline constexpr float lowestLevel = -60.0f;     // sidechain level at the plot bottom
 inline constexpr float deepestDrawnCut = -24.0f; // cut at the plot bottom; deeper cuts stay there
 inline constexpr int maxPoints = 1400;
-inline constexpr int rawStride = 5;              // the raw cut is evaluated at every fifth point
+inline constexpr int rawStride = 5; // the raw cut is evaluated at every fifth point
 inline constexpr int maxGaussianReach = 64;
-inline constexpr float grabDistance = 5.0f;      // px either side of a cut line
+inline constexpr float grabDistance = 5.0f; // px either side of a cut line
 inline constexpr double noSignalDelayMs = 1500.0;
 
 using Levels = std::array<float, numBands>;
@@ -133,7 +133,7 @@ enum class CutLine
 
 // Which cut line a point grabs. A line without an x (not attached) is never grabbed.
 CutLine hitTest (juce::Point<float> point, juce::Rectangle<float> plot, std::optional<float> lowX,
-             std::optional<float> highX) noexcept;
+                 std::optional<float> highX) noexcept;
 
 // The x span the cut can reach; the plot is shaded outside it (all of it
 // when left is not left of right). The shape engine works on whole bands.

@@ -23,9 +23,18 @@ constexpr float lowestLine = 20.02f, highestLine = 19980.0f; // lines at the ran
 const juce::Colour cream { 0xffffe2bfu };
 const juce::Colour gridColour { 0x1cffffffu };
 
-juce::Colour white (int alpha) { return palette::white.withAlpha ((juce::uint8) alpha); }
-juce::Colour orange (int alpha) { return palette::orange.withAlpha ((juce::uint8) alpha); }
-juce::Colour black (int alpha) { return palette::black.withAlpha ((juce::uint8) alpha); }
+juce::Colour white (int alpha)
+{
+    return palette::white.withAlpha ((juce::uint8) alpha);
+}
+juce::Colour orange (int alpha)
+{
+    return palette::orange.withAlpha ((juce::uint8) alpha);
+}
+juce::Colour black (int alpha)
+{
+    return palette::black.withAlpha ((juce::uint8) alpha);
+}
 
 juce::String utf8 (const char* text)
 {
@@ -42,8 +51,7 @@ juce::ColourGradient angledGradient (float degrees, juce::Rectangle<float> area,
     const float half = 0.5f * (std::abs (area.getWidth() * dx) + std::abs (area.getHeight() * dy));
     const auto centre = area.getCentre();
     const juce::Point<float> reach (dx * half, dy * half);
-    juce::ColourGradient gradient (stops.begin()->second, centre - reach, (stops.end() - 1)->second, centre + reach,
-                                   false);
+    juce::ColourGradient gradient (stops.begin()->second, centre - reach, (stops.end() - 1)->second, centre + reach, false);
     for (const auto& stop : stops)
         if (stop.first > 0.0 && stop.first < 1.0)
             gradient.addColour (stop.first, stop.second);
@@ -58,8 +66,7 @@ juce::Path areaBefore (juce::Rectangle<float> area, juce::Point<float> from, juc
     auto along = [&] (juce::Point<float> p) {
         return lengthSquared > 0.0f ? (p - from).getDotProduct (line) / lengthSquared - proportion : 0.0f;
     };
-    const juce::Point<float> corners[] = { area.getTopLeft(), area.getTopRight(), area.getBottomRight(),
-                                           area.getBottomLeft() };
+    const juce::Point<float> corners[] = { area.getTopLeft(), area.getTopRight(), area.getBottomRight(), area.getBottomLeft() };
     juce::Path part;
     auto add = [&part] (juce::Point<float> p) {
         if (part.isEmpty())
@@ -84,22 +91,17 @@ juce::Path areaBefore (juce::Rectangle<float> area, juce::Point<float> from, juc
 
 SpectrumView::Texts::Texts()
     : lowCut ("low cut"),
-      highCut ("high cut"),
-      status { utf8 ("sc audition \xe2\x80\x94 you are hearing the sidechain, not this track"),
-               utf8 ("frozen \xe2\x80\x94 the cut holds until you release it"),
-               utf8 ("no sidechain signal \xe2\x80\x94 nothing to cut yet"),
-               utf8 ("no sidechain bus \xe2\x80\x94 listening to this track itself"),
-               juce::String ("listening to the sidechain bus") }
+      highCut ("high cut"), status { utf8 ("sc audition \xe2\x80\x94 you are hearing the sidechain, not this track"),
+                                     utf8 ("frozen \xe2\x80\x94 the cut holds until you release it"),
+                                     utf8 ("no sidechain signal \xe2\x80\x94 nothing to cut yet"),
+                                     utf8 ("no sidechain bus \xe2\x80\x94 listening to this track itself"),
+                                     juce::String ("listening to the sidechain bus") }
 {
 }
 
 SpectrumView::SpectrumView (Processor& owner, const gui::Theme& kitTheme)
-    : processor (owner),
-      stateManager (owner.getStateManager()),
-      theme (kitTheme),
-      panelShadow ({ palette::black, 30, 0, 10 }),
-      sidechainShadow ({ palette::orange, 7, 0, 0 }),
-      cutShadow ({ palette::white, 7, 0, 0 })
+    : processor (owner), stateManager (owner.getStateManager()), theme (kitTheme), panelShadow ({ palette::black, 30, 0, 10 }),
+      sidechainShadow ({ palette::orange, 7, 0, 0 }), cutShadow ({ palette::white, 7, 0, 0 })
 {
     processor.watchSpectrum (true);
     lastTickMs = juce::Time::getMillisecondCounterHiRes();
@@ -302,8 +304,8 @@ void SpectrumView::buildPaths()
 
 void SpectrumView::updateShading()
 {
-    shading = spectrum::cutSpan ((frame.flags & DisplayFrame::levelEngine) != 0, cutLines->low(), cutLines->high(), plotX,
-                                 plotWidth);
+    shading =
+        spectrum::cutSpan ((frame.flags & DisplayFrame::levelEngine) != 0, cutLines->low(), cutLines->high(), plotX, plotWidth);
 }
 
 void SpectrumView::updateStatus()
@@ -341,11 +343,11 @@ void SpectrumView::resized()
         border.addRoundedRectangle (0.5f, 0.5f, width - 1.0f, height - 1.0f, rx, ry);
     }
     const juce::Rectangle<float> area (width, height);
-    background = angledGradient (165.0f, area, { { 0.0, juce::Colour (0xff111820u) },
-                                                 { 0.55, juce::Colour (0xff07090cu) },
-                                                 { 1.0, juce::Colour (0xff030405u) } });
-    highlight = angledGradient (115.0f, area, { { 0.0, white (0x1c) }, { 0.22, white (0x08) }, { 0.42, white (0x00) },
-                                                { 1.0, white (0x00) } });
+    background = angledGradient (
+        165.0f, area,
+        { { 0.0, juce::Colour (0xff111820u) }, { 0.55, juce::Colour (0xff07090cu) }, { 1.0, juce::Colour (0xff030405u) } });
+    highlight = angledGradient (115.0f, area,
+                                { { 0.0, white (0x1c) }, { 0.22, white (0x08) }, { 0.42, white (0x00) }, { 1.0, white (0x00) } });
     highlightArea = areaBefore (area, highlight.point1, highlight.point2, 0.42f);
 
     staticLayer = {};
@@ -393,8 +395,8 @@ void SpectrumView::layoutLegend()
     legendMax.clear();
     legendMax.addLineOfText (legendFont, maxString, maxLeft, baseline);
     legendFreeze.clear();
-    legendFreeze.addLineOfText (legendFont, freezeLegend,
-                                maxLeft - 16.0f * sx - legendFont.getStringWidthFloat (freezeLegend), baseline);
+    legendFreeze.addLineOfText (legendFont, freezeLegend, maxLeft - 16.0f * sx - legendFont.getStringWidthFloat (freezeLegend),
+                                baseline);
 }
 
 //==============================================================================
@@ -410,9 +412,10 @@ void SpectrumView::refreshReadout()
     const float hz = spectrum::frequencyOfX (hoverX, plotX, plotWidth);
     hoverLevel = spectrum::levelAt (shownLevels, hz);
     hoverCut = curve.valueAt (plotWidth > 0.0f ? (hoverX - plotX) / plotWidth : 0.0f);
-    const juce::String label = activeLine == CutLine::low ? texts.lowCut : (activeLine == CutLine::high ? texts.highCut : juce::String());
-    readoutString = spectrum::readoutText (label, activeLine != CutLine::none ? cutLines->value (activeLine) : hz, hoverCut,
-                                           decimalComma);
+    const juce::String label =
+        activeLine == CutLine::low ? texts.lowCut : (activeLine == CutLine::high ? texts.highCut : juce::String());
+    readoutString =
+        spectrum::readoutText (label, activeLine != CutLine::none ? cutLines->value (activeLine) : hz, hoverCut, decimalComma);
     readoutWidth = readoutFont.getStringWidthFloat (readoutString);
     readoutGlyphs.addLineOfText (readoutFont, readoutString, 0.0f, 0.0f);
 }
@@ -423,8 +426,8 @@ void SpectrumView::updateHover (juce::Point<float> position)
     activeLine = cutLines->dragged() != CutLine::none ? cutLines->dragged() : cutLines->lineAt (position);
     setMouseCursor (activeLine != CutLine::none ? juce::MouseCursor::LeftRightResizeCursor : juce::MouseCursor::NormalCursor);
 
-    const bool insidePlot = position.x >= plotX && position.x <= plotX + plotWidth && position.y >= plotTop
-                            && position.y <= plotTop + plotHeight;
+    const bool insidePlot =
+        position.x >= plotX && position.x <= plotX + plotWidth && position.y >= plotTop && position.y <= plotTop + plotHeight;
     float x = insidePlot ? position.x : -1.0f;
     if (activeLine != CutLine::none)
         x = cutLines->xOf (activeLine);
@@ -581,8 +584,8 @@ void SpectrumView::paintGridAndAxis (juce::Graphics& g)
     for (const float hz : { 100.0f, 1000.0f, 10000.0f })
         g.fillRect (juce::Rectangle<float> (xOf (hz) - 0.5f * lineWidth, plotTop, lineWidth, plotHeight));
     for (int k = 1; k <= 4; ++k)
-        g.fillRect (juce::Rectangle<float> (plotX, plotTop + plotHeight * (float) k / 4.0f - 0.5f * lineWidth,
-                                            plotWidth, lineWidth));
+        g.fillRect (
+            juce::Rectangle<float> (plotX, plotTop + plotHeight * (float) k / 4.0f - 0.5f * lineWidth, plotWidth, lineWidth));
     g.setColour (orange (0xbf));
     axisLabels.draw (g);
 }

@@ -53,7 +53,7 @@ void UpdateController::onResult (upd::Outcome outcome, const upd::Release& relea
         panelRequested = false;
         if (hooks.isPanelVisible && hooks.isPanelVisible() && hooks.showPanel)
             hooks.showPanel (outcome == upd::Outcome::newerAvailable ? UpdatePanel::available
-                             : outcome == upd::Outcome::upToDate     ? UpdatePanel::upToDate
+                                 : outcome == upd::Outcome::upToDate ? UpdatePanel::upToDate
                                                                      : UpdatePanel::noConnection,
                              release);
     }

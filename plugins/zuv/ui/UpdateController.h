@@ -16,7 +16,7 @@ class UpdateController
 public:
     struct Hooks
     {
-        std::function<void (bool)> setBadge;                     // the settings button's dot, on or off
+        std::function<void (bool)> setBadge;                      // the settings button's dot, on or off
         std::function<void (int, const upd::Release&)> showPanel; // an UpdatePanel mode and its release
         std::function<bool()> isPanelVisible;
         std::function<void()> settingNotSaved; // "do not ask again" could not be stored

@@ -16,16 +16,15 @@ constexpr int rowHeight = 30;
 constexpr int bottomMargin = 16;
 constexpr int tickSize = 30;
 
-juce::String fromUtf8 (const std::string& text) { return juce::String::fromUTF8 (text.data(), (int) text.size()); }
+juce::String fromUtf8 (const std::string& text)
+{
+    return juce::String::fromUTF8 (text.data(), (int) text.size());
+}
 } // namespace
 
 UpdatePanel::UpdatePanel (const gui::Theme& t, float windowCornerRadius)
-    : yesButton ("update yes", t),
-      noButton ("update no", t),
-      closeButton ("update close", t),
-      theme (&t),
-      cornerRadius (windowCornerRadius),
-      cardShadow (gui::ShadowSpec { juce::Colours::black.withAlpha (0.55f), 18, 0, 6 })
+    : yesButton ("update yes", t), noButton ("update no", t), closeButton ("update close", t), theme (&t),
+      cornerRadius (windowCornerRadius), cardShadow (gui::ShadowSpec { juce::Colours::black.withAlpha (0.55f), 18, 0, 6 })
 {
     setName ("update panel");
     setWantsKeyboardFocus (true);
@@ -118,7 +117,8 @@ void UpdatePanel::resized()
         // The capsules' bounds include their shadow margins.
         const int tickX = juce::jmin (noButton.getRight(), row.getRight() - tickSize);
         tick.setBounds (tickX, row.getCentreY() - tickSize / 2, tickSize, tickSize);
-        tickLabelArea = { tick.getX() + tickSize, row.getY(), juce::jmax (0, row.getRight() - tick.getX() - tickSize), row.getHeight() };
+        tickLabelArea = { tick.getX() + tickSize, row.getY(), juce::jmax (0, row.getRight() - tick.getX() - tickSize),
+                          row.getHeight() };
     }
     else
     {
@@ -135,8 +135,8 @@ void UpdatePanel::paint (juce::Graphics& g)
     if (cornerRadius > 0.0f)
     {
         juce::Path cover;
-        cover.addRoundedRectangle (area.getX(), area.getY(), area.getWidth(), area.getHeight(), cornerRadius, cornerRadius,
-                                   false, false, true, true);
+        cover.addRoundedRectangle (area.getX(), area.getY(), area.getWidth(), area.getHeight(), cornerRadius, cornerRadius, false,
+                                   false, true, true);
         g.fillPath (cover);
     }
     else
@@ -157,9 +157,11 @@ void UpdatePanel::paint (juce::Graphics& g)
     ui::paintOrangeLabel (g, title, titleArea, 11.5f, juce::Justification::centredLeft);
 
     const auto row = buttonRow();
-    const float bodyTop = titleArea.getBottom() + juce::jmin ((float) bodyGap, juce::jmax (0.0f, (float) row.getY() - titleArea.getBottom()));
+    const float bodyTop =
+        titleArea.getBottom() + juce::jmin ((float) bodyGap, juce::jmax (0.0f, (float) row.getY() - titleArea.getBottom()));
     const auto bodyArea = juce::Rectangle<float> (titleArea.getX(), bodyTop, titleArea.getWidth(),
-                                                  juce::jmax (0.0f, (float) row.getY() - bodyGap - bodyTop)).toNearestInt();
+                                                  juce::jmax (0.0f, (float) row.getY() - bodyGap - bodyTop))
+                              .toNearestInt();
     g.setColour (ui::palette::menuText);
     g.setFont (fonts->font (13.0f));
     g.drawFittedText (bodyText(), bodyArea, juce::Justification::topLeft, 3, 0.85f);

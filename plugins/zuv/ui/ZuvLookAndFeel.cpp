@@ -40,8 +40,8 @@ ZuvLookAndFeel::ZuvLookAndFeel (gui::Theme t) : gui::LookAndFeel (std::move (t))
     setColour (juce::PopupMenu::headerTextColourId, palette::orangeLabel);
     setColour (juce::PopupMenu::highlightedTextColourId, palette::white);
     setColour (juce::PopupMenu::highlightedBackgroundColourId, palette::orangeWash);
-    for (auto id : { juce::TextEditor::backgroundColourId, juce::TextEditor::outlineColourId,
-                     juce::TextEditor::focusedOutlineColourId })
+    for (auto id :
+         { juce::TextEditor::backgroundColourId, juce::TextEditor::outlineColourId, juce::TextEditor::focusedOutlineColourId })
         setColour (id, juce::Colours::transparentBlack);
     setColour (juce::TextEditor::textColourId, palette::warm);
     setColour (juce::TextEditor::highlightColourId, palette::orange.withAlpha ((juce::uint8) 0x57));
@@ -55,7 +55,10 @@ bool ZuvLookAndFeel::isTwoLineItem (const juce::String& text) noexcept
     return text.indexOf (itemDash) > 0;
 }
 
-juce::Font ZuvLookAndFeel::getPopupMenuFont() { return fonts->font (13.0f); }
+juce::Font ZuvLookAndFeel::getPopupMenuFont()
+{
+    return fonts->font (13.0f);
+}
 
 void ZuvLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int, int& w, int& h)
 {
@@ -91,10 +94,9 @@ void ZuvLookAndFeel::drawPopupMenuBackgroundWithOptions (juce::Graphics& g, int 
     paintGlassPanel (g, panel, 9.0f);
 }
 
-void ZuvLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,
-                                        bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu,
-                                        const juce::String& text, const juce::String& shortcutKeyText,
-                                        const juce::Drawable* icon, const juce::Colour*)
+void ZuvLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
+                                        bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
+                                        const juce::String& shortcutKeyText, const juce::Drawable* icon, const juce::Colour*)
 {
     const float x = (float) area.getX(), y = (float) area.getY(), w = (float) area.getWidth(), h = (float) area.getHeight();
     if (isSeparator)
@@ -134,7 +136,10 @@ void ZuvLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle
         g.strokePath (chevron, juce::PathStrokeType (1.3f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
 
-    const auto colour = ! isActive ? palette::dimText : isHighlighted ? palette::white : isTicked ? palette::warm : palette::menuText;
+    const auto colour = ! isActive ? palette::dimText
+        : isHighlighted            ? palette::white
+        : isTicked                 ? palette::warm
+                                   : palette::menuText;
     if (! twoLine)
     {
         float shortcutWidth = 0.0f;
@@ -161,8 +166,8 @@ void ZuvLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle
     g.setColour (lit ? juce::Colours::white.withAlpha ((juce::uint8) 0xc7) : palette::dimText);
     g.setFont (fonts->font (11.5f));
     g.drawFittedText (text.substring (dash + itemDash.length()),
-                      rest.withTop (top.getBottom()).withBottom (y + h - 4.0f).toNearestInt(),
-                      juce::Justification::centredLeft, 1, 0.85f);
+                      rest.withTop (top.getBottom()).withBottom (y + h - 4.0f).toNearestInt(), juce::Justification::centredLeft,
+                      1, 0.85f);
 }
 
 void ZuvLookAndFeel::drawPopupMenuSectionHeader (juce::Graphics& g, const juce::Rectangle<int>& area,
@@ -174,8 +179,8 @@ void ZuvLookAndFeel::drawPopupMenuSectionHeader (juce::Graphics& g, const juce::
                       10.0f, juce::Justification::centredLeft);
 }
 
-void ZuvLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
-                                           bool highlighted, bool down)
+void ZuvLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool highlighted,
+                                           bool down)
 {
     const float w = (float) button.getWidth(), h = (float) button.getHeight();
     const float e = std::max (h - 1.0f, 0.0f);
@@ -195,14 +200,17 @@ void ZuvLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& butt
     g.drawRoundedRectangle (face, r, 1.0f);
 }
 
-juce::Font ZuvLookAndFeel::getTextButtonFont (juce::TextButton&, int) { return fonts->spacedFont (10.5f); }
+juce::Font ZuvLookAndFeel::getTextButtonFont (juce::TextButton&, int)
+{
+    return fonts->spacedFont (10.5f);
+}
 
 void ZuvLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool highlighted, bool)
 {
     g.setFont (getTextButtonFont (button, button.getHeight()));
     g.setColour (! isEnabledWithParent (button) ? palette::disabled : highlighted ? palette::orange : palette::warm);
-    g.drawFittedText (button.getButtonText(), 6, 0, button.getWidth() - 12, button.getHeight(),
-                      juce::Justification::centred, 1, 0.85f);
+    g.drawFittedText (button.getButtonText(), 6, 0, button.getWidth() - 12, button.getHeight(), juce::Justification::centred, 1,
+                      0.85f);
 }
 
 void ZuvLookAndFeel::fillTextEditorBackground (juce::Graphics& g, int width, int height, juce::TextEditor& editor)
@@ -214,8 +222,8 @@ void ZuvLookAndFeel::fillTextEditorBackground (juce::Graphics& g, int width, int
     g.drawRoundedRectangle (0.5f, 0.5f, (float) width - 1.0f, (float) height - 1.0f, 6.0f, 1.0f);
 }
 
-void ZuvLookAndFeel::drawScrollbar (juce::Graphics& g, juce::ScrollBar&, int x, int y, int width, int height,
-                                    bool vertical, int thumbStart, int thumbSize, bool mouseOver, bool mouseDown)
+void ZuvLookAndFeel::drawScrollbar (juce::Graphics& g, juce::ScrollBar&, int x, int y, int width, int height, bool vertical,
+                                    int thumbStart, int thumbSize, bool mouseOver, bool mouseDown)
 {
     if (thumbSize <= 0)
         return;

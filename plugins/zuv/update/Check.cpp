@@ -14,8 +14,8 @@ namespace
 // Plain http only to this machine, so a local test server can stand in for the feed.
 bool isLoopbackHttp (const juce::String& address)
 {
-    for (const char* host : { "http://127.0.0.1:", "http://127.0.0.1/", "http://localhost:", "http://localhost/",
-                              "http://[::1]:", "http://[::1]/" })
+    for (const char* host :
+         { "http://127.0.0.1:", "http://127.0.0.1/", "http://localhost:", "http://localhost/", "http://[::1]:", "http://[::1]/" })
         if (address.startsWith (host))
             return true;
     return false;
@@ -37,10 +37,7 @@ bool isUsableOverride (const juce::String& address)
 } // namespace
 
 Check::Check (const juce::File& productDataFolder, const juce::String& version, bool allowOverride)
-    : juce::Thread ("zuv update"),
-      folder (productDataFolder),
-      runningVersion (version),
-      overrideAllowed (allowOverride)
+    : juce::Thread ("zuv update"), folder (productDataFolder), runningVersion (version), overrideAllowed (allowOverride)
 {
     self = this;
     state = readState (folder);
@@ -171,8 +168,7 @@ juce::String Check::fetchBody (bool& answered)
             const std::lock_guard<std::mutex> lock (streamLock);
             stream = web.get();
         }
-        const auto unregister = [this]
-        {
+        const auto unregister = [this] {
             const std::lock_guard<std::mutex> lock (streamLock);
             stream = nullptr;
         };
@@ -251,10 +247,9 @@ void Check::run()
 
 void Check::deliver (Outcome outcome, const Release& release)
 {
-    juce::MessageManager::callAsync ([weak = self, outcome, release]
-                                     {
-                                         if (auto* check = weak.get(); check != nullptr && check->onResult)
-                                             check->onResult (outcome, release);
-                                     });
+    juce::MessageManager::callAsync ([weak = self, outcome, release] {
+        if (auto* check = weak.get(); check != nullptr && check->onResult)
+            check->onResult (outcome, release);
+    });
 }
 } // namespace zo::plugins::zuv::upd

@@ -58,7 +58,7 @@ public:
     static bool isAllowedRedirect (const juce::String& from, const juce::String& to);
 
     // Process-wide stand-ins while "update.txt" cannot be written.
-    static int dontAskOverride() noexcept { return dontAskOverrideValue.load(); } // -1 unset, else 0 or 1
+    static int dontAskOverride() noexcept { return dontAskOverrideValue.load(); }             // -1 unset, else 0 or 1
     static juce::int64 lastCheckFallback() noexcept { return lastCheckFallbackValue.load(); } // 0 unset
     static void resetProcessWideValues() noexcept;
 

@@ -57,8 +57,8 @@ UpdateState parseState (const juce::String& text)
 
 juce::String formatState (const UpdateState& state)
 {
-    return "lastCheck=" + juce::String (state.lastCheck) + "\nlastSeen=" + state.lastSeen + "\ndontAsk="
-           + (state.dontAsk ? "1" : "0") + "\n";
+    return "lastCheck=" + juce::String (state.lastCheck) + "\nlastSeen=" + state.lastSeen
+        + "\ndontAsk=" + (state.dontAsk ? "1" : "0") + "\n";
 }
 
 UpdateState readState (const juce::File& folder)

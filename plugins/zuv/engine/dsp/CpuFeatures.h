@@ -7,15 +7,15 @@
 // function compiled for AVX, ZUV_FUSED_TARGET one compiled for AVX with FMA,
 // ZUV_FUSED512_TARGET one compiled for AVX-512F with FMA.
 #if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
- #define ZUV_WIDE_KERNELS 1
- #define ZUV_WIDE_TARGET [[gnu::target ("avx")]]
- #define ZUV_FUSED_TARGET [[gnu::target ("avx,fma")]]
- #define ZUV_FUSED512_TARGET [[gnu::target ("avx512f,fma")]]
+#define ZUV_WIDE_KERNELS 1
+#define ZUV_WIDE_TARGET [[gnu::target ("avx")]]
+#define ZUV_FUSED_TARGET [[gnu::target ("avx,fma")]]
+#define ZUV_FUSED512_TARGET [[gnu::target ("avx512f,fma")]]
 #else
- #define ZUV_WIDE_KERNELS 0
- #define ZUV_WIDE_TARGET
- #define ZUV_FUSED_TARGET
- #define ZUV_FUSED512_TARGET
+#define ZUV_WIDE_KERNELS 0
+#define ZUV_WIDE_TARGET
+#define ZUV_FUSED_TARGET
+#define ZUV_FUSED512_TARGET
 #endif
 
 namespace zo::plugins::zuv::dsp
@@ -26,7 +26,13 @@ namespace zo::plugins::zuv::dsp
 // The AVX-512 kernels give the fused ones' result bit for bit: the same
 // operations in the same order, on eight lanes, with the cascades skewed so
 // that the lanes work on different samples.
-enum class KernelSet { baseline, wide, fused, fused512 };
+enum class KernelSet
+{
+    baseline,
+    wide,
+    fused,
+    fused512
+};
 inline constexpr KernelSet allKernels = KernelSet::fused512;
 
 bool hasAvx() noexcept;

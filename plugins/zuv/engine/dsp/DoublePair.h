@@ -3,10 +3,10 @@
 // Two doubles processed together: the two channels of the cut filters run
 // as one SSE2 register where the target has it (every x86-64 CPU does).
 #if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
- #include <emmintrin.h>
- #define ZUV_HAS_SSE2 1
+#include <emmintrin.h>
+#define ZUV_HAS_SSE2 1
 #else
- #define ZUV_HAS_SSE2 0
+#define ZUV_HAS_SSE2 0
 #endif
 
 namespace zo::plugins::zuv::dsp
@@ -16,9 +16,9 @@ struct DoublePair
 {
     __m128d v;
 
-    DoublePair() noexcept : v (_mm_setzero_pd()) {}
-    explicit DoublePair (__m128d x) noexcept : v (x) {}
-    DoublePair (double a, double b) noexcept : v (_mm_set_pd (b, a)) {}
+    DoublePair() noexcept : v (_mm_setzero_pd()) { }
+    explicit DoublePair (__m128d x) noexcept : v (x) { }
+    DoublePair (double a, double b) noexcept : v (_mm_set_pd (b, a)) { }
     static DoublePair load (const double* p) noexcept { return DoublePair (_mm_loadu_pd (p)); }
     // Two floats, widened (exactly).
     static DoublePair widen (const float* p) noexcept
@@ -41,11 +41,15 @@ struct DoublePair
     double a = 0, b = 0;
 
     DoublePair() noexcept = default;
-    DoublePair (double x, double y) noexcept : a (x), b (y) {}
+    DoublePair (double x, double y) noexcept : a (x), b (y) { }
     static DoublePair load (const double* p) noexcept { return { p[0], p[1] }; }
     static DoublePair widen (const float* p) noexcept { return { p[0], p[1] }; }
     static DoublePair splat (double x) noexcept { return { x, x }; }
-    void store (double* p) const noexcept { p[0] = a; p[1] = b; }
+    void store (double* p) const noexcept
+    {
+        p[0] = a;
+        p[1] = b;
+    }
     double first() const noexcept { return a; }
     double second() const noexcept { return b; }
 

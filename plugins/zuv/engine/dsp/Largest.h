@@ -5,7 +5,7 @@
 #include "plugins/zuv/engine/dsp/DoublePair.h"
 
 #if ZUV_HAS_SSE2
- #include <xmmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 namespace zo::plugins::zuv::dsp

@@ -16,10 +16,7 @@ inline float stepToward (float current, float target, float maxStep) noexcept
 class LinearRamp
 {
 public:
-    void setLength (double seconds, double sampleRate) noexcept
-    {
-        length = (int) std::floor (seconds * sampleRate);
-    }
+    void setLength (double seconds, double sampleRate) noexcept { length = (int) std::floor (seconds * sampleRate); }
 
     void setTarget (float newTarget) noexcept
     {

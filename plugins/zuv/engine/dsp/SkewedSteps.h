@@ -12,7 +12,7 @@
 #include "plugins/zuv/engine/dsp/CpuFeatures.h"
 
 #if ZUV_WIDE_KERNELS
- #include <immintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace zo::plugins::zuv::dsp::skewed
@@ -23,11 +23,17 @@ inline constexpr int minChunk = 4;
 #if ZUV_WIDE_KERNELS
 // The lanes of a segment in a row of two quads: segments 0 and 2 sit in the
 // first quad, 1 and 3 in the second; two lanes (the two channels) each.
-constexpr unsigned segmentMask (int segment) noexcept { return 3u << ((segment & 1) * 4 + (segment >> 1) * 2); }
+constexpr unsigned segmentMask (int segment) noexcept
+{
+    return 3u << ((segment & 1) * 4 + (segment >> 1) * 2);
+}
 
 // The sample segment works on at this step (the first or last one while it
 // fills or drains), and whether that sample is its own to run.
-constexpr int sampleOf (int step, int segment) noexcept { return step - segment; }
+constexpr int sampleOf (int step, int segment) noexcept
+{
+    return step - segment;
+}
 constexpr bool runs (int step, int segment, int n) noexcept
 {
     const int t = sampleOf (step, segment);
@@ -44,7 +50,10 @@ inline __mmask8 runningLanes (int step, int n) noexcept
 }
 
 // The first step's input: sample 1 into segment 0.
-ZUV_FUSED512_TARGET inline __m512d firstInput (const double (*in)[2]) noexcept { return _mm512_maskz_loadu_pd (0x03, in[1]); }
+ZUV_FUSED512_TARGET inline __m512d firstInput (const double (*in)[2]) noexcept
+{
+    return _mm512_maskz_loadu_pd (0x03, in[1]);
+}
 
 // The end of a step: segment 3's sample leaves the cascade (out[step - 3]),
 // segment 1's last sample leaves the lower half (lastLower), the lower half's

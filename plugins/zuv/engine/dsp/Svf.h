@@ -12,7 +12,17 @@ namespace zo::plugins::zuv::dsp
 class Svf
 {
 public:
-    enum Type { lowPass = 0, highPass, bandPass, notch, allPass, bell, lowShelf, highShelf };
+    enum Type
+    {
+        lowPass = 0,
+        highPass,
+        bandPass,
+        notch,
+        allPass,
+        bell,
+        lowShelf,
+        highShelf
+    };
 
     Svf() noexcept { update(); }
 
@@ -38,10 +48,7 @@ public:
         update();
     }
 
-    void reset() noexcept
-    {
-        s1[0] = s1[1] = s2[0] = s2[1] = 0.0f;
-    }
+    void reset() noexcept { s1[0] = s1[1] = s2[0] = s2[1] = 0.0f; }
 
     // True when every state is below dsp::restFloor; they are then cleared,
     // so silence in leaves silence out without running the filter.
@@ -81,7 +88,7 @@ public:
         };
         auto widen = [&] (const Svf& f) {
             return Wide { _mm_set1_ps (f.a1), _mm_set1_ps (f.a2), _mm_set1_ps (f.a3), _mm_set1_ps (f.m0),
-                          _mm_set1_ps (f.m1), _mm_set1_ps (f.m2), pair (f.s1), pair (f.s2) };
+                          _mm_set1_ps (f.m1), _mm_set1_ps (f.m2), pair (f.s1),        pair (f.s2) };
         };
         // The same operations in the same order as svfStep and process().
         auto step = [] (Wide& f, __m128 x) {
@@ -124,13 +131,37 @@ private:
         switch (type)
         {
             case lowPass: c2 = 1.0; break;
-            case highPass: c0 = 1.0; c1 = -k; c2 = -1.0; break;
+            case highPass:
+                c0 = 1.0;
+                c1 = -k;
+                c2 = -1.0;
+                break;
             case bandPass: c1 = 1.0; break;
-            case notch: c0 = 1.0; c1 = -k; break;
-            case allPass: c0 = 1.0; c1 = -2.0 * k; break;
-            case bell: k = 1.0 / (quality * A); c0 = 1.0; c1 = k * (A * A - 1.0); break;
-            case lowShelf: g /= std::sqrt (A); c0 = 1.0; c1 = k * (A - 1.0); c2 = A * A - 1.0; break;
-            case highShelf: g *= std::sqrt (A); c0 = A * A; c1 = k * (1.0 - A) * A; c2 = 1.0 - A * A; break;
+            case notch:
+                c0 = 1.0;
+                c1 = -k;
+                break;
+            case allPass:
+                c0 = 1.0;
+                c1 = -2.0 * k;
+                break;
+            case bell:
+                k = 1.0 / (quality * A);
+                c0 = 1.0;
+                c1 = k * (A * A - 1.0);
+                break;
+            case lowShelf:
+                g /= std::sqrt (A);
+                c0 = 1.0;
+                c1 = k * (A - 1.0);
+                c2 = A * A - 1.0;
+                break;
+            case highShelf:
+                g *= std::sqrt (A);
+                c0 = A * A;
+                c1 = k * (1.0 - A) * A;
+                c2 = 1.0 - A * A;
+                break;
             default: break;
         }
         const auto c = SvfCoefficients::make (g, k);

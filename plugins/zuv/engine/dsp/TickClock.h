@@ -36,7 +36,8 @@ public:
     template <typename Chunk>
     void run (int numSamples, Chunk&& chunk) noexcept
     {
-        run (numSamples, [] {}, chunk);
+        run (
+            numSamples, [] {}, chunk);
     }
 
 private:

@@ -12,11 +12,11 @@
 #include <utility>
 
 #if ZUV_HAS_SSE2
- #include <xmmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 #if ZUV_WIDE_KERNELS
- #include <immintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace zo::plugins::zuv
@@ -63,8 +63,8 @@ int LevelCascade::listActiveBands (const float* peak, int channels, int* bands) 
     return numActive;
 }
 
-void LevelCascade::setGains (const float (*gains)[numBands], const float* weightFrom, const float* weightTo, int phase,
-                             int n, int channels) noexcept
+void LevelCascade::setGains (const float (*gains)[numBands], const float* weightFrom, const float* weightTo, int phase, int n,
+                             int channels) noexcept
 {
     float weights[2][dsp::tickLength];
     for (int c = 0; c < 2; ++c)
@@ -106,7 +106,8 @@ void LevelCascade::setGains (const float (*gains)[numBands], const float* weight
             const __m128 lower = _mm_loadu_ps (g + q), upper = _mm_loadu_ps (g + halfBands + q);
             __m128 r0 = clip (v0, lower), r1 = clip (v1, lower), r2 = clip (v0, upper), r3 = clip (v1, upper);
             _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
-            for (const auto& [row, quad] : { std::pair { r0, q }, std::pair { r1, q + 1 }, std::pair { r2, q + 2 }, std::pair { r3, q + 3 } })
+            for (const auto& [row, quad] :
+                 { std::pair { r0, q }, std::pair { r1, q + 1 }, std::pair { r2, q + 2 }, std::pair { r3, q + 3 } })
                 _mm_storeu_ps (pairGains[t][quad], row);
         }
 #else
@@ -126,14 +127,16 @@ void LevelCascade::setGains (const float (*gains)[numBands], const float* weight
 // subtract. A mono track runs a silent second lane. The active bands split in
 // two: sample t enters the lower half while sample t - 1 passes the upper
 // one, so two chains run side by side.
-void LevelCascade::run (float* const* main, int channels, int offset, int n, bool apply, const int* bands,
-                        int numActive) noexcept
+void LevelCascade::run (float* const* main, int channels, int offset, int n, bool apply, const int* bands, int numActive) noexcept
 {
     const bool ms = midSide;
     const DoublePair one = DoublePair::splat (1.0), kk = DoublePair::splat (k);
     // Where band j's pair lies in every array of rows (row, lane), worked out
     // by the compiler.
-    struct Place { int row, lane; };
+    struct Place
+    {
+        int row, lane;
+    };
     static constexpr auto placeOf = [] {
         std::array<Place, numBands> places {};
         for (int j = 0; j < numBands; ++j)
@@ -237,8 +240,8 @@ bool LevelCascade::hasRungOut() const noexcept
 // setGains with AVX: each quad's four lanes (the lower band for both
 // channels, the upper band for both) formed in one register. The same clip
 // on each lane, so the same gains bit for bit.
-ZUV_WIDE_TARGET void LevelCascade::setGainsWide (const float (*gains)[numBands], const float* weights0,
-                                                const float* weights1, int n) noexcept
+ZUV_WIDE_TARGET void LevelCascade::setGainsWide (const float (*gains)[numBands], const float* weights0, const float* weights1,
+                                                 int n) noexcept
 {
     const __m128 one = _mm_set1_ps (1.0f), tiny = _mm_set1_ps (1.0e-6f);
     for (int t = 0; t < n; ++t)
@@ -252,8 +255,8 @@ ZUV_WIDE_TARGET void LevelCascade::setGainsWide (const float (*gains)[numBands],
             const __m128 lower = _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (g + q)));
             const __m128 upper = _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (g + halfBands + q)));
             const __m128 both = _mm_unpacklo_ps (lower, upper);
-            for (const auto& [bands, quad] : { std::pair { _mm_unpacklo_ps (both, both), q },
-                                               std::pair { _mm_unpackhi_ps (both, both), q + 1 } })
+            for (const auto& [bands, quad] :
+                 { std::pair { _mm_unpacklo_ps (both, both), q }, std::pair { _mm_unpackhi_ps (both, both), q + 1 } })
             {
                 // std::min (w g, 1) with NaN kept, and tiny gains set to 0.
                 const __m128 G = _mm_min_ps (one, _mm_mul_ps (w, bands));
@@ -274,7 +277,8 @@ ZUV_FUSED_TARGET void LevelCascade::stepQuads (DoublePair& lower, DoublePair& up
 #pragma GCC unroll 16
     for (int q = 0; q < halfBands; ++q)
     {
-        const __m256d G = _mm256_cvtps_pd (_mm_blend_ps (_mm_loadu_ps (pairGains[t][q]), _mm_loadu_ps (pairGains[t - 1][q]), 0b1100));
+        const __m256d G =
+            _mm256_cvtps_pd (_mm_blend_ps (_mm_loadu_ps (pairGains[t][q]), _mm_loadu_ps (pairGains[t - 1][q]), 0b1100));
         const __m256d a1 = _mm256_loadu_pd (coeffs[coeffA1][q]), a2 = _mm256_loadu_pd (coeffs[coeffA2][q]);
         const __m256d g = _mm256_loadu_pd (coeffs[coeffG][q]), kA2 = _mm256_loadu_pd (coeffs[coeffKA2][q]);
         const __m256d state1 = _mm256_loadu_pd (s1[q]), state2 = _mm256_loadu_pd (s2[q]);
@@ -294,8 +298,8 @@ ZUV_FUSED_TARGET void LevelCascade::stepQuads (DoublePair& lower, DoublePair& up
 // setGains with AVX-512: two quad rows (16 gains) formed in one register. The
 // same clip on each lane, so the same gains bit for bit. (The zero-masked
 // forms throughout: GCC 12 warns about the plain ones' undefined source.)
-ZUV_FUSED512_TARGET void LevelCascade::setGains512 (const float (*gains)[numBands], const float* weights0,
-                                                   const float* weights1, int n) noexcept
+ZUV_FUSED512_TARGET void LevelCascade::setGains512 (const float (*gains)[numBands], const float* weights0, const float* weights1,
+                                                    int n) noexcept
 {
     const __m512 one = _mm512_set1_ps (1.0f), tiny = _mm512_set1_ps (1.0e-6f);
     // Rows 2p and 2p + 1 as the quads hold them: per row bands r, r + 16,
@@ -322,8 +326,8 @@ ZUV_FUSED512_TARGET void LevelCascade::setGains512 (const float (*gains)[numBand
 // n - 1, segments 2 and 3 samples 0 to n - 2; firstLower is sample 0 out of
 // the lower half, lastLower gets sample n - 1 out of it, and out[0 .. n - 2]
 // the cascade's output.
-ZUV_FUSED512_TARGET void LevelCascade::runSkewed (const double (*in)[2], double (*out)[2], int n,
-                                                 const double* firstLower, double* lastLower) noexcept
+ZUV_FUSED512_TARGET void LevelCascade::runSkewed (const double (*in)[2], double (*out)[2], int n, const double* firstLower,
+                                                  double* lastLower) noexcept
 {
     constexpr int rows = halfBands / 2;
     const __m512d one = _mm512_set1_pd (1.0), two = _mm512_set1_pd (2.0), kk = _mm512_set1_pd (k);
@@ -375,8 +379,8 @@ ZUV_FUSED512_TARGET void LevelCascade::runSkewed (const double (*in)[2], double 
     }
 }
 #else
-void LevelCascade::stepQuads (DoublePair&, DoublePair&, int) noexcept {}
-void LevelCascade::runSkewed (const double (*)[2], double (*)[2], int, const double*, double*) noexcept {}
-void LevelCascade::setGains512 (const float (*)[numBands], const float*, const float*, int) noexcept {}
+void LevelCascade::stepQuads (DoublePair&, DoublePair&, int) noexcept { }
+void LevelCascade::runSkewed (const double (*)[2], double (*)[2], int, const double*, double*) noexcept { }
+void LevelCascade::setGains512 (const float (*)[numBands], const float*, const float*, int) noexcept { }
 #endif
 } // namespace zo::plugins::zuv

@@ -45,21 +45,30 @@ public:
 
     // Runs the cut over samples [offset, offset + n) in place; with apply
     // false the filters run but the channels are left as they are.
-    void run (float* const* main, int channels, int offset, int n, bool apply, const int* bands,
-              int numActive) noexcept;
+    void run (float* const* main, int channels, int offset, int n, bool apply, const int* bands, int numActive) noexcept;
 
     // True once every state has decayed below audibility (and far below).
     bool hasRungOut() const noexcept;
 
 private:
-    enum { coeffA1, coeffA2, coeffG, coeffKA2, numCoeffs };
+    enum
+    {
+        coeffA1,
+        coeffA2,
+        coeffG,
+        coeffKA2,
+        numCoeffs
+    };
     static constexpr int halfBands = numBands / 2;
     // Band b of the lower half and band b + 16 of the upper half share a
     // quad: lanes 0-1 hold the lower band's two channels, lanes 2-3 the upper
     // band's, so with every band running the two halves of both channels
     // fill one AVX register. pairOf gives a band's two lanes.
     template <typename T>
-    static T* pairOf (T* quad, int band) noexcept { return quad + (band / halfBands) * 2; }
+    static T* pairOf (T* quad, int band) noexcept
+    {
+        return quad + (band / halfBands) * 2;
+    }
 
     // Sixteen quads kept as eight rows of two: quad q sits in row q % 8 from
     // lane 4 (q / 8) on, so a row holds bands q, q + 8, q + 16 and q + 24,

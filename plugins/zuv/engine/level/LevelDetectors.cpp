@@ -7,7 +7,7 @@
 #include "plugins/zuv/engine/dsp/CpuFeatures.h"
 
 #if ZUV_WIDE_KERNELS
- #include <immintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace zo::plugins::zuv
@@ -121,8 +121,8 @@ ZUV_FUSED512_TARGET void LevelBank::runDetectors512 (const DetectorSamples& in, 
             const __m512 follow = _mm512_mask_blend_ps (_mm512_cmp_ps_mask (e, en[i], _CMP_GT_OQ), rel, att);
             en[i] = _mm512_add_ps (en[i], _mm512_mul_ps (_mm512_sub_ps (e, en[i]), follow));
             sm[i] = _mm512_add_ps (sm[i], _mm512_mul_ps (_mm512_sub_ps (en[i], sm[i]), smoothing));
-            const __m512 gain = _mm512_mul_ps (_mm512_mul_ps (d, on[i]),
-                                               _mm512_add_ps (_mm512_mul_ps (live, sm[i]), _mm512_mul_ps (h, held[i])));
+            const __m512 gain =
+                _mm512_mul_ps (_mm512_mul_ps (d, on[i]), _mm512_add_ps (_mm512_mul_ps (live, sm[i]), _mm512_mul_ps (h, held[i])));
             _mm512_storeu_ps (gains[t] + lanes * i, gain);
             // peak < gain ? gain : peak, which is what max gives with gain first
             // (NaN too). The zero-masked form: GCC 12 warns about the plain
@@ -140,7 +140,7 @@ ZUV_FUSED512_TARGET void LevelBank::runDetectors512 (const DetectorSamples& in, 
     }
 }
 #else
-void LevelBank::runDetectorsWide (const DetectorSamples&, int, float*) noexcept {}
-void LevelBank::runDetectors512 (const DetectorSamples&, int, float*) noexcept {}
+void LevelBank::runDetectorsWide (const DetectorSamples&, int, float*) noexcept { }
+void LevelBank::runDetectors512 (const DetectorSamples&, int, float*) noexcept { }
 #endif
 } // namespace zo::plugins::zuv

@@ -12,7 +12,7 @@
 #include <type_traits>
 
 #if ZUV_WIDE_KERNELS
- #include <immintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace zo::plugins::zuv

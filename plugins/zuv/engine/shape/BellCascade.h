@@ -70,7 +70,12 @@ private:
     static constexpr int laneOf (int set, int band) noexcept { return (band / halfBands) * 2 + set; }
     BandQuad& quadOf (int band) noexcept { return quads[(size_t) (band % halfBands)]; }
 
-    enum class RampStep { none, step, land };
+    enum class RampStep
+    {
+        none,
+        step,
+        land
+    };
 
     static void setTarget (BandQuad& q, int lane, float A) noexcept;
     static void setNow (BandQuad& q, int lane, float A) noexcept;

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #if ZUV_WIDE_KERNELS
- #include <immintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace zo::plugins::zuv
@@ -98,6 +98,6 @@ ZUV_FUSED512_TARGET void BellCascade::runSkewed (int n, const double (*in)[2], d
     }
 }
 #else
-void BellCascade::runSkewed (int, const double (*)[2], double (*)[2], const double*, double*) noexcept {}
+void BellCascade::runSkewed (int, const double (*)[2], double (*)[2], const double*, double*) noexcept { }
 #endif
 } // namespace zo::plugins::zuv
