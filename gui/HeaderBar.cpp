@@ -469,91 +469,88 @@ void HeaderBar::paintTitle (juce::Graphics& g)
                 juce::Justification::centredLeft, false);
 }
 
-juce::PopupMenu HeaderBar::buildSettingsMenu()
+settingsMenu::Content HeaderBar::settingsMenuContent()
 {
     using i18n::translate;
     auto& state = processor.getStateManager();
-    juce::PopupMenu menu;
-    menu.setLookAndFeel (&getLookAndFeel());
+    // Menus outlive nothing: an action finds the header gone and does nothing.
+    const juce::Component::SafePointer<HeaderBar> safe (this);
+    settingsMenu::Content content;
     const auto dot = juce::String ("  ") + juce::String::fromUTF8 ("\xc2\xb7") + "  ";
-    menu.addSectionHeader (processor.getName().toLowerCase() + dot + "v" + processor.getConfig().version + dot
-                           + juce::String (processor.getWrapperTypeDescription (processor.wrapperType)).toLowerCase());
-    if (menuNote.isNotEmpty())
-        menu.addItem (menuNoteItem, menuNote, false);
+    content.title = processor.getName().toLowerCase() + dot + "v" + processor.getConfig().version + dot
+        + juce::String (processor.getWrapperTypeDescription (processor.wrapperType)).toLowerCase();
+    content.note = menuNote;
+    content.noteItemId = menuNoteItem;
 
-    if (historyInMenu)
-    {
-        menu.addSeparator();
-        menu.addItem ("undo", state.getUndoManager().canUndo(), false, [this] { undoOrRedo (false); });
-        menu.addItem ("redo", state.getUndoManager().canRedo(), false, [this] { undoOrRedo (true); });
-        menu.addSeparator();
-        menu.addItem ("slot a", true, state.getActiveSlot() == 0, [this] { chooseSlot (0); });
-        menu.addItem ("slot b", true, state.getActiveSlot() == 1, [this] { chooseSlot (1); });
-    }
+    content.showHistory = historyInMenu;
+    content.history.canUndo = state.getUndoManager().canUndo();
+    content.history.canRedo = state.getUndoManager().canRedo();
+    content.history.activeSlot = state.getActiveSlot();
+    content.history.undoOrRedo = [safe] (bool redo) {
+        if (safe != nullptr)
+            safe->undoOrRedo (redo);
+    };
+    content.history.chooseSlot = [safe] (int slot) {
+        if (safe != nullptr)
+            safe->chooseSlot (slot);
+    };
 
     if (onLanguage)
     {
-        menu.addSeparator();
-        menu.addSectionHeader (translate (uiLanguage, "language"));
-        const char* names[] = { "english", "deutsch", "t\303\274rk\303\247e" }; // octal: "\xa7e" would be one escape
-        for (int i = 0; i < 3; ++i)
-        {
-            juce::PopupMenu::Item item (juce::String::fromUTF8 (names[i]));
-            item.itemID = menuLanguage + i;
-            item.isTicked = (int) uiLanguage == i;
-            item.action = [this, i] {
-                if (onLanguage)
-                    onLanguage ((i18n::Lang) i);
-            };
-            menu.addItem (item);
-        }
+        settingsMenu::Choice languages;
+        languages.title = translate (uiLanguage, "language");
+        languages.items = { "english", "deutsch",
+                            juce::String::fromUTF8 ("t\303\274rk\303\247e") }; // octal: "\xa7e" would be one escape
+        languages.current = (int) uiLanguage;
+        languages.itemIds = { menuLanguage, menuLanguage + 1, menuLanguage + 2 };
+        languages.choose = [safe] (int i) {
+            if (safe != nullptr && safe->onLanguage)
+                safe->onLanguage ((i18n::Lang) i);
+        };
+        content.choices.push_back (std::move (languages));
     }
 
-    menu.addSeparator();
-    menu.addSectionHeader (translate (uiLanguage, "window size"));
+    settingsMenu::Choice sizes;
+    sizes.title = translate (uiLanguage, "window size");
     for (int n : settingsMenu::windowSizes)
     {
-        juce::PopupMenu::Item item (juce::String (n) + " %");
-        item.itemID = menuSize + n;
-        item.isTicked = settingsMenu::isCurrentSize (state.getEditorScale(), n);
-        item.action = [this, n] {
-            if (onWindowSize)
-                onWindowSize ((float) n / 100.0f);
-        };
-        menu.addItem (item);
+        if (settingsMenu::isCurrentSize (state.getEditorScale(), n))
+            sizes.current = sizes.items.size();
+        sizes.items.add (juce::String (n) + " %");
+        sizes.itemIds.push_back (menuSize + n);
     }
+    sizes.choose = [safe] (int i) {
+        if (safe != nullptr && safe->onWindowSize)
+            safe->onWindowSize ((float) settingsMenu::windowSizes[i] / 100.0f);
+    };
+    content.choices.push_back (std::move (sizes));
 
-    menu.addSeparator();
-    menu.addSectionHeader (translate (uiLanguage, "info"));
-    menu.addItem (menuLatency,
-                  settingsMenu::latencyText (translate (uiLanguage, "latency"), translate (uiLanguage, "samples"),
-                                             processor.getLatencySamples(), processor.getSampleRate()),
-                  false);
-    {
-        auto item = settingsMenu::webSiteItem (webSite, theme.textSoft);
-        item.itemID = menuWebSite;
-        menu.addItem (std::move (item));
-    }
-    {
-        auto item = settingsMenu::supportItem (translate (uiLanguage, "support"), supportEmail, theme.textSoft);
-        item.itemID = menuSupport;
-        menu.addItem (std::move (item));
-    }
-    if (onMenuExtras)
-        onMenuExtras (menu);
+    content.infoTitle = translate (uiLanguage, "info");
+    content.latencyLine = settingsMenu::latencyText (translate (uiLanguage, "latency"), translate (uiLanguage, "samples"),
+                                                     processor.getLatencySamples(), processor.getSampleRate());
+    content.latencyItemId = menuLatency;
+    content.webSite = webSite;
+    content.webSiteItemId = menuWebSite;
+    content.supportLabel = translate (uiLanguage, "support");
+    content.supportEmail = supportEmail;
+    content.supportItemId = menuSupport;
+    content.iconColour = theme.textSoft;
+    return content;
+}
+
+juce::PopupMenu HeaderBar::buildSettingsMenu()
+{
+    auto content = settingsMenuContent();
+    if (onMenuContent)
+        onMenuContent (content);
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (&getLookAndFeel());
+    settingsMenu::build (menu, content);
     return menu;
 }
 
 void HeaderBar::showSettingsMenu()
 {
-    auto options = juce::PopupMenu::Options().withTargetComponent (&settingsButton).withMinimumWidth (200);
-    juce::PopupMenu custom;
-    custom.setLookAndFeel (&getLookAndFeel());
-    if (onCustomMenu && onCustomMenu (custom, options))
-    {
-        custom.showMenuAsync (options);
-        return;
-    }
-    buildSettingsMenu().showMenuAsync (options);
+    buildSettingsMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&settingsButton).withMinimumWidth (200));
 }
 } // namespace zo::gui

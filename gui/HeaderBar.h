@@ -8,6 +8,7 @@
 #include "gui/Grain.h"
 #include "gui/LookAndFeel.h"
 #include "gui/ScaledImage.h"
+#include "gui/SettingsMenu.h"
 #include "gui/Theme.h"
 #include "gui/Translations.h"
 
@@ -71,8 +72,9 @@ public:
     std::function<void()> onHelp;
     std::function<void (float)> onWindowSize;
     std::function<void (i18n::Lang)> onLanguage;
-    std::function<void (juce::PopupMenu&)> onMenuExtras;
-    std::function<bool (juce::PopupMenu&, juce::PopupMenu::Options&)> onCustomMenu;
+    // Where a product changes the settings menu's texts or adds its own
+    // choices and items before the menu is built.
+    std::function<void (settingsMenu::Content&)> onMenuContent;
     std::function<void (juce::Graphics&, juce::Rectangle<int>)> paintBackground;
 
     i18n::Lang uiLanguage = i18n::Lang::english;
@@ -103,7 +105,9 @@ public:
     void setIconSkin (IconSkin* skin);
     void setSettingsBadge (bool show);
     void refresh();
-    // The default settings menu (what showSettingsMenu shows without a custom menu).
+    // The kit's own settings menu content, and the menu the gear shows (the
+    // content after onMenuContent).
+    settingsMenu::Content settingsMenuContent();
     juce::PopupMenu buildSettingsMenu();
     void showSettingsMenu();
 

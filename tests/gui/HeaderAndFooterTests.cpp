@@ -169,12 +169,91 @@ TEST_F (Header, DefaultMenuSections)
             it.getItem().action();
     EXPECT_FLOAT_EQ (chosen, 1.5f);
 
-    bool asked = false;
-    header.onCustomMenu = [&] (juce::PopupMenu&, juce::PopupMenu::Options&) { return asked = true, false; };
-    header.showSettingsMenu(); // declines: the default menu is shown
-    EXPECT_TRUE (asked);
-    juce::PopupMenu::dismissAllActiveMenus();
-    kittest::pumpMessages (20);
+    // A product's hook sees the kit's content: it changes words and adds its
+    // own items, which come before the info section.
+    header.onMenuContent = [] (settingsMenu::Content& content) {
+        content.history.undo = "Undo";
+        content.addProductItems = [] (juce::PopupMenu& m) { m.addItem ("check for updates", [] {}); };
+    };
+    texts = menuTexts (header.buildSettingsMenu());
+    EXPECT_TRUE (texts.contains ("Undo"));
+    EXPECT_FALSE (texts.contains ("undo"));
+    ASSERT_TRUE (texts.contains ("check for updates"));
+    EXPECT_LT (texts.indexOf ("check for updates"), texts.indexOf ("info"));
+    header.onMenuContent = nullptr;
+}
+
+// The builder's order and separators in both styles, top level only: "---" a
+// separator, "# " a section header, " > " a submenu and its value, " *" ticked.
+TEST (SettingsMenuBuilder, SectionsOrSubmenusInOrder)
+{
+    const auto describe = [] (const juce::PopupMenu& menu) {
+        juce::StringArray lines;
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            const auto& item = it.getItem();
+            if (item.isSeparator)
+                lines.add ("---");
+            else if (item.isSectionHeader)
+                lines.add ("# " + item.text);
+            else if (item.subMenu != nullptr)
+                lines.add (item.text + " > " + item.shortcutKeyDescription);
+            else
+                lines.add (item.text + (item.isTicked ? " *" : ""));
+        }
+        return lines.joinIntoString ("|");
+    };
+    struct Case
+    {
+        bool submenus, history, productItems;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { false, false, false, "# t|note|---|# size|100 %|200 % *|---|# lang|en *|de|---|# info|lat|site.org|support: a@b.c" },
+        { false, true, true,
+          "# t|note|---|undo|redo|---|slot a|slot b *|---|# size|100 %|200 % *|---|# lang|en *|de|---|extra|---|# "
+          "info|lat|site.org|"
+          "support: a@b.c" },
+        { true, false, false, "# t|note|---|size > 200 %|lang > English|---|# info|lat|site.org|support: a@b.c" },
+        { true, true, true,
+          "# t|note|---|undo|redo|---|slot a|slot b *|---|size > 200 %|lang > English|---|extra|---|# info|lat|site.org|"
+          "support: a@b.c" },
+    };
+    for (const auto& c : cases)
+    {
+        settingsMenu::Content content;
+        content.title = "t";
+        content.note = "note";
+        content.showHistory = c.history;
+        content.history.activeSlot = 1;
+        content.choices.push_back ({ "size", { "100 %", "200 %" }, 1, {}, {}, {} });
+        content.choices.push_back ({ "lang", { "en", "de" }, 0, "English", {}, {} });
+        content.choicesAsSubmenus = c.submenus;
+        if (c.productItems)
+            content.addProductItems = [] (juce::PopupMenu& m) { m.addItem ("extra", [] {}); };
+        content.latencyLine = "lat";
+        content.webSite = "https://site.org";
+        content.supportEmail = "a@b.c";
+        juce::PopupMenu menu;
+        settingsMenu::build (menu, content);
+        EXPECT_EQ (describe (menu), c.expected) << "submenus " << c.submenus << ", history " << c.history;
+    }
+
+    // A chosen item reaches the choice with its index.
+    int chosen = -1;
+    settingsMenu::Content content;
+    content.choices.push_back ({ "size", { "100 %", "200 %" }, 0, {}, [&] (int i) { chosen = i; }, {} });
+    for (bool submenus : { false, true })
+    {
+        content.choicesAsSubmenus = submenus;
+        juce::PopupMenu menu;
+        settingsMenu::build (menu, content);
+        for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+            if (it.getItem().text == "200 %")
+                it.getItem().action();
+        EXPECT_EQ (chosen, 1);
+        chosen = -1;
+    }
 }
 
 TEST (BottomBar, TogglesFollowTheProductsParameters)

@@ -193,11 +193,7 @@ Editor::Editor (Processor& p)
     if (&getLookAndFeel() != &zuvLookAndFeel)
         setLookAndFeel (&zuvLookAndFeel);
 
-    header.onCustomMenu = [this] (juce::PopupMenu& menu, juce::PopupMenu::Options& options) {
-        buildSettingsMenu (menu);
-        options = options.withTargetComponent (&header.settingsButton);
-        return true;
-    };
+    header.onMenuContent = [this] (gui::settingsMenu::Content& menu) { fillSettingsMenu (menu); };
     presetPanelBounds = { 248, 71, 364, 320 };
     layoutFrame();
     applyPresetListSkin();
@@ -288,8 +284,7 @@ Editor::~Editor()
     header.resized();
     header.setIconSkin (nullptr);
     header.setPresetSkin (nullptr);
-    header.onMenuExtras = nullptr;
-    header.onCustomMenu = nullptr;
+    header.onMenuContent = nullptr;
     header.paintBackground = nullptr;
     presetPanel.setSkin (nullptr);
     setLookAndFeel (nullptr);

@@ -47,7 +47,9 @@ public:
     juce::uint32 settingNoticeUntil = 0;
     void toggleAdvanced();
 
+    // The settings menu as the gear shows it: the kit's, filled in by fillSettingsMenu.
     void buildSettingsMenu (juce::PopupMenu& menu);
+    void fillSettingsMenu (gui::settingsMenu::Content& menu);
     void buildHelpTargets();
     void updateHelpText();
     // The long help of a component: its own, or that of the first control

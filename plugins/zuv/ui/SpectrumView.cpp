@@ -100,20 +100,9 @@ SpectrumView::Texts::Texts()
 }
 
 SpectrumView::SpectrumView (Processor& owner, const gui::Theme& kitTheme)
-    : processor (owner), stateManager (owner.getStateManager()), theme (kitTheme), panelShadow ({ palette::black, 30, 0, 10 }),
+    : stateManager (owner.getStateManager()), theme (kitTheme), feed (owner), panelShadow ({ palette::black, 30, 0, 10 }),
       sidechainShadow ({ palette::orange, 7, 0, 0 }), cutShadow ({ palette::white, 7, 0, 0 })
 {
-    processor.watchSpectrum (true);
-    lastTickMs = juce::Time::getMillisecondCounterHiRes();
-
-    processor.readDisplayFrame (frame);
-    if (frame.counter == 0) // nothing published yet: silence, no cut
-        std::fill (std::begin (frame.bandLevels), std::end (frame.bandLevels), -100.0f);
-    lastCounter = frame.counter;
-    if ((frame.flags & DisplayFrame::noSidechainSignal) != 0)
-        noSignalSinceMs = std::max (lastTickMs, 1.0);
-    spectrum::seedLevels (frame.bandLevels, shownLevels);
-
     cutLines = std::make_unique<CutLines> (*this, stateManager);
     cutLines->onChange = [this] {
         updateShading();
@@ -123,7 +112,7 @@ SpectrumView::SpectrumView (Processor& owner, const gui::Theme& kitTheme)
         cutLines->placeHandles();
         repaint();
     };
-    cutLines->attach (frame.lowCut, frame.highCut);
+    cutLines->attach (feed.frame().lowCut, feed.frame().highCut);
     layoutLegend();
     updateStatus();
     startTimer (timerMs);
@@ -131,7 +120,6 @@ SpectrumView::SpectrumView (Processor& owner, const gui::Theme& kitTheme)
 
 SpectrumView::~SpectrumView()
 {
-    processor.watchSpectrum (false);
     stopTimer();
     cutLines.reset();
 }
@@ -188,7 +176,7 @@ void SpectrumView::setHelpText (const juce::String& text, bool helpModeOn)
 
 spectrum::Status SpectrumView::status() const noexcept
 {
-    return spectrum::statusOf (frame.flags, noSignalSinceMs, lastTickMs);
+    return feed.status();
 }
 
 juce::String SpectrumView::statusLineText() const
@@ -214,20 +202,17 @@ void SpectrumView::timerCallback()
 
 void SpectrumView::tick (double nowMs)
 {
-    lastTickMs = nowMs;
-    DisplayFrame incoming;
-    processor.readDisplayFrame (incoming);
-    const bool fresh = incoming.counter != lastCounter;
+    const bool fresh = feed.poll (nowMs);
     if (fresh)
-        takeFrame (incoming, nowMs);
-    if (fresh || curve.isReleasing())
+        takeFrame();
+    if (fresh || feed.curve().isReleasing())
     {
         rebuildCurves (nowMs);
         refreshReadout();
         repaint();
     }
 
-    if (maxReadout.update (curve.deepest(), nowMs))
+    if (feed.updateMax (nowMs))
     {
         layoutLegend();
         repaint (0, 0, getWidth(), (int) std::ceil (plotTopUnits * sy));
@@ -238,26 +223,16 @@ void SpectrumView::tick (double nowMs)
         onFrame();
 }
 
-void SpectrumView::takeFrame (const DisplayFrame& incoming, double nowMs)
+void SpectrumView::takeFrame()
 {
-    frame = incoming;
-    lastCounter = incoming.counter;
-    if ((frame.flags & DisplayFrame::noSidechainSignal) == 0)
-        noSignalSinceMs = 0.0;
-    else if (noSignalSinceMs == 0.0)
-        noSignalSinceMs = std::max (nowMs, 1.0);
-
     // A line without a parameter follows what the engine uses.
-    cutLines->follow (frame.lowCut, frame.highCut);
+    cutLines->follow (feed.frame().lowCut, feed.frame().highCut);
     updateShading();
-    spectrum::smoothLevels (frame.bandLevels, shownLevels);
 }
 
 void SpectrumView::rebuildCurves (double nowMs)
 {
-    const double dtSeconds = (nowMs - lastRebuildMs) / 1000.0;
-    lastRebuildMs = nowMs;
-    curve.rebuild (frame, plotWidth, dtSeconds);
+    feed.rebuildCurve (nowMs, plotWidth);
     buildPaths();
 }
 
@@ -265,6 +240,8 @@ void SpectrumView::buildPaths()
 {
     for (auto* path : { &sidechainLine, &sidechainFill, &sidechainOutline, &cutLine, &cutFill, &cutOutline })
         path->clear();
+    const auto& curve = feed.curve();
+    const auto& shownLevels = feed.levels();
     const int n = curve.size();
     if (n < 2)
         return;
@@ -304,8 +281,7 @@ void SpectrumView::buildPaths()
 
 void SpectrumView::updateShading()
 {
-    shading =
-        spectrum::cutSpan ((frame.flags & DisplayFrame::levelEngine) != 0, cutLines->low(), cutLines->high(), plotX, plotWidth);
+    shading = spectrum::cutSpan (feed.isLevelEngine(), cutLines->low(), cutLines->high(), plotX, plotWidth);
 }
 
 void SpectrumView::updateStatus()
@@ -356,7 +332,7 @@ void SpectrumView::resized()
     cutLines->setPlot (plotArea(), sx);
     cutLines->placeHandles();
     updateShading();
-    rebuildCurves (lastTickMs);
+    rebuildCurves (feed.lastPollMs());
     if (activeLine != CutLine::none)
         hoverX = cutLines->xOf (activeLine);
     refreshReadout();
@@ -390,7 +366,7 @@ void SpectrumView::layoutLegend()
     legendCut.clear();
     legendCut.addLineOfText (legendFont, cutLegend, cutDotX + 10.5f * sx, baseline);
 
-    const auto maxString = maxReadout.text();
+    const auto maxString = feed.max().text();
     const float maxLeft = 785.0f * sx - legendFont.getStringWidthFloat (maxString);
     legendMax.clear();
     legendMax.addLineOfText (legendFont, maxString, maxLeft, baseline);
@@ -410,8 +386,8 @@ void SpectrumView::refreshReadout()
         return;
     }
     const float hz = spectrum::frequencyOfX (hoverX, plotX, plotWidth);
-    hoverLevel = spectrum::levelAt (shownLevels, hz);
-    hoverCut = curve.valueAt (plotWidth > 0.0f ? (hoverX - plotX) / plotWidth : 0.0f);
+    hoverLevel = spectrum::levelAt (feed.levels(), hz);
+    hoverCut = feed.curve().valueAt (plotWidth > 0.0f ? (hoverX - plotX) / plotWidth : 0.0f);
     const juce::String label =
         activeLine == CutLine::low ? texts.lowCut : (activeLine == CutLine::high ? texts.highCut : juce::String());
     readoutString =
@@ -507,7 +483,7 @@ void SpectrumView::paint (juce::Graphics& g)
 
     // Everything up to the status line stays clear of the panel's rounded
     // corners, so only the status band needs the panel as a clip.
-    const bool haveCurves = curve.size() >= 2;
+    const bool haveCurves = feed.curve().size() >= 2;
     if (haveCurves)
     {
         g.setColour (orange (0x33));

@@ -12,6 +12,7 @@
 #include "plugins/zuv/engine/DisplayFrame.h"
 #include "plugins/zuv/ui/CutLines.h"
 #include "plugins/zuv/ui/SpectrumCurve.h"
+#include "plugins/zuv/ui/SpectrumFeed.h"
 #include "plugins/zuv/ui/ZuvFonts.h"
 
 namespace zo::plugins::zuv
@@ -23,9 +24,9 @@ namespace zo::plugins::zuv::ui
 {
 // The editor's large display: the sidechain spectrum (orange), the cut hanging
 // from the 0 dB line (white), the low and high cut lines to drag, a read-out
-// under the pointer, the deepest cut and a status line. It polls the engine's
-// display frames on a 33 ms timer; the cut lines (ui::CutLines) change their
-// parameters, each drag or reset one undo step.
+// under the pointer, the deepest cut and a status line. On a 33 ms timer it
+// polls the engine through ui::SpectrumFeed; the cut lines (ui::CutLines)
+// change their parameters, each drag or reset one undo step.
 class SpectrumView : public juce::Component, private juce::Timer
 {
 public:
@@ -59,7 +60,7 @@ public:
 
     // What the view shows now.
     const juce::String& readout() const noexcept { return readoutString; }
-    juce::String maxText() const { return maxReadout.text(); }
+    juce::String maxText() const { return feed.max().text(); }
     const juce::String& statusText() const noexcept { return statusString; }
     juce::String statusLineText() const;
     spectrum::CutLine highlightedLine() const noexcept { return activeLine; }
@@ -85,7 +86,7 @@ private:
     void timerCallback() override;
 
     void textsChanged();
-    void takeFrame (const DisplayFrame& incoming, double nowMs);
+    void takeFrame();
     void rebuildCurves (double nowMs);
     void buildPaths();
     void layoutLegend();
@@ -96,7 +97,7 @@ private:
     void updateHover (juce::Point<float> position);
     juce::Rectangle<float> plotArea() const noexcept { return { plotX, plotTop, plotWidth, plotHeight }; }
     float xOf (float hz) const noexcept { return spectrum::xOfFrequency (hz, plotX, plotWidth); }
-    bool isFrozen() const noexcept { return (frame.flags & DisplayFrame::frozen) != 0; }
+    bool isFrozen() const noexcept { return feed.isFrozen(); }
 
     void paintStaticLayer (juce::Graphics& g);
     void paintGridAndAxis (juce::Graphics& g);
@@ -105,17 +106,11 @@ private:
     void paintReadout (juce::Graphics& g);
     void paintStatus (juce::Graphics& g);
 
-    Processor& processor;
     core::StateManager& stateManager;
     gui::Theme theme;
     juce::SharedResourcePointer<ZuvFonts> fonts;
 
-    // Engine data.
-    DisplayFrame frame;
-    int lastCounter = 0;
-    spectrum::Levels shownLevels {};
-    spectrum::CutCurve curve;
-    double lastTickMs = 0.0, lastRebuildMs = 0.0;
+    SpectrumFeed feed;
 
     // Geometry (design units of an 800 x 328 view, scaled).
     float sx = 1.0f, sy = 1.0f;
@@ -138,10 +133,7 @@ private:
     float readoutWidth = 0.0f;
     juce::GlyphArrangement readoutGlyphs;
 
-    spectrum::MaxReadout maxReadout;
-
     // Status.
-    double noSignalSinceMs = 0.0;
     juce::String statusString;
     bool statusFromOverride = false;
     spectrum::Status shownStatus = spectrum::Status::listening;
