@@ -2,8 +2,10 @@
 // audio per second of CPU on one core) at 48 kHz, block 512: the filter step
 // as the detector bands run it, the detector's high- and low-pass, the bell
 // cascade (steady, ramping, mono), the gain solver, the level cut cascade,
-// both banks, the level bank's detectors alone, the spectrum analysis and the
-// FFT. A regression shows here before it shows in the whole processor.
+// both banks, the whole engine on the shape cut, the level bank's detectors
+// alone, the spectrum analysis and the FFT. A regression shows here before it
+// shows in the whole processor.
+#include "plugins/zuv/engine/CutEngine.h"
 #include "plugins/zuv/engine/Fft.h"
 #include "plugins/zuv/engine/LevelBank.h"
 #include "plugins/zuv/engine/ShapeBank.h"
@@ -252,6 +254,97 @@ void ShapeBankBlock (benchmark::State& state)
     countAudio (state, blockSize);
 }
 
+// The whole engine on the shape cut, as the processor runs it at 48 kHz
+// stereo, block 512 (amount 70 %, every other setting at its default): the
+// detector's filters, the analysis, the shape bank and its solver, over a
+// second of noisy track looped, under a kick with hats, steady pink noise or
+// digital silence on a stereo sidechain.
+enum class Sidechain
+{
+    busy,
+    pink,
+    silent
+};
+
+void runShapeEngine (benchmark::State& state, Sidechain sidechain)
+{
+    CutEngine engine;
+    engine.prepare (sampleRate, blockSize);
+    BlockParams params;
+    params.amount = 0.7f;
+    params.lowCut = 20.0f;
+    params.highCut = 20000.0f;
+
+    const int length = (int) sampleRate;
+    std::vector<float> track[2], side[2];
+    std::uint32_t seed = 1;
+    auto uniform = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return (float) (seed >> 8) / 16777216.0f * 2.0f - 1.0f;
+    };
+    // Pink noise: white through a fixed set of first-order lowpasses, summed.
+    float pink[2][7] {};
+    auto nextPink = [&] (float* b) {
+        const float white = uniform();
+        b[0] = 0.99886f * b[0] + white * 0.0555179f;
+        b[1] = 0.99332f * b[1] + white * 0.0750759f;
+        b[2] = 0.96900f * b[2] + white * 0.1538520f;
+        b[3] = 0.86650f * b[3] + white * 0.3104856f;
+        b[4] = 0.55000f * b[4] + white * 0.5329522f;
+        b[5] = -0.7616f * b[5] - white * 0.0168980f;
+        const float sum = b[0] + b[1] + b[2] + b[3] + b[4] + b[5] + b[6] + white * 0.5362f;
+        b[6] = white * 0.115926f;
+        return 0.11f * sum;
+    };
+    for (int c = 0; c < 2; ++c)
+    {
+        track[c].resize ((size_t) length);
+        side[c].resize ((size_t) length);
+    }
+    for (int i = 0; i < length; ++i)
+    {
+        const double t = (double) (i % 24000) / sampleRate;
+        const float kick =
+            (float) (0.8 * std::exp (-t * 12.0) * std::sin (dsp::twoPi * (55.0 + 80.0 * std::exp (-t * 30.0)) * t));
+        const float hats = 0.05f * uniform();
+        for (int c = 0; c < 2; ++c)
+        {
+            track[c][(size_t) i] = 0.3f * uniform();
+            side[c][(size_t) i] = sidechain == Sidechain::busy ? kick + hats
+                : sidechain == Sidechain::pink                 ? nextPink (pink[c])
+                                                               : 0.0f;
+        }
+    }
+
+    std::vector<float> l ((size_t) blockSize), r ((size_t) blockSize);
+    float* io[2] = { l.data(), r.data() };
+    int pos = 0;
+    for (auto _ : state)
+    {
+        std::copy_n (track[0].begin() + pos, blockSize, l.begin());
+        std::copy_n (track[1].begin() + pos, blockSize, r.begin());
+        const float* key[2] = { side[0].data() + pos, side[1].data() + pos };
+        engine.setParameters (params);
+        engine.process (io, 2, key, 2, blockSize);
+        benchmark::DoNotOptimize (l.data());
+        pos = (pos + blockSize) % (length - blockSize);
+    }
+    countAudio (state, blockSize);
+}
+
+void ShapeEngineActive (benchmark::State& s)
+{
+    runShapeEngine (s, Sidechain::busy);
+}
+void ShapeEnginePink (benchmark::State& s)
+{
+    runShapeEngine (s, Sidechain::pink);
+}
+void ShapeEngineIdle (benchmark::State& s)
+{
+    runShapeEngine (s, Sidechain::silent);
+}
+
 // The level engine's cut alone: 32 bands, every band cutting, stereo, one
 // tick at a time as the bank runs it; with the best kernels the CPU has (the
 // skewed ones where it has AVX-512), the fused four-lane ones or the baseline ones.
@@ -427,6 +520,9 @@ BENCHMARK (BellCascadeOpen)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BellCascadeOpenBaseline)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BellSolverSweep)->Unit (benchmark::kMicrosecond);
 BENCHMARK (ShapeBankBlock)->Unit (benchmark::kMicrosecond);
+BENCHMARK (ShapeEngineActive)->Unit (benchmark::kMicrosecond);
+BENCHMARK (ShapeEnginePink)->Unit (benchmark::kMicrosecond);
+BENCHMARK (ShapeEngineIdle)->Unit (benchmark::kMicrosecond);
 BENCHMARK (LevelCascadeBlock)->Unit (benchmark::kMicrosecond);
 BENCHMARK (LevelCascadeBlockFused)->Unit (benchmark::kMicrosecond);
 BENCHMARK (LevelCascadeBlockBaseline)->Unit (benchmark::kMicrosecond);

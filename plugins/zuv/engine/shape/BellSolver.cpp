@@ -53,6 +53,16 @@ TablePosition positionOf (float gain) noexcept
     const int l0 = (int) l;
     return { l0, l - (float) l0 };
 }
+
+// positionOf for a gain the sweep has just solved: it lies in [-maxCut, 0]
+// (or is NaN), where the clamp gives -gain back unchanged, so it is left out
+// of the chain from band to band.
+TablePosition positionOfSolved (float gain) noexcept
+{
+    const float l = -gain;
+    const int l0 = (int) l;
+    return { l0, l - (float) l0 };
+}
 } // namespace
 
 bool solve (const float* table, const float* requested, float* solved) noexcept
@@ -81,6 +91,11 @@ bool solve (const float* table, const float* requested, float* solved) noexcept
             float sum = 0.0f;
             for (int slot = 0; slot < neighbourSlots; ++slot)
             {
+                // The band's own slot reads +0 from the table, and adding +0
+                // changes the sum at most from -0 to +0, which c - sum does
+                // not see (c is not 0): one add fewer on the chain.
+                if (slot == reach)
+                    continue;
                 // The band solved just before comes from a register, not
                 // through memory: the sweep's chain from band to band is short.
                 const TablePosition gain = slot == reach - 1 ? previous : gains[slot];
@@ -90,7 +105,7 @@ bool solve (const float* table, const float* requested, float* solved) noexcept
             after = std::clamp (c - sum, (float) -maxCut, 0.0f);
         }
         solved[i] = after;
-        previous = positionOf (after);
+        previous = positionOfSolved (after);
         padded[reach + i] = previous;
         if (std::abs (after - before) > 0.01f || (after == 0.0f && before != 0.0f))
             moved = true;
