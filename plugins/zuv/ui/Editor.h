@@ -98,6 +98,15 @@ public:
     using InactiveCover = ui::InactiveCover;
 
 private:
+    // The constructor's steps (EditorBuild.cpp).
+    void setUpHeader();
+    void buildPlate();
+    void buildPlateControls();
+    void addPlateControls();
+    void buildUpdateCheck();
+    void wireSpectrum();
+    void setUpValueChips();
+
     struct HelpTarget
     {
         juce::Component* component;
