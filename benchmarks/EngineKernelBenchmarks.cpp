@@ -2,7 +2,7 @@
 // audio per second of CPU on one core) at 48 kHz, block 512: the filter step
 // as the detector bands run it, the detector's high- and low-pass, the bell
 // cascade (steady, ramping, mono), the gain solver, the level cut cascade,
-// both banks, the whole engine on the shape cut, the level bank's detectors
+// both banks, the whole engine on either cut, the level bank's detectors
 // alone, the spectrum analysis and the FFT. A regression shows here before it
 // shows in the whole processor.
 #include "plugins/zuv/engine/CutEngine.h"
@@ -254,11 +254,11 @@ void ShapeBankBlock (benchmark::State& state)
     countAudio (state, blockSize);
 }
 
-// The whole engine on the shape cut, as the processor runs it at 48 kHz
-// stereo, block 512 (amount 70 %, every other setting at its default): the
-// detector's filters, the analysis, the shape bank and its solver, over a
-// second of noisy track looped, under a kick with hats, steady pink noise or
-// digital silence on a stereo sidechain.
+// The whole engine on either cut, as the processor runs it at 48 kHz stereo,
+// block 512 (amount 70 %, every other setting at its default): the detector's
+// filters, then the analysis, the shape bank and its solver, or the level
+// bank; over a second of noisy track looped, under a kick with hats, steady
+// pink noise or digital silence on a stereo sidechain.
 enum class Sidechain
 {
     busy,
@@ -266,11 +266,12 @@ enum class Sidechain
     silent
 };
 
-void runShapeEngine (benchmark::State& state, Sidechain sidechain)
+void runEngine (benchmark::State& state, bool levelEngine, Sidechain sidechain)
 {
     CutEngine engine;
     engine.prepare (sampleRate, blockSize);
     BlockParams params;
+    params.levelEngine = levelEngine;
     params.amount = 0.7f;
     params.lowCut = 20.0f;
     params.highCut = 20000.0f;
@@ -334,15 +335,27 @@ void runShapeEngine (benchmark::State& state, Sidechain sidechain)
 
 void ShapeEngineActive (benchmark::State& s)
 {
-    runShapeEngine (s, Sidechain::busy);
+    runEngine (s, false, Sidechain::busy);
 }
 void ShapeEnginePink (benchmark::State& s)
 {
-    runShapeEngine (s, Sidechain::pink);
+    runEngine (s, false, Sidechain::pink);
 }
 void ShapeEngineIdle (benchmark::State& s)
 {
-    runShapeEngine (s, Sidechain::silent);
+    runEngine (s, false, Sidechain::silent);
+}
+void LevelEngineActive (benchmark::State& s)
+{
+    runEngine (s, true, Sidechain::busy);
+}
+void LevelEnginePink (benchmark::State& s)
+{
+    runEngine (s, true, Sidechain::pink);
+}
+void LevelEngineIdle (benchmark::State& s)
+{
+    runEngine (s, true, Sidechain::silent);
 }
 
 // The level engine's cut alone: 32 bands, every band cutting, stereo, one
@@ -523,6 +536,9 @@ BENCHMARK (ShapeBankBlock)->Unit (benchmark::kMicrosecond);
 BENCHMARK (ShapeEngineActive)->Unit (benchmark::kMicrosecond);
 BENCHMARK (ShapeEnginePink)->Unit (benchmark::kMicrosecond);
 BENCHMARK (ShapeEngineIdle)->Unit (benchmark::kMicrosecond);
+BENCHMARK (LevelEngineActive)->Unit (benchmark::kMicrosecond);
+BENCHMARK (LevelEnginePink)->Unit (benchmark::kMicrosecond);
+BENCHMARK (LevelEngineIdle)->Unit (benchmark::kMicrosecond);
 BENCHMARK (LevelCascadeBlock)->Unit (benchmark::kMicrosecond);
 BENCHMARK (LevelCascadeBlockFused)->Unit (benchmark::kMicrosecond);
 BENCHMARK (LevelCascadeBlockBaseline)->Unit (benchmark::kMicrosecond);
