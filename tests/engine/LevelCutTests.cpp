@@ -40,6 +40,26 @@ struct LevelRun
     std::vector<float> tone;
     std::vector<std::vector<float>> main;
 };
+
+// A level bank at 48 kHz over the whole range, quick to follow (attack 1 ms,
+// release 5 ms), settled before the first block.
+BlockParams quickParams (float amount)
+{
+    BlockParams p;
+    p.amount = amount;
+    p.lowCut = 20.0f;
+    p.highCut = 20000.0f;
+    p.attack = 1.0f;
+    p.release = 5.0f;
+    return p;
+}
+
+void prepareBank (LevelBank& bank, const BlockParams& p)
+{
+    bank.prepare (48000.0);
+    bank.setParameters (p, true);
+    bank.settle();
+}
 } // namespace
 
 TEST (LevelCut, DepthFactorFollowsTheSquareOfAmount)
@@ -127,15 +147,8 @@ TEST (LevelCut, DepthGlidesAndFreezeHoldsWhileTheSidechainPlays)
     const int block = 128;
     const auto side = zuvtest::sine (1000.0, 48000.0, block * 1000, 0.02f);
     LevelBank bank;
-    bank.prepare (48000.0);
-    BlockParams p;
-    p.amount = 0.2f;
-    p.lowCut = 20.0f;
-    p.highCut = 20000.0f;
-    p.attack = 1.0f;
-    p.release = 5.0f;
-    bank.setParameters (p, true);
-    bank.settle();
+    BlockParams p = quickParams (0.2f);
+    prepareBank (bank, p);
     int at = 0;
     auto play = [&] (int blocks, float level) {
         for (int b = 0; b < blocks; ++b, ++at)
@@ -184,15 +197,7 @@ TEST (LevelCut, TheDisplayShowsTheCutAsItIsWhenRead)
     const std::vector<float> track ((size_t) block, 0.1f);
     auto run = [&] (int readEvery) {
         LevelBank bank;
-        bank.prepare (48000.0);
-        BlockParams p;
-        p.amount = 0.5f;
-        p.lowCut = 20.0f;
-        p.highCut = 20000.0f;
-        p.attack = 1.0f;
-        p.release = 5.0f;
-        bank.setParameters (p, true);
-        bank.settle();
+        prepareBank (bank, quickParams (0.5f));
         std::vector<std::vector<float>> shown;
         for (int b = 0; b < blocks; ++b)
         {

@@ -36,12 +36,14 @@ inline double bandPosition (double hz) noexcept
     return numBands * proportionOfFrequency (hz) - 0.5;
 }
 
-// Band that a frequency in [20, 20000) Hz falls into, or -1.
+// Band that a frequency in [20, 20000) Hz falls into, or -1. In float, as the
+// analysis assigns its bins (every constant here is exact in float).
 inline int bandOfFrequency (float hz) noexcept
 {
-    if (! (hz >= 20.0f) || hz >= 20000.0f)
+    constexpr float lowest = (float) lowestFrequency, highest = (float) highestFrequency;
+    if (! (hz >= lowest) || hz >= highest)
         return -1;
-    const int band = (int) std::floor (32.0f * std::log (hz / 20.0f) / std::log (1000.0f));
+    const int band = (int) std::floor ((float) numBands * std::log (hz / lowest) / std::log (highest / lowest));
     return band < 0 ? 0 : (band > numBands - 1 ? numBands - 1 : band);
 }
 
