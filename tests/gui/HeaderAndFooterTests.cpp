@@ -183,6 +183,29 @@ TEST_F (Header, DefaultMenuSections)
     header.onMenuContent = nullptr;
 }
 
+// A menu can outlive its header (the editor closes while it is open): its
+// items then do nothing.
+TEST (SettingsMenuBuilder, ItemsOfAClosedHeaderDoNothing)
+{
+    kittest::TestProcessor processor;
+    auto header = std::make_unique<HeaderBar> (processor, Theme {});
+    header->historyInMenu = true;
+    int calls = 0;
+    header->onLanguage = [&] (i18n::Lang) { ++calls; };
+    header->onWindowSize = [&] (float) { ++calls; };
+    const auto menu = header->buildSettingsMenu();
+    header.reset();
+    int actions = 0;
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        if (it.getItem().action != nullptr && it.getItem().image == nullptr) // not the addresses: they open a browser
+        {
+            it.getItem().action();
+            ++actions;
+        }
+    EXPECT_GE (actions, 10); // undo, redo, two slots, three languages, four sizes
+    EXPECT_EQ (calls, 0);
+}
+
 // The builder's order and separators in both styles, top level only: "---" a
 // separator, "# " a section header, " > " a submenu and its value, " *" ticked.
 TEST (SettingsMenuBuilder, SectionsOrSubmenusInOrder)
