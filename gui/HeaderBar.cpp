@@ -268,7 +268,7 @@ void HeaderBar::refresh()
     auto& state = processor.getStateManager();
     auto name = presets.getCurrentPresetName();
     if (name.isEmpty())
-        name = keepPresetCase ? "Default" : "default";
+        name = style.keepPresetCase ? "Default" : "default";
 
     const auto& snapshot = presets.getPresetSnapshot();
     for (auto* parameter : processor.getParameters())
@@ -284,7 +284,7 @@ void HeaderBar::refresh()
             break;
         }
     }
-    nameBox.setButtonText (keepPresetCase ? name : name.toLowerCase());
+    nameBox.setButtonText (style.keepPresetCase ? name : name.toLowerCase());
     // A screen reader says what the box is before the preset's name.
     nameBox.setTitle (presetTitle.isEmpty() ? juce::String() : presetTitle + ", " + nameBox.getButtonText());
     slotA.setToggleState (state.getActiveSlot() == 0, juce::dontSendNotification);
@@ -295,24 +295,24 @@ void HeaderBar::refresh()
 
 juce::String HeaderBar::displayTitle() const
 {
-    return title.isNotEmpty() ? title : processor.getName().toLowerCase();
+    return style.title.isNotEmpty() ? style.title : processor.getName().toLowerCase();
 }
 
 int HeaderBar::titleWidth() const
 {
     const int W = getWidth();
-    if (logo.isValid())
-        return layout.leftMargin + (int) std::ceil (widthAtHeight (logo, logoHeight)) + 8;
+    if (style.logo.isValid())
+        return layout.leftMargin + (int) std::ceil (widthAtHeight (style.logo, style.logoHeight)) + 8;
     const auto font = boldLabelFont (W > 539 ? 20.0f : 17.0f);
     const int textWidth = (int) std::ceil (font.getStringWidthFloat (displayTitle()));
-    if (titleAsText)
+    if (style.titleAsText)
         return layout.leftMargin + juce::jmin (textWidth + 12, 168);
     return juce::jmin (textWidth + 4, 160) + 11 + (int) std::ceil ((W < 540 ? 20.0f : 24.0f) * 0.89f + 16.0f);
 }
 
 void HeaderBar::resized()
 {
-    if (historyInMenu || extraComponent != nullptr)
+    if (style.historyInMenu || extraComponent != nullptr)
         layoutCompact();
     else
         layoutDefault();
@@ -373,7 +373,7 @@ void HeaderBar::layoutCompact()
     if (extraComponent != nullptr)
         take (*extraComponent, layout.extraSize, layout.extraSize, iconY (layout.extraSize), 0);
 
-    const bool showHistory = ! historyInMenu;
+    const bool showHistory = ! style.historyInMenu;
     for (auto* button : std::initializer_list<juce::Component*> { &undoButton, &redoButton, &slotA, &slotB })
         button->setVisible (showHistory);
     if (showHistory)
@@ -421,15 +421,16 @@ void HeaderBar::paintTitle (juce::Graphics& g)
 {
     const int W = getWidth(), H = getHeight();
     const float inner = (float) (H - 2 * layout.topInset);
-    if (logo.isValid())
+    if (style.logo.isValid())
     {
-        const float y = (float) layout.topInset + ((float) H - logoHeight) / 2.0f;
-        logoCache.draw (g, logo, { (float) layout.leftMargin, y, widthAtHeight (logo, logoHeight), logoHeight });
+        const float y = (float) layout.topInset + ((float) H - style.logoHeight) / 2.0f;
+        logoCache.draw (g, style.logo,
+                        { (float) layout.leftMargin, y, widthAtHeight (style.logo, style.logoHeight), style.logoHeight });
         return;
     }
     const bool wide = W > 539;
     g.setColour (theme.titleColour());
-    if (titleAsText)
+    if (style.titleAsText)
     {
         g.setFont (boldLabelFont (wide ? 20.0f : 17.0f));
         g.drawText (displayTitle(),
@@ -479,10 +480,10 @@ settingsMenu::Content HeaderBar::settingsMenuContent()
     const auto dot = juce::String ("  ") + juce::String::fromUTF8 ("\xc2\xb7") + "  ";
     content.title = processor.getName().toLowerCase() + dot + "v" + processor.getConfig().version + dot
         + juce::String (processor.getWrapperTypeDescription (processor.wrapperType)).toLowerCase();
-    content.note = menuNote;
+    content.note = style.menuNote;
     content.noteItemId = menuNoteItem;
 
-    content.showHistory = historyInMenu;
+    content.showHistory = style.historyInMenu;
     content.history.canUndo = state.getUndoManager().canUndo();
     content.history.canRedo = state.getUndoManager().canRedo();
     content.history.activeSlot = state.getActiveSlot();
@@ -529,10 +530,10 @@ settingsMenu::Content HeaderBar::settingsMenuContent()
     content.latencyLine = settingsMenu::latencyText (translate (uiLanguage, "latency"), translate (uiLanguage, "samples"),
                                                      processor.getLatencySamples(), processor.getSampleRate());
     content.latencyItemId = menuLatency;
-    content.webSite = webSite;
+    content.webSite = style.webSite;
     content.webSiteItemId = menuWebSite;
     content.supportLabel = translate (uiLanguage, "support");
-    content.supportEmail = supportEmail;
+    content.supportEmail = style.supportEmail;
     content.supportItemId = menuSupport;
     content.iconColour = theme.textSoft;
     return content;

@@ -78,13 +78,24 @@ public:
     std::function<void (juce::Graphics&, juce::Rectangle<int>)> paintBackground;
 
     i18n::Lang uiLanguage = i18n::Lang::english;
-    bool titleAsText = false;
-    juce::String title;
-    juce::Image logo;
-    float logoHeight = 27.0f;
-    bool historyInMenu = false;
-    bool keepPresetCase = false;
-    juce::String menuNote;
+    // How the header shows the product: the mark (the logo picture at this
+    // height, or the title drawn as text; the product's name when empty),
+    // undo/redo and A/B in the settings menu instead of the bar, the preset
+    // name's case kept as saved, a note under the menu's title and the
+    // maker's addresses in the menu.
+    struct Style
+    {
+        bool titleAsText = false;
+        juce::String title;
+        juce::Image logo;
+        float logoHeight = 27.0f;
+        bool historyInMenu = false;
+        bool keepPresetCase = false;
+        juce::String menuNote;
+        juce::String webSite { "https://zorvane.com" };
+        juce::String supportEmail { "support@zorvane.com" };
+    };
+    Style style;
     // Where the header's parts sit, in design units: the margins, the icon
     // buttons and the extra component from the right, the preset row (arrows,
     // name box) in what is left beside the title.
@@ -96,9 +107,6 @@ public:
         int arrowWidth = 20, arrowGap = 2, nameWidth = 106, rowHeight = 24, presetGap = 8;
     };
     Layout layout;
-    // The maker's addresses in the default settings menu.
-    juce::String webSite { "https://zorvane.com" };
-    juce::String supportEmail { "support@zorvane.com" };
 
     void setExtraComponent (juce::Component* component, int size);
     void setPresetSkin (PresetSkin* skin);

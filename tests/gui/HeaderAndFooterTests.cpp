@@ -30,7 +30,7 @@ struct Header : ::testing::Test
 TEST_F (Header, NameShowsDefaultAndTheModifiedMarkerComesAndGoes)
 {
     EXPECT_EQ (header.nameBox.getButtonText(), "default");
-    header.keepPresetCase = true;
+    header.style.keepPresetCase = true;
     header.refresh();
     EXPECT_EQ (header.nameBox.getButtonText(), "Default");
 
@@ -99,7 +99,7 @@ TEST_F (Header, DefaultLayoutPlacesTheClusterFromTheRight)
 TEST_F (Header, CompactLayoutWithAnExtraComponent)
 {
     juce::Component extra;
-    header.historyInMenu = true;
+    header.style.historyInMenu = true;
     header.setExtraComponent (&extra, 30);
     EXPECT_EQ (header.settingsButton.getBounds(), juce::Rectangle<int> (816, 14, 28, 28));
     EXPECT_EQ (header.helpButton.getBounds(), juce::Rectangle<int> (780, 14, 28, 28));
@@ -135,8 +135,8 @@ TEST_F (Header, DefaultMenuSections)
 
     header.onLanguage = [] (i18n::Lang) {};
     header.uiLanguage = i18n::Lang::german;
-    header.historyInMenu = true;
-    header.menuNote = "update ready";
+    header.style.historyInMenu = true;
+    header.style.menuNote = "update ready";
     processor.setRateAndBufferSizeDetails (48000.0, 256);
     texts = menuTexts (header.buildSettingsMenu());
     EXPECT_EQ (texts[1], "update ready");
@@ -189,7 +189,7 @@ TEST (SettingsMenuBuilder, ItemsOfAClosedHeaderDoNothing)
 {
     kittest::TestProcessor processor;
     auto header = std::make_unique<HeaderBar> (processor, Theme {});
-    header->historyInMenu = true;
+    header->style.historyInMenu = true;
     int calls = 0;
     header->onLanguage = [&] (i18n::Lang) { ++calls; };
     header->onWindowSize = [&] (float) { ++calls; };
@@ -369,19 +369,19 @@ TEST_F (Header, TitleAreaFollowsTheLogoOrTheTitleMode)
     {
         header.setBounds (0, 0, c.width, 97);
         header.layout.leftMargin = 13;
-        header.logoHeight = 44.0f;
-        header.logo = c.withLogo ? logo : juce::Image();
-        header.titleAsText = c.asText;
-        header.title = c.title;
+        header.style.logoHeight = 44.0f;
+        header.style.logo = c.withLogo ? logo : juce::Image();
+        header.style.titleAsText = c.asText;
+        header.style.title = c.title;
         EXPECT_EQ (header.titleWidth(), c.expected) << c.what;
     }
 
     // The logo is drawn at the left margin, vertically centred, at its height.
     header.setBounds (0, 0, 860, 97);
-    header.logo = logo;
+    header.style.logo = logo;
     const auto picture = header.createComponentSnapshot (header.getLocalBounds(), true, 1.0f);
     EXPECT_EQ (picture.getPixelAt (13 + 100, 97 / 2), juce::Colours::red);
     EXPECT_NE (picture.getPixelAt (13 + 100, 97 / 2 - 30), juce::Colours::red);
-    header.logo = juce::Image();
+    header.style.logo = juce::Image();
     header.setBounds (0, 0, 860, 56);
 }

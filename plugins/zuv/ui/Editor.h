@@ -132,7 +132,6 @@ private:
     HeaderVeil headerVeil;
     ui::ZuvPresetSkin presetSkin;
     ui::ZuvIconSkin iconSkin;
-    juce::Image blankLogo;
     juce::Image smallKnobImage, smallKeyImage, windowImage, ringImage;
     std::unique_ptr<ui::Backdrop> backdrop;
     std::unique_ptr<ui::SpectrumView> spectrum;

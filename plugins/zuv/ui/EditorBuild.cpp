@@ -33,6 +33,23 @@ gui::HeaderBar::Layout headerLayout()
     return layout;
 }
 
+// The header shows the plate's own printed mark: a blank picture the mark's
+// size keeps the preset row clear of it; the history lives in the menu.
+gui::HeaderBar::Style headerStyle()
+{
+    gui::HeaderBar::Style style;
+    style.titleAsText = true;
+    style.title = "ZUV";
+    style.logo = juce::Image (juce::Image::ARGB, 208, 44, true);
+    style.logoHeight = 44.0f;
+    style.historyInMenu = true;
+    style.menuNote = product::byline;
+    style.keepPresetCase = true;
+    style.webSite = product::webSite;
+    style.supportEmail = product::supportEmail;
+    return style;
+}
+
 // The cut knobs travel logarithmically from 20 Hz to 20 kHz.
 double cutToProportion (double hz)
 {
@@ -51,20 +68,11 @@ void Editor::setUpHeader()
     footerHeight = 0;
     layoutFrame();
 
-    header.titleAsText = true;
-    header.title = "ZUV";
-    blankLogo = juce::Image (juce::Image::ARGB, 208, 44, true);
-    header.logo = blankLogo;
-    header.logoHeight = 44.0f;
-    header.historyInMenu = true;
+    header.style = headerStyle();
     for (auto* hidden : { (juce::Component*) &header.undoButton, (juce::Component*) &header.redoButton,
                           (juce::Component*) &header.slotA, (juce::Component*) &header.slotB })
         hidden->setVisible (false);
     header.layout = headerLayout();
-    header.menuNote = product::byline;
-    header.keepPresetCase = true;
-    header.webSite = product::webSite;
-    header.supportEmail = product::supportEmail;
     header.onLanguage = nullptr;
     header.refresh();
     shortcutsEnabled = true;

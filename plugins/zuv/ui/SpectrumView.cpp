@@ -21,7 +21,6 @@ constexpr float plotTopUnits = 40.5f, plotBottomUnits = 299.5f;
 constexpr float lowestLine = 20.02f, highestLine = 19980.0f; // lines at the range ends hide until grabbed
 
 const juce::Colour cream { 0xffffe2bfu };
-const juce::Colour gridColour { 0x1cffffffu };
 
 juce::Colour white (int alpha)
 {
@@ -41,52 +40,6 @@ juce::String utf8 (const char* text)
     return juce::String (juce::CharPointer_UTF8 (text));
 }
 
-// A linear gradient across an area at a CSS-style angle (0 degrees pointing
-// up, 90 to the right), its line just long enough to reach every corner.
-juce::ColourGradient angledGradient (float degrees, juce::Rectangle<float> area,
-                                     std::initializer_list<std::pair<double, juce::Colour>> stops)
-{
-    const double radians = degrees * juce::MathConstants<double>::pi / 180.0;
-    const float dx = (float) std::sin (radians), dy = (float) -std::cos (radians);
-    const float half = 0.5f * (std::abs (area.getWidth() * dx) + std::abs (area.getHeight() * dy));
-    const auto centre = area.getCentre();
-    const juce::Point<float> reach (dx * half, dy * half);
-    juce::ColourGradient gradient (stops.begin()->second, centre - reach, (stops.end() - 1)->second, centre + reach, false);
-    for (const auto& stop : stops)
-        if (stop.first > 0.0 && stop.first < 1.0)
-            gradient.addColour (stop.first, stop.second);
-    return gradient;
-}
-// The part of an area whose position along a gradient's line (from -> to) is
-// at most this proportion: beyond it a gradient that has faded out adds nothing.
-juce::Path areaBefore (juce::Rectangle<float> area, juce::Point<float> from, juce::Point<float> to, float proportion)
-{
-    const auto line = to - from;
-    const float lengthSquared = line.getDotProduct (line);
-    auto along = [&] (juce::Point<float> p) {
-        return lengthSquared > 0.0f ? (p - from).getDotProduct (line) / lengthSquared - proportion : 0.0f;
-    };
-    const juce::Point<float> corners[] = { area.getTopLeft(), area.getTopRight(), area.getBottomRight(), area.getBottomLeft() };
-    juce::Path part;
-    auto add = [&part] (juce::Point<float> p) {
-        if (part.isEmpty())
-            part.startNewSubPath (p);
-        else
-            part.lineTo (p);
-    };
-    for (int i = 0; i < 4; ++i)
-    {
-        const auto a = corners[i], b = corners[(i + 1) % 4];
-        const float da = along (a), db = along (b);
-        if (da <= 0.0f)
-            add (a);
-        if ((da < 0.0f) != (db < 0.0f) && da != db)
-            add (a + (b - a) * (da / (da - db)));
-    }
-    if (! part.isEmpty())
-        part.closeSubPath();
-    return part;
-}
 } // namespace
 
 SpectrumView::Texts::Texts()
@@ -100,8 +53,8 @@ SpectrumView::Texts::Texts()
 }
 
 SpectrumView::SpectrumView (Processor& owner, const gui::Theme& kitTheme)
-    : stateManager (owner.getStateManager()), theme (kitTheme), feed (owner), panelShadow ({ palette::black, 30, 0, 10 }),
-      sidechainShadow ({ palette::orange, 7, 0, 0 }), cutShadow ({ palette::white, 7, 0, 0 })
+    : stateManager (owner.getStateManager()), theme (kitTheme), feed (owner), sidechainShadow ({ palette::orange, 7, 0, 0 }),
+      cutShadow ({ palette::white, 7, 0, 0 })
 {
     cutLines = std::make_unique<CutLines> (*this, stateManager);
     cutLines->onChange = [this] {
@@ -310,24 +263,7 @@ void SpectrumView::resized()
     plotTop = plotTopUnits * sy;
     plotHeight = (plotBottomUnits - plotTopUnits) * sy;
 
-    panel.clear();
-    border.clear();
-    if (width > 1.0f && height > 1.0f)
-    {
-        const float rx = 0.016f * width, ry = 0.036f * height;
-        panel.addRoundedRectangle (0.0f, 0.0f, width, height, rx, ry);
-        border.addRoundedRectangle (0.5f, 0.5f, width - 1.0f, height - 1.0f, rx, ry);
-    }
-    const juce::Rectangle<float> area (width, height);
-    background = angledGradient (
-        165.0f, area,
-        { { 0.0, juce::Colour (0xff111820u) }, { 0.55, juce::Colour (0xff07090cu) }, { 1.0, juce::Colour (0xff030405u) } });
-    highlight = angledGradient (115.0f, area,
-                                { { 0.0, white (0x1c) }, { 0.22, white (0x08) }, { 0.42, white (0x00) }, { 1.0, white (0x00) } });
-    highlightArea = areaBefore (area, highlight.point1, highlight.point2, 0.42f);
-
-    staticLayer = {};
-    layoutAxis();
+    glass.setSize (width, height, { plotX, plotWidth, plotTop, plotHeight, sx, sy }, fonts->font (10.5f * sy));
     layoutLegend();
     cutLines->setPlot (plotArea(), sx);
     cutLines->placeHandles();
@@ -336,19 +272,6 @@ void SpectrumView::resized()
     if (activeLine != CutLine::none)
         hoverX = cutLines->xOf (activeLine);
     refreshReadout();
-}
-
-void SpectrumView::layoutAxis()
-{
-    axisFont = fonts->font (10.5f * sy);
-    axisLabels.clear();
-    const std::pair<float, const char*> marks[] = { { 100.0f, "100" }, { 1000.0f, "1k" }, { 10000.0f, "10k" } };
-    for (const auto& mark : marks)
-        axisLabels.addLineOfText (axisFont, mark.second, xOf (mark.first) + 6.0f * sx, 319.75f * sy);
-    const auto minus = juce::String::charToString ((juce::juce_wchar) 0x2212);
-    for (int k = 1; k <= 4; ++k)
-        axisLabels.addLineOfText (axisFont, minus + juce::String (6 * k), 10.0f * sx,
-                                  plotTop + plotHeight * (float) k / 4.0f - 6.0f * sy);
 }
 
 void SpectrumView::layoutLegend()
@@ -479,7 +402,7 @@ void SpectrumView::paint (juce::Graphics& g)
     if (getWidth() <= 7 || getHeight() <= 7)
         return;
 
-    paintStaticLayer (g);
+    glass.paintBack (g);
 
     // Everything up to the status line stays clear of the panel's rounded
     // corners, so only the status band needs the panel as a clip.
@@ -505,12 +428,7 @@ void SpectrumView::paint (juce::Graphics& g)
     }
     paintLegend (g);
 
-    {
-        const juce::Graphics::ScopedSaveState save (g);
-        g.reduceClipRegion (highlightArea);
-        g.setGradientFill (highlight);
-        g.fillPath (panel);
-    }
+    glass.paintHighlight (g);
 
     // Where the cut cannot reach.
     g.setColour (black (0x61));
@@ -527,43 +445,6 @@ void SpectrumView::paint (juce::Graphics& g)
     paintCutLines (g);
     paintReadout (g);
     paintStatus (g);
-}
-
-// The panel, its shadow and border, the grid and the axis labels change only
-// with the size: drawn once into an image at the display's pixel scale and
-// then copied, one pixel onto one pixel.
-void SpectrumView::paintStaticLayer (juce::Graphics& g)
-{
-    const float scale = gui::devicePixelScale (g);
-    if (! staticLayer.isValid() || scale != staticLayerScale)
-    {
-        staticLayerScale = scale;
-        staticLayer = juce::Image (juce::Image::ARGB, std::max (1, (int) std::ceil ((float) getWidth() * scale)),
-                                   std::max (1, (int) std::ceil ((float) getHeight() * scale)), true);
-        juce::Graphics layer (staticLayer);
-        layer.addTransform (juce::AffineTransform::scale (scale));
-        layer.setGradientFill (background);
-        layer.fillPath (panel);
-        panelShadow.render (layer, panel);
-        layer.setColour (white (0x12));
-        layer.strokePath (border, juce::PathStrokeType (1.0f));
-        paintGridAndAxis (layer);
-    }
-    g.setOpacity (1.0f); // images take the current colour's opacity
-    g.drawImageTransformed (staticLayer, juce::AffineTransform::scale (1.0f / scale));
-}
-
-void SpectrumView::paintGridAndAxis (juce::Graphics& g)
-{
-    const float lineWidth = std::max (sx, 0.6f);
-    g.setColour (gridColour);
-    for (const float hz : { 100.0f, 1000.0f, 10000.0f })
-        g.fillRect (juce::Rectangle<float> (xOf (hz) - 0.5f * lineWidth, plotTop, lineWidth, plotHeight));
-    for (int k = 1; k <= 4; ++k)
-        g.fillRect (
-            juce::Rectangle<float> (plotX, plotTop + plotHeight * (float) k / 4.0f - 0.5f * lineWidth, plotWidth, lineWidth));
-    g.setColour (orange (0xbf));
-    axisLabels.draw (g);
 }
 
 void SpectrumView::paintLegend (juce::Graphics& g)
@@ -653,7 +534,7 @@ void SpectrumView::paintStatus (juce::Graphics& g)
     }
 
     const juce::Graphics::ScopedSaveState save (g);
-    g.reduceClipRegion (panel);
+    g.reduceClipRegion (glass.outline());
     const float top = height - statusBand - 10.0f;
     g.setGradientFill (juce::ColourGradient (black (0x00), 0.0f, top, black (0xed), 0.0f, top + 12.0f, false));
     g.fillRect (juce::Rectangle<float> (0.0f, top, width, statusBand + 10.0f));

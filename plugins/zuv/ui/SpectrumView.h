@@ -13,6 +13,7 @@
 #include "plugins/zuv/ui/CutLines.h"
 #include "plugins/zuv/ui/SpectrumCurve.h"
 #include "plugins/zuv/ui/SpectrumFeed.h"
+#include "plugins/zuv/ui/SpectrumPanel.h"
 #include "plugins/zuv/ui/ZuvFonts.h"
 
 namespace zo::plugins::zuv
@@ -90,7 +91,6 @@ private:
     void rebuildCurves (double nowMs);
     void buildPaths();
     void layoutLegend();
-    void layoutAxis();
     void updateShading();
     void updateStatus();
     void refreshReadout();
@@ -99,8 +99,6 @@ private:
     float xOf (float hz) const noexcept { return spectrum::xOfFrequency (hz, plotX, plotWidth); }
     bool isFrozen() const noexcept { return feed.isFrozen(); }
 
-    void paintStaticLayer (juce::Graphics& g);
-    void paintGridAndAxis (juce::Graphics& g);
     void paintLegend (juce::Graphics& g);
     void paintCutLines (juce::Graphics& g);
     void paintReadout (juce::Graphics& g);
@@ -115,9 +113,7 @@ private:
     // Geometry (design units of an 800 x 328 view, scaled).
     float sx = 1.0f, sy = 1.0f;
     float plotX = 0.0f, plotWidth = 0.0f, plotTop = 0.0f, plotHeight = 0.0f;
-    juce::Path panel, border;
-    juce::ColourGradient background, highlight;
-    juce::Path highlightArea; // where the highlight has not yet faded out
+    SpectrumPanel glass;
 
     // Curves, built on new frames, resizes and while the cut releases.
     juce::Path sidechainLine, sidechainFill, sidechainOutline;
@@ -144,14 +140,11 @@ private:
     juce::String helpText;
     bool helpMode = false, decimalComma = false;
 
-    gui::InnerShadow panelShadow;
-    juce::Image staticLayer;
-    float staticLayerScale = 0.0f;
     gui::DropShadow sidechainShadow, cutShadow;
 
     // Text layouts, made when the texts or the size change.
-    juce::Font legendFont, axisFont, readoutFont, statusFont;
-    juce::GlyphArrangement legendSidechain, legendCut, legendMax, legendFreeze, axisLabels;
+    juce::Font legendFont, readoutFont, statusFont;
+    juce::GlyphArrangement legendSidechain, legendCut, legendMax, legendFreeze;
     float cutDotX = 0.0f;
     juce::GlyphArrangement statusGlyphs;
     juce::String statusGlyphsText;
