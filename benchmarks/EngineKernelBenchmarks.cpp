@@ -5,6 +5,7 @@
 // both banks, the whole engine on either cut, the level bank's detectors
 // alone, the spectrum analysis and the FFT. A regression shows here before it
 // shows in the whole processor.
+#include "BenchmarkSignals.h"
 #include "plugins/zuv/engine/CutEngine.h"
 #include "plugins/zuv/engine/Fft.h"
 #include "plugins/zuv/engine/LevelBank.h"
@@ -259,14 +260,7 @@ void ShapeBankBlock (benchmark::State& state)
 // filters, then the analysis, the shape bank and its solver, or the level
 // bank; over a second of noisy track looped, under a kick with hats, steady
 // pink noise or digital silence on a stereo sidechain.
-enum class Sidechain
-{
-    busy,
-    pink,
-    silent
-};
-
-void runEngine (benchmark::State& state, bool levelEngine, Sidechain sidechain)
+void runEngine (benchmark::State& state, bool levelEngine, zuvbench::Sidechain sidechain)
 {
     CutEngine engine;
     engine.prepare (sampleRate, blockSize);
@@ -283,39 +277,14 @@ void runEngine (benchmark::State& state, bool levelEngine, Sidechain sidechain)
         seed = seed * 1664525u + 1013904223u;
         return (float) (seed >> 8) / 16777216.0f * 2.0f - 1.0f;
     };
-    // Pink noise: white through a fixed set of first-order lowpasses, summed.
-    float pink[2][7] {};
-    auto nextPink = [&] (float* b) {
-        const float white = uniform();
-        b[0] = 0.99886f * b[0] + white * 0.0555179f;
-        b[1] = 0.99332f * b[1] + white * 0.0750759f;
-        b[2] = 0.96900f * b[2] + white * 0.1538520f;
-        b[3] = 0.86650f * b[3] + white * 0.3104856f;
-        b[4] = 0.55000f * b[4] + white * 0.5329522f;
-        b[5] = -0.7616f * b[5] - white * 0.0168980f;
-        const float sum = b[0] + b[1] + b[2] + b[3] + b[4] + b[5] + b[6] + white * 0.5362f;
-        b[6] = white * 0.115926f;
-        return 0.11f * sum;
-    };
     for (int c = 0; c < 2; ++c)
     {
         track[c].resize ((size_t) length);
         side[c].resize ((size_t) length);
     }
-    for (int i = 0; i < length; ++i)
-    {
-        const double t = (double) (i % 24000) / sampleRate;
-        const float kick =
-            (float) (0.8 * std::exp (-t * 12.0) * std::sin (dsp::twoPi * (55.0 + 80.0 * std::exp (-t * 30.0)) * t));
-        const float hats = 0.05f * uniform();
-        for (int c = 0; c < 2; ++c)
-        {
-            track[c][(size_t) i] = 0.3f * uniform();
-            side[c][(size_t) i] = sidechain == Sidechain::busy ? kick + hats
-                : sidechain == Sidechain::pink                 ? nextPink (pink[c])
-                                                               : 0.0f;
-        }
-    }
+    float* trackChannels[2] = { track[0].data(), track[1].data() };
+    float* sideChannels[2] = { side[0].data(), side[1].data() };
+    zuvbench::fillBenchmarkAudio (sampleRate, length, sidechain, uniform, trackChannels, sideChannels);
 
     std::vector<float> l ((size_t) blockSize), r ((size_t) blockSize);
     float* io[2] = { l.data(), r.data() };
@@ -335,27 +304,27 @@ void runEngine (benchmark::State& state, bool levelEngine, Sidechain sidechain)
 
 void ShapeEngineActive (benchmark::State& s)
 {
-    runEngine (s, false, Sidechain::busy);
+    runEngine (s, false, zuvbench::Sidechain::busy);
 }
 void ShapeEnginePink (benchmark::State& s)
 {
-    runEngine (s, false, Sidechain::pink);
+    runEngine (s, false, zuvbench::Sidechain::pink);
 }
 void ShapeEngineIdle (benchmark::State& s)
 {
-    runEngine (s, false, Sidechain::silent);
+    runEngine (s, false, zuvbench::Sidechain::silent);
 }
 void LevelEngineActive (benchmark::State& s)
 {
-    runEngine (s, true, Sidechain::busy);
+    runEngine (s, true, zuvbench::Sidechain::busy);
 }
 void LevelEnginePink (benchmark::State& s)
 {
-    runEngine (s, true, Sidechain::pink);
+    runEngine (s, true, zuvbench::Sidechain::pink);
 }
 void LevelEngineIdle (benchmark::State& s)
 {
-    runEngine (s, true, Sidechain::silent);
+    runEngine (s, true, zuvbench::Sidechain::silent);
 }
 
 // The level engine's cut alone: 32 bands, every band cutting, stereo, one

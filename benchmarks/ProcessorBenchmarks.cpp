@@ -1,5 +1,6 @@
 // Real-time factor of the full processor (seconds of audio per second of CPU
 // on one core) at 48 kHz stereo, block 512, with a stereo sidechain.
+#include "BenchmarkSignals.h"
 #include "plugins/zuv/Processor.h"
 
 #include <algorithm>
@@ -27,36 +28,7 @@ double threadSeconds() noexcept
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
-// busy: a kick with hats; pink: steady pink noise; silent: digital silence.
-enum class Sidechain
-{
-    busy,
-    pink,
-    silent
-};
-
-// White noise through a fixed set of first-order lowpasses, summed: within
-// about half a dB of -3 dB per octave across the audio band.
-class PinkNoise
-{
-public:
-    float next (juce::Random& random) noexcept
-    {
-        const float white = random.nextFloat() * 2.0f - 1.0f;
-        b0 = 0.99886f * b0 + white * 0.0555179f;
-        b1 = 0.99332f * b1 + white * 0.0750759f;
-        b2 = 0.96900f * b2 + white * 0.1538520f;
-        b3 = 0.86650f * b3 + white * 0.3104856f;
-        b4 = 0.55000f * b4 + white * 0.5329522f;
-        b5 = -0.7616f * b5 - white * 0.0168980f;
-        const float pink = b0 + b1 + b2 + b3 + b4 + b5 + b6 + white * 0.5362f;
-        b6 = white * 0.115926f;
-        return 0.11f * pink;
-    }
-
-private:
-    float b0 = 0, b1 = 0, b2 = 0, b3 = 0, b4 = 0, b5 = 0, b6 = 0;
-};
+using zuvbench::Sidechain;
 
 void runProcessor (benchmark::State& state, const char* engine, Sidechain sidechain)
 {
@@ -79,23 +51,9 @@ void runProcessor (benchmark::State& state, const char* engine, Sidechain sidech
     const int length = (int) sampleRate;
     juce::AudioBuffer<float> track (2, length), side (2, length);
     juce::Random random (1);
-    PinkNoise pink[2];
-    for (int i = 0; i < length; ++i)
-    {
-        const double t = (double) (i % 24000) / sampleRate;
-        const float kick =
-            (float) (0.8 * std::exp (-t * 12.0)
-                     * std::sin (2.0 * juce::MathConstants<double>::pi * (55.0 + 80.0 * std::exp (-t * 30.0)) * t));
-        const float hats = 0.05f * (random.nextFloat() * 2.0f - 1.0f);
-        for (int c = 0; c < 2; ++c)
-        {
-            track.setSample (c, i, 0.3f * (random.nextFloat() * 2.0f - 1.0f));
-            const float s = sidechain == Sidechain::busy ? kick + hats
-                : sidechain == Sidechain::pink           ? pink[c].next (random)
-                                                         : 0.0f;
-            side.setSample (c, i, s);
-        }
-    }
+    zuvbench::fillBenchmarkAudio (
+        sampleRate, length, sidechain, [&random] { return random.nextFloat() * 2.0f - 1.0f; }, track.getArrayOfWritePointers(),
+        side.getArrayOfWritePointers());
 
     juce::AudioBuffer<float> buffer (4, blockSize);
     juce::MidiBuffer midi;
