@@ -8,7 +8,17 @@ namespace zo::gui::settingsMenu
 {
 namespace
 {
-// The small icons beside the web-site and support items.
+// The small icons beside the web-site and support items: outlines only.
+std::unique_ptr<juce::Drawable> outlineIcon (const juce::Path& path, juce::Colour colour, const juce::PathStrokeType& stroke)
+{
+    auto icon = std::make_unique<juce::DrawablePath>();
+    icon->setPath (path);
+    icon->setFill (juce::Colours::transparentBlack);
+    icon->setStrokeFill (colour);
+    icon->setStrokeType (stroke);
+    return icon;
+}
+
 std::unique_ptr<juce::Drawable> globeIcon (juce::Colour colour)
 {
     juce::Path p;
@@ -16,12 +26,7 @@ std::unique_ptr<juce::Drawable> globeIcon (juce::Colour colour)
     p.addEllipse (4.5f, 1.0f, 5.0f, 12.0f);
     p.startNewSubPath (1.0f, 7.0f);
     p.lineTo (13.0f, 7.0f);
-    auto icon = std::make_unique<juce::DrawablePath>();
-    icon->setPath (p);
-    icon->setFill (juce::Colours::transparentBlack);
-    icon->setStrokeFill (colour);
-    icon->setStrokeType (juce::PathStrokeType (1.1f));
-    return icon;
+    return outlineIcon (p, colour, juce::PathStrokeType (1.1f));
 }
 
 std::unique_ptr<juce::Drawable> envelopeIcon (juce::Colour colour)
@@ -31,14 +36,8 @@ std::unique_ptr<juce::Drawable> envelopeIcon (juce::Colour colour)
     p.startNewSubPath (1.5f, 3.8f);
     p.lineTo (7.0f, 8.0f);
     p.lineTo (12.5f, 3.8f);
-    auto icon = std::make_unique<juce::DrawablePath>();
-    icon->setPath (p);
-    icon->setFill (juce::Colours::transparentBlack);
-    icon->setStrokeFill (colour);
-    icon->setStrokeType (juce::PathStrokeType (1.1f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    return icon;
+    return outlineIcon (p, colour, juce::PathStrokeType (1.1f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
-
 } // namespace
 
 bool isCurrentSize (float scale, int percent) noexcept
@@ -72,43 +71,41 @@ juce::PopupMenu::Item supportItem (const juce::String& label, const juce::String
 
 namespace
 {
+// An item's action: calls the hook with this argument, if it is set.
+template <typename Argument>
+std::function<void()> actionOf (const std::function<void (Argument)>& hook, Argument argument)
+{
+    return [hook, argument] {
+        if (hook)
+            hook (argument);
+    };
+}
+
 juce::PopupMenu::Item choiceItem (const Choice& choice, int index)
 {
     juce::PopupMenu::Item item (choice.items[index]);
     if ((size_t) index < choice.itemIds.size())
         item.itemID = choice.itemIds[(size_t) index];
     item.isTicked = index == choice.current;
-    item.action = [choose = choice.choose, index] {
-        if (choose)
-            choose (index);
-    };
+    item.action = actionOf (choice.choose, index);
     return item;
 }
 
 void addHistory (juce::PopupMenu& menu, const History& history)
 {
-    const auto undoOrRedo = [act = history.undoOrRedo] (bool redo) {
-        return [act, redo] {
-            if (act)
-                act (redo);
-        };
-    };
-    const auto slot = [choose = history.chooseSlot] (int index) {
-        return [choose, index] {
-            if (choose)
-                choose (index);
-        };
-    };
     menu.addSeparator();
-    menu.addItem (history.undo, history.canUndo, false, undoOrRedo (false));
-    menu.addItem (history.redo, history.canRedo, false, undoOrRedo (true));
+    menu.addItem (history.undo, history.canUndo, false, actionOf (history.undoOrRedo, false));
+    menu.addItem (history.redo, history.canRedo, false, actionOf (history.undoOrRedo, true));
     menu.addSeparator();
-    menu.addItem (history.slotA, true, history.activeSlot == 0, slot (0));
-    menu.addItem (history.slotB, true, history.activeSlot == 1, slot (1));
+    menu.addItem (history.slotA, true, history.activeSlot == 0, actionOf (history.chooseSlot, 0));
+    menu.addItem (history.slotB, true, history.activeSlot == 1, actionOf (history.chooseSlot, 1));
 }
 
 void addChoices (juce::PopupMenu& menu, const Content& content)
 {
+    // Submenus stand together in one group.
+    if (content.choicesAsSubmenus)
+        menu.addSeparator();
     for (const auto& choice : content.choices)
     {
         if (! content.choicesAsSubmenus)
@@ -127,8 +124,6 @@ void addChoices (juce::PopupMenu& menu, const Content& content)
         juce::PopupMenu::Item item (choice.title);
         item.subMenu = std::make_unique<juce::PopupMenu> (std::move (subMenu));
         item.shortcutKeyDescription = choice.value.isNotEmpty() ? choice.value : choice.items[choice.current];
-        if (&choice == content.choices.data())
-            menu.addSeparator();
         menu.addItem (std::move (item));
     }
 }
@@ -160,7 +155,5 @@ void build (juce::PopupMenu& menu, const Content& content)
     if (content.addProductItems)
         content.addProductItems (menu);
     addInfo (menu, content);
-    if (content.addLastItems)
-        content.addLastItems (menu);
 }
 } // namespace zo::gui::settingsMenu

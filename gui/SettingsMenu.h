@@ -70,8 +70,6 @@ struct Content
     juce::String webSite, supportLabel { "support" }, supportEmail;
     juce::Colour iconColour;
     int latencyItemId = 0, webSiteItemId = 0, supportItemId = 0;
-    // Anything a product appends after the info section.
-    std::function<void (juce::PopupMenu&)> addLastItems;
 };
 
 // Fills menu from content (the menu keeps its own look and feel).

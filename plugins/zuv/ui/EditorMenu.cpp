@@ -45,7 +45,6 @@ void Editor::fillSettingsMenu (gui::settingsMenu::Content& menu)
     // the product's engine comes first and its six languages last.
     auto& sizes = menu.choices.back();
     sizes.title = capitalised (texts->windowSize);
-    sizes.itemIds.clear();
 
     if (engineChoice != nullptr && state.getValueTreeState().getParameter (params::id::engine) != nullptr)
     {
