@@ -14,11 +14,6 @@ namespace
 {
 const juce::Colour gridColour { 0x1cffffffu };
 
-juce::Colour white (int alpha)
-{
-    return palette::white.withAlpha ((juce::uint8) alpha);
-}
-
 // A linear gradient across an area at a CSS-style angle (0 degrees pointing
 // up, 90 to the right), its line just long enough to reach every corner.
 juce::ColourGradient angledGradient (float degrees, juce::Rectangle<float> area,
@@ -88,7 +83,10 @@ void SpectrumPanel::setSize (float newWidth, float newHeight, const Plot& newPlo
         165.0f, area,
         { { 0.0, juce::Colour (0xff111820u) }, { 0.55, juce::Colour (0xff07090cu) }, { 1.0, juce::Colour (0xff030405u) } });
     highlight = angledGradient (115.0f, area,
-                                { { 0.0, white (0x1c) }, { 0.22, white (0x08) }, { 0.42, white (0x00) }, { 1.0, white (0x00) } });
+                                { { 0.0, palette::whiteAt (0x1c) },
+                                  { 0.22, palette::whiteAt (0x08) },
+                                  { 0.42, palette::whiteAt (0x00) },
+                                  { 1.0, palette::whiteAt (0x00) } });
     highlightArea = areaBefore (area, highlight.point1, highlight.point2, 0.42f);
     layer = {};
 
@@ -117,7 +115,7 @@ void SpectrumPanel::paintBack (juce::Graphics& g)
         painter.setGradientFill (background);
         painter.fillPath (panel);
         shadow.render (painter, panel);
-        painter.setColour (white (0x12));
+        painter.setColour (palette::whiteAt (0x12));
         painter.strokePath (border, juce::PathStrokeType (1.0f));
         paintGridAndAxis (painter);
     }
@@ -135,7 +133,7 @@ void SpectrumPanel::paintGridAndAxis (juce::Graphics& g) const
     for (int k = 1; k <= 4; ++k)
         g.fillRect (
             juce::Rectangle<float> (plot.x, plot.top + plot.height * (float) k / 4.0f - 0.5f * lineWidth, plot.width, lineWidth));
-    g.setColour (palette::orange.withAlpha ((juce::uint8) 0xbf));
+    g.setColour (palette::orangeAt (0xbf));
     axisLabels.draw (g);
 }
 

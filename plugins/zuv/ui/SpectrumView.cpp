@@ -22,19 +22,6 @@ constexpr float lowestLine = 20.02f, highestLine = 19980.0f; // lines at the ran
 
 const juce::Colour cream { 0xffffe2bfu };
 
-juce::Colour white (int alpha)
-{
-    return palette::white.withAlpha ((juce::uint8) alpha);
-}
-juce::Colour orange (int alpha)
-{
-    return palette::orange.withAlpha ((juce::uint8) alpha);
-}
-juce::Colour black (int alpha)
-{
-    return palette::black.withAlpha ((juce::uint8) alpha);
-}
-
 juce::String utf8 (const char* text)
 {
     return juce::String (juce::CharPointer_UTF8 (text));
@@ -409,16 +396,16 @@ void SpectrumView::paint (juce::Graphics& g)
     const bool haveCurves = feed.curve().size() >= 2;
     if (haveCurves)
     {
-        g.setColour (orange (0x33));
+        g.setColour (palette::orangeAt (0x33));
         g.fillPath (sidechainFill);
         sidechainShadow.render (g, sidechainOutline);
         g.setColour (palette::orange);
         g.fillPath (sidechainOutline);
-        g.setColour (white (0x12));
+        g.setColour (palette::whiteAt (0x12));
         g.fillPath (cutFill);
     }
     const float zeroLine = 1.2f * sy;
-    g.setColour (white (0x66));
+    g.setColour (palette::whiteAt (0x66));
     g.fillRect (juce::Rectangle<float> (plotX, plotTop - 0.5f * zeroLine, plotWidth, zeroLine));
     if (haveCurves)
     {
@@ -431,7 +418,7 @@ void SpectrumView::paint (juce::Graphics& g)
     glass.paintHighlight (g);
 
     // Where the cut cannot reach.
-    g.setColour (black (0x61));
+    g.setColour (palette::blackAt (0x61));
     if (shading.left < shading.right)
     {
         g.fillRect (juce::Rectangle<float> (plotX, plotTop, shading.left - plotX, plotHeight));
@@ -457,7 +444,7 @@ void SpectrumView::paintLegend (juce::Graphics& g)
     g.setColour (isFrozen() ? cream : palette::white);
     dot (cutDotX);
 
-    g.setColour (orange (0xbf));
+    g.setColour (palette::orangeAt (0xbf));
     legendSidechain.draw (g);
     legendCut.draw (g);
     legendMax.draw (g);
@@ -476,7 +463,7 @@ void SpectrumView::paintCutLines (juce::Graphics& g)
         if (atRangeEnd && ! active)
             return;
         const float width = active ? 2.0f : 1.0f;
-        g.setColour (active || crossed ? palette::white : white (0x73));
+        g.setColour (active || crossed ? palette::white : palette::whiteAt (0x73));
         g.fillRect (juce::Rectangle<float> (cutLines->xOf (which) - 0.5f * width, plotTop, width, plotHeight));
     };
     line (CutLine::low, cutLines->low() <= lowestLine);
@@ -489,7 +476,7 @@ void SpectrumView::paintReadout (juce::Graphics& g)
         return;
     if (activeLine == CutLine::none)
     {
-        g.setColour (white (0x47));
+        g.setColour (palette::whiteAt (0x47));
         g.fillRect (juce::Rectangle<float> (std::floor (hoverX), plotTop, 1.0f, plotHeight));
     }
 
@@ -508,11 +495,11 @@ void SpectrumView::paintReadout (juce::Graphics& g)
     const float y = std::max (plotTop + 4.0f, std::min (hoverY - 32.0f, plotTop + plotHeight - 4.0f - boxHeight));
     const juce::Rectangle<float> box (x, y, boxWidth, boxHeight);
 
-    g.setColour (black (0xc7));
+    g.setColour (palette::blackAt (0xc7));
     g.fillRoundedRectangle (box, 4.0f);
-    g.setColour (white (0x24));
+    g.setColour (palette::whiteAt (0x24));
     g.drawRoundedRectangle (box, 4.0f, 1.0f);
-    g.setColour (white (0xe6));
+    g.setColour (palette::whiteAt (0xe6));
     const float baseline = box.getCentreY() + 0.5f * (readoutFont.getAscent() - readoutFont.getDescent());
     readoutGlyphs.draw (g, juce::AffineTransform::translation (box.getCentreX() - 0.5f * readoutWidth, baseline));
 }
@@ -536,9 +523,10 @@ void SpectrumView::paintStatus (juce::Graphics& g)
     const juce::Graphics::ScopedSaveState save (g);
     g.reduceClipRegion (glass.outline());
     const float top = height - statusBand - 10.0f;
-    g.setGradientFill (juce::ColourGradient (black (0x00), 0.0f, top, black (0xed), 0.0f, top + 12.0f, false));
+    g.setGradientFill (
+        juce::ColourGradient (palette::blackAt (0x00), 0.0f, top, palette::blackAt (0xed), 0.0f, top + 12.0f, false));
     g.fillRect (juce::Rectangle<float> (0.0f, top, width, statusBand + 10.0f));
-    g.setColour (white (0xdb));
+    g.setColour (palette::whiteAt (0xdb));
     statusGlyphs.draw (g);
 }
 } // namespace zo::plugins::zuv::ui

@@ -17,4 +17,19 @@ inline const juce::Colour orangeWash { 0x2bff9a3du };
 inline const juce::Colour orangeLabel { 0xccff9a3du };
 inline const juce::Colour caption { 0xfff3f2f2u };
 inline const juce::Colour plateFallback { 0xff3a3b3eu };
+
+// White, orange and black at an opacity given as a byte (0x00 to 0xff), as the
+// display's drawings give them.
+inline juce::Colour whiteAt (int alpha)
+{
+    return white.withAlpha ((juce::uint8) alpha);
+}
+inline juce::Colour orangeAt (int alpha)
+{
+    return orange.withAlpha ((juce::uint8) alpha);
+}
+inline juce::Colour blackAt (int alpha)
+{
+    return black.withAlpha ((juce::uint8) alpha);
+}
 } // namespace zo::plugins::zuv::ui::palette
