@@ -26,6 +26,8 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace zo::plugins::zuv;
@@ -302,31 +304,6 @@ void runEngine (benchmark::State& state, bool levelEngine, zuvbench::Sidechain s
     countAudio (state, blockSize);
 }
 
-void ShapeEngineActive (benchmark::State& s)
-{
-    runEngine (s, false, zuvbench::Sidechain::busy);
-}
-void ShapeEnginePink (benchmark::State& s)
-{
-    runEngine (s, false, zuvbench::Sidechain::pink);
-}
-void ShapeEngineIdle (benchmark::State& s)
-{
-    runEngine (s, false, zuvbench::Sidechain::silent);
-}
-void LevelEngineActive (benchmark::State& s)
-{
-    runEngine (s, true, zuvbench::Sidechain::busy);
-}
-void LevelEnginePink (benchmark::State& s)
-{
-    runEngine (s, true, zuvbench::Sidechain::pink);
-}
-void LevelEngineIdle (benchmark::State& s)
-{
-    runEngine (s, true, zuvbench::Sidechain::silent);
-}
-
 // The level engine's cut alone: 32 bands, every band cutting, stereo, one
 // tick at a time as the bank runs it; with the best kernels the CPU has (the
 // skewed ones where it has AVX-512), the fused four-lane ones or the baseline ones.
@@ -502,12 +479,19 @@ BENCHMARK (BellCascadeOpen)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BellCascadeOpenBaseline)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BellSolverSweep)->Unit (benchmark::kMicrosecond);
 BENCHMARK (ShapeBankBlock)->Unit (benchmark::kMicrosecond);
-BENCHMARK (ShapeEngineActive)->Unit (benchmark::kMicrosecond);
-BENCHMARK (ShapeEnginePink)->Unit (benchmark::kMicrosecond);
-BENCHMARK (ShapeEngineIdle)->Unit (benchmark::kMicrosecond);
-BENCHMARK (LevelEngineActive)->Unit (benchmark::kMicrosecond);
-BENCHMARK (LevelEnginePink)->Unit (benchmark::kMicrosecond);
-BENCHMARK (LevelEngineIdle)->Unit (benchmark::kMicrosecond);
+// Each engine under each sidechain: ShapeEngineActive, ShapeEnginePink,
+// ShapeEngineIdle, LevelEngineActive, LevelEnginePink, LevelEngineIdle.
+[[maybe_unused]] static const bool wholeEngineCasesRegistered = [] {
+    const std::pair<zuvbench::Sidechain, const char*> sidechains[] = { { zuvbench::Sidechain::busy, "Active" },
+                                                                       { zuvbench::Sidechain::pink, "Pink" },
+                                                                       { zuvbench::Sidechain::silent, "Idle" } };
+    for (const bool level : { false, true })
+        for (const auto& [sidechain, name] : sidechains)
+            benchmark::RegisterBenchmark ((std::string (level ? "LevelEngine" : "ShapeEngine") + name).c_str(),
+                                          [level, on = sidechain] (benchmark::State& s) { runEngine (s, level, on); })
+                ->Unit (benchmark::kMicrosecond);
+    return true;
+}();
 BENCHMARK (LevelCascadeBlock)->Unit (benchmark::kMicrosecond);
 BENCHMARK (LevelCascadeBlockFused)->Unit (benchmark::kMicrosecond);
 BENCHMARK (LevelCascadeBlockBaseline)->Unit (benchmark::kMicrosecond);

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <string>
+#include <utility>
 #include <juce_events/juce_events.h>
 
 namespace
@@ -86,37 +88,20 @@ void runProcessor (benchmark::State& state, const char* engine, Sidechain sidech
     state.counters["worst_block_pct"] = 100.0 * worstSeconds / (blockSize / sampleRate);
 }
 
-void ShapeActive (benchmark::State& s)
-{
-    runProcessor (s, "Shape", Sidechain::busy);
-}
-void LevelActive (benchmark::State& s)
-{
-    runProcessor (s, "Level", Sidechain::busy);
-}
-void ShapePink (benchmark::State& s)
-{
-    runProcessor (s, "Shape", Sidechain::pink);
-}
-void LevelPink (benchmark::State& s)
-{
-    runProcessor (s, "Level", Sidechain::pink);
-}
-void ShapeIdle (benchmark::State& s)
-{
-    runProcessor (s, "Shape", Sidechain::silent);
-}
-void LevelIdle (benchmark::State& s)
-{
-    runProcessor (s, "Level", Sidechain::silent);
-}
+// Both engines under each sidechain: ShapeActive, LevelActive, ShapePink,
+// LevelPink, ShapeIdle, LevelIdle.
+[[maybe_unused]] const bool casesRegistered = [] {
+    const std::pair<Sidechain, const char*> sidechains[] = { { Sidechain::busy, "Active" },
+                                                             { Sidechain::pink, "Pink" },
+                                                             { Sidechain::silent, "Idle" } };
+    for (const auto& [sidechain, name] : sidechains)
+        for (const char* engine : { "Shape", "Level" })
+            benchmark::RegisterBenchmark ((std::string (engine) + name).c_str(),
+                                          [engine, on = sidechain] (benchmark::State& s) { runProcessor (s, engine, on); })
+                ->Unit (benchmark::kMicrosecond)
+                ->MinTime (2.0);
+    return true;
+}();
 } // namespace
-
-BENCHMARK (ShapeActive)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
-BENCHMARK (LevelActive)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
-BENCHMARK (ShapePink)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
-BENCHMARK (LevelPink)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
-BENCHMARK (ShapeIdle)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
-BENCHMARK (LevelIdle)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
 
 BENCHMARK_MAIN();
