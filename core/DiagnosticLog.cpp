@@ -197,10 +197,18 @@ juce::String DiagnosticLog::productName() const
     return product;
 }
 
+void DiagnosticLog::keepOffDisk() noexcept
+{
+    std::lock_guard<std::mutex> guard (logLock);
+    offDisk = true;
+}
+
 void DiagnosticLog::nameLocked (const juce::String& companyName, const juce::String& productName_)
 {
     company = companyName;
     product = productName_;
+    if (offDisk)
+        return;
 
     const auto companyFolder = folders::companyFolder (company);
     if (companyFolder == juce::File())
@@ -222,34 +230,50 @@ void DiagnosticLog::openPartLocked()
     file = fs::openForAppend (logPath);
 }
 
+bool DiagnosticLog::isLogOf (const juce::String& productName_, const juce::String& fileName)
+{
+    if (productName_.isEmpty() || ! fileName.startsWith (productName_ + "-") || ! fileName.endsWith (".log"))
+        return false;
+    const auto numbers =
+        juce::StringArray::fromTokens (fileName.substring (productName_.length() + 1, fileName.length() - 4), "-", {});
+    if (numbers.size() < 1 || numbers.size() > 2)
+        return false;
+    for (const auto& number : numbers)
+        if (number.isEmpty() || number.length() > 10 || ! number.containsOnly ("0123456789"))
+            return false;
+    return true;
+}
+
 void DiagnosticLog::removeOldLogsLocked()
 {
+    // A linked folder may be anything of the user's: nothing is removed there.
+    if (diagFolder.isSymbolicLink())
+        return;
     struct Log
     {
         juce::File file;
         juce::Time modified;
+        unsigned long processId;
     };
     std::vector<Log> logs;
     for (const auto& name : fs::listRegularFiles (diagFolder, ".log"))
     {
         const auto log = diagFolder.getChildFile (name);
-        logs.push_back ({ log, log.getLastModificationTime() });
+        if (isLogOf (product, name) && ! log.isSymbolicLink())
+            logs.push_back ({ log, log.getLastModificationTime(),
+                              (unsigned long) name.fromFirstOccurrenceOf (product + "-", false, false).getLargeIntValue() });
     }
     if ((int) logs.size() < keptLogs)
         return;
     // Room for the file about to be opened; the newest stay. Another
-    // process's log written to within the last day may belong to a session
-    // still running (a quiet one looks old among a burst of plug-in scans):
-    // it stays too. This process's own older parts go like any other.
+    // process still running keeps its log, however quiet (a session open
+    // through a burst of plug-in scans); this process's own older parts go
+    // like any other, so the count stays bounded.
     std::sort (logs.begin(), logs.end(), [] (const Log& a, const Log& b) { return a.modified > b.modified; });
-    const auto recent = juce::Time::getCurrentTime() - juce::RelativeTime::days (1);
+    const auto self = platform::processId();
     for (size_t i = keptLogs - 1; i < logs.size(); ++i)
-    {
-        const bool ours =
-            logs[i].file.getFileName().startsWith (baseName + "-") || logs[i].file.getFileName() == baseName + ".log";
-        if (logs[i].file != logPath && (ours || logs[i].modified < recent))
+        if (logs[i].file != logPath && (logs[i].processId == self || ! platform::isProcessRunning (logs[i].processId)))
             logs[i].file.deleteFile();
-    }
 }
 
 void DiagnosticLog::writeLineLocked (const char* message)

@@ -12,14 +12,16 @@ namespace zo::core
 // Process-wide diagnostics log: short time-stamped lines about the plug-in's
 // life, for support. One file per process under <appdata>/<company>/diag,
 // named after the first processor that names it; beyond 8 MiB the lines go
-// on in a new file ("-2", "-3"...), so nothing written is ever cut. Only the
-// newest logs of the folder are kept. Writes never throw; a file that cannot
-// be opened (or a link in its place) just drops lines.
+// on in a new file ("-2", "-3"...), so nothing written is ever cut. Of the
+// product's own logs in the folder only the newest are kept (and those of
+// processes still running); the folder is shared with the maker's other
+// products and whatever the user puts there, which stays. Writes never throw;
+// a file that cannot be opened (or a link in its place) just drops lines.
 class DiagnosticLog
 {
 public:
     static constexpr long maxFileBytes = 8388608; // a new file beyond 8 MiB
-    static constexpr int keptLogs = 10;           // older log files are removed (not another process's from today)
+    static constexpr int keptLogs = 10;           // older logs of the product are removed (not a running process's)
     static constexpr int maxMessageChars = 511;
     static constexpr std::uint64_t freezeAfterMs = 5000;     // UI heartbeat older than this: frozen
     static constexpr std::uint64_t reportIntervalMs = 30000; // at most one freeze report per interval
@@ -68,6 +70,14 @@ public:
     void processorCreated (const juce::String& company, const juce::String& product);
     void processorDestroyed();
 
+    // Lines go nowhere, and no log file is made: for a command-line tool run
+    // in batches. Called before the first processor names the log.
+    void keepOffDisk() noexcept;
+
+    // True for the names this product's logs take: "<product>-<process
+    // id>.log" and its later parts "<product>-<process id>-<part>.log".
+    static bool isLogOf (const juce::String& product, const juce::String& fileName);
+
     juce::File logFile() const;
     juce::String productName() const;
     bool isWatchdogRunning() const noexcept
@@ -104,6 +114,7 @@ private:
     juce::String baseName; // <product>-<process id>
     int part = 1;
     std::FILE* file = nullptr;
+    bool offDisk = false;
 
     std::atomic<std::uint64_t> uiTick { 0 };
     std::atomic<std::uint64_t> audioTick { 0 };

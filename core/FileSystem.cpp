@@ -1,6 +1,7 @@
 #include "core/FileSystem.h"
 
 #include "core/FileSystemNative.h"
+#include "core/TemporaryFiles.h"
 
 #include <algorithm>
 #include <cstring>
@@ -137,6 +138,20 @@ AtomicFileWriter::~AtomicFileWriter()
         native::closeQuietly (*handle);
     if (! committed && temporary != juce::File())
         native::removeQuietly (temporary);
+    temporaries::remove (interruptSlot);
+}
+
+bool isTemporaryFileName (const juce::String& name)
+{
+    if (! name.startsWith (".zo-") || ! name.endsWith (".tmp"))
+        return false;
+    const auto digits = name.substring (4, name.length() - 4);
+    return digits.isNotEmpty() && digits.length() <= 10 && digits.containsOnly ("0123456789abcdef");
+}
+
+void removeTemporariesOnInterrupt()
+{
+    native::installInterruptHandlers();
 }
 
 bool AtomicFileWriter::fail (const juce::String& what)
@@ -150,11 +165,14 @@ bool AtomicFileWriter::open()
 {
     if (target == juce::File())
         return fail ("no file to write");
+    if (juce::String reason; ! native::resolveLinks (target, reason))
+        return fail (reason);
     if (target.isDirectory())
         return fail (target.getFullPathName() + " is a folder");
     const auto folder = target.getParentDirectory();
     if (! folder.isDirectory() && ! folder.createDirectory())
         return fail ("cannot create the folder " + folder.getFullPathName());
+    native::removeStaleTemporaries (folder, (std::int64_t) staleTemporaryMinutes * 60);
 
     // A short name: the target's own name may already be as long as the file
     // system allows. Hidden, and never one the product lists.
@@ -171,6 +189,8 @@ bool AtomicFileWriter::open()
                 return fail (reason);
         }
     }
+    interruptSlot = temporaries::add (temporary);
+    native::copyPermissions (*handle, target);
     return handle != nullptr;
 }
 
@@ -207,6 +227,7 @@ bool AtomicFileWriter::commit()
     if (! native::renameOver (temporary, target, reason))
         return fail (reason);
     committed = true;
+    temporaries::remove (std::exchange (interruptSlot, -1));
     return true;
 }
 

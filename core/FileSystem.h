@@ -63,6 +63,11 @@ size_t maxFileNameLength() noexcept;
 // byte was written, flushed to disk and closed without an error. Until then
 // (and whenever anything fails) the target is untouched; the temporary file
 // is removed when the writer is destroyed without a successful commit.
+//
+// A target that is a link is written where the link points (the link stays
+// a link), and a replaced file keeps its permissions. A temporary file a
+// killed writer left behind (our own name, older than staleTemporaryMinutes)
+// is removed the next time anything is written into its folder.
 class AtomicFileWriter
 {
 public:
@@ -90,11 +95,22 @@ private:
 
     juce::File target, temporary;
     std::unique_ptr<Handle> handle;
+    int interruptSlot = -1;
     juce::String error;
     bool committed = false;
 
     JUCE_DECLARE_NON_COPYABLE (AtomicFileWriter)
 };
+
+// Our temporary files' names: ".zo-" and up to ten hexadecimal digits, ".tmp".
+bool isTemporaryFileName (const juce::String& name);
+inline constexpr int staleTemporaryMinutes = 10;
+
+// For command-line tools: when the process is told to stop (SIGINT and
+// SIGTERM; Ctrl-C or a closed console on Windows), the temporary files of
+// writers still open are removed first, then the process ends as the signal
+// asks. A plug-in never calls this: the host owns its signals.
+void removeTemporariesOnInterrupt();
 
 // The whole of data written through an AtomicFileWriter. On failure the
 // reason goes to *error when given.

@@ -39,4 +39,19 @@ void closeQuietly (AtomicFileWriter::Handle& handle) noexcept;
 // Moves from over to, replacing to in one step.
 bool renameOver (const juce::File& from, const juce::File& to, juce::String& error);
 void removeQuietly (const juce::File& file) noexcept;
+
+// Where writing to file really goes: the file a link (or a chain of links)
+// points to, even when that does not exist yet; file itself otherwise. False
+// (with the reason) for a loop of links.
+bool resolveLinks (juce::File& file, juce::String& error);
+// Gives a new file the permissions of the file it is about to replace (when
+// there is one).
+void copyPermissions (AtomicFileWriter::Handle& handle, const juce::File& from) noexcept;
+// Removes the regular files in folder with our temporary names that were
+// last written more than ageSeconds ago. Links and anything else stay.
+void removeStaleTemporaries (const juce::File& folder, std::int64_t ageSeconds) noexcept;
+// Removes a file by its UTF-8 path from a signal handler.
+void removeFromHandler (const char* utf8Path) noexcept;
+// Installs the handlers of removeTemporariesOnInterrupt (once).
+void installInterruptHandlers();
 } // namespace zo::core::fs::native

@@ -6,12 +6,15 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <csignal>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
+#include "core/TemporaryFiles.h"
 #include "core/TextBytes.h"
 
 namespace zo::core::fs
@@ -205,6 +208,91 @@ bool renameOver (const juce::File& from, const juce::File& to, juce::String& err
 void removeQuietly (const juce::File& file) noexcept
 {
     ::unlink (file.getFullPathName().toRawUTF8());
+}
+
+bool resolveLinks (juce::File& file, juce::String& error)
+{
+    // The kernel's own limit on links in one path.
+    for (int hop = 0; hop < 40; ++hop)
+    {
+        const auto path = file.getFullPathName();
+        struct stat info
+        {
+        };
+        if (::lstat (path.toRawUTF8(), &info) != 0 || ! S_ISLNK (info.st_mode))
+            return true;
+        char link[4096];
+        const auto length = ::readlink (path.toRawUTF8(), link, sizeof (link) - 1);
+        if (length <= 0)
+            return true;
+        link[length] = '\0';
+        const auto pointsTo = juce::String::fromUTF8 (link, (int) length);
+        // A relative link is read from the link's own folder.
+        file = pointsTo.startsWithChar ('/') ? juce::File (pointsTo)
+                                             : juce::File (file.getParentDirectory().getFullPathName() + "/" + pointsTo);
+    }
+    error = "too many links to follow to " + file.getFullPathName();
+    return false;
+}
+
+void copyPermissions (AtomicFileWriter::Handle& handle, const juce::File& from) noexcept
+{
+    struct stat info
+    {
+    };
+    if (::stat (from.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode))
+        ::fchmod ((int) handle.value, info.st_mode & 07777);
+}
+
+void removeStaleTemporaries (const juce::File& folder, std::int64_t ageSeconds) noexcept
+{
+    DIR* dir = ::opendir (folder.getFullPathName().toRawUTF8());
+    if (dir == nullptr)
+        return;
+    const int dirFd = ::dirfd (dir);
+    const auto oldest = (std::int64_t) std::time (nullptr) - ageSeconds;
+    while (const dirent* entry = ::readdir (dir))
+    {
+        const char* name = entry->d_name;
+        // The pattern is ASCII: anything else is someone else's.
+        if (std::strncmp (name, ".zo-", 4) != 0 || ! isStrictUtf8 (name, std::strlen (name))
+            || ! isTemporaryFileName (juce::String::fromUTF8 (name)))
+            continue;
+        struct stat info
+        {
+        };
+        if (::fstatat (dirFd, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG (info.st_mode)
+            && (std::int64_t) info.st_mtime < oldest)
+            ::unlinkat (dirFd, name, 0);
+    }
+    ::closedir (dir);
+}
+
+void removeFromHandler (const char* utf8Path) noexcept
+{
+    ::unlink (utf8Path);
+}
+
+namespace
+{
+extern "C" void removeTemporariesAndStop (int signalNumber)
+{
+    temporaries::forEach (removeFromHandler);
+    // Ends the process the way the signal would have (exit status and all).
+    ::signal (signalNumber, SIG_DFL);
+    ::raise (signalNumber);
+}
+} // namespace
+
+void installInterruptHandlers()
+{
+    struct sigaction action
+    {
+    };
+    action.sa_handler = removeTemporariesAndStop;
+    sigemptyset (&action.sa_mask);
+    for (const int signalNumber : { SIGINT, SIGTERM, SIGHUP })
+        ::sigaction (signalNumber, &action, nullptr);
 }
 } // namespace native
 } // namespace zo::core::fs

@@ -5,6 +5,7 @@
 #endif
 
 #include "core/FileSystemNative.h"
+#include "core/TemporaryFiles.h"
 
 #include <algorithm>
 #include <cstring>
@@ -140,7 +141,10 @@ namespace native
 {
 std::unique_ptr<AtomicFileWriter::Handle> createNew (const juce::File& file, juce::String& error)
 {
-    const HANDLE h = CreateFileW (widePath (file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Shared for deleting only: a stopped tool's console handler marks it for
+    // deletion while it is still open.
+    const HANDLE h = CreateFileW (widePath (file).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
     {
         error = "cannot create " + file.getFullPathName() + ": " + describe (GetLastError());
@@ -231,6 +235,80 @@ bool renameOver (const juce::File& from, const juce::File& to, juce::String& err
 void removeQuietly (const juce::File& file) noexcept
 {
     DeleteFileW (widePath (file).c_str());
+}
+
+bool resolveLinks (juce::File& file, juce::String& error)
+{
+    juce::ignoreUnused (error);
+    const auto attributes = GetFileAttributesW (widePath (file).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+        return true;
+    // The system follows the whole chain; a link to nothing is written as itself.
+    const HANDLE h = CreateFileW (widePath (file).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return true;
+    wchar_t path[32768];
+    const auto length = GetFinalPathNameByHandleW (h, path, 32768, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    CloseHandle (h);
+    if (length == 0 || length >= 32768)
+        return true;
+    std::wstring resolved (path, length);
+    if (resolved.rfind (L"\\\\?\\UNC\\", 0) == 0)
+        resolved = L"\\\\" + resolved.substr (8);
+    else if (resolved.rfind (L"\\\\?\\", 0) == 0)
+        resolved = resolved.substr (4);
+    file = juce::File (juce::String (resolved.c_str()));
+    return true;
+}
+
+void copyPermissions (AtomicFileWriter::Handle&, const juce::File&) noexcept
+{
+    // The folder's inherited permissions apply to a file moved into it, as to the one it replaces.
+}
+
+void removeStaleTemporaries (const juce::File& folder, std::int64_t ageSeconds) noexcept
+{
+    WIN32_FIND_DATAW found {};
+    const auto pattern = widePath (folder) + L"\\.zo-*.tmp";
+    const HANDLE search = FindFirstFileW (pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    FILETIME nowFileTime {};
+    GetSystemTimeAsFileTime (&nowFileTime);
+    const auto ticks = [] (const FILETIME& t) { return ((std::int64_t) t.dwHighDateTime << 32) | t.dwLowDateTime; };
+    const auto oldest = ticks (nowFileTime) - ageSeconds * 10000000; // 100 ns steps
+    do
+    {
+        std::string utf8;
+        if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT)) != 0
+            || ! toUtf8 (found.cFileName, utf8) || ! isTemporaryFileName (juce::String::fromUTF8 (utf8.c_str()))
+            || ticks (found.ftLastWriteTime) >= oldest)
+            continue;
+        DeleteFileW ((widePath (folder) + L"\\" + found.cFileName).c_str());
+    } while (FindNextFileW (search, &found));
+    FindClose (search);
+}
+
+void removeFromHandler (const char* utf8Path) noexcept
+{
+    wchar_t wide[4096];
+    if (MultiByteToWideChar (CP_UTF8, 0, utf8Path, -1, wide, 4096) > 0)
+        DeleteFileW (wide); // marked now, gone when the process closes the file
+}
+
+namespace
+{
+BOOL WINAPI removeTemporariesAndStop (DWORD)
+{
+    temporaries::forEach (removeFromHandler);
+    return FALSE; // the default handler ends the process
+}
+} // namespace
+
+void installInterruptHandlers()
+{
+    SetConsoleCtrlHandler (removeTemporariesAndStop, TRUE);
 }
 } // namespace native
 } // namespace zo::core::fs

@@ -26,6 +26,11 @@ std::uint64_t tickCountMs() noexcept;
 
 unsigned long processId() noexcept;
 unsigned long threadId() noexcept;
+// True while a process of this id runs (it may be another program that got
+// the id since; callers use it only to be careful).
+bool isProcessRunning (unsigned long id) noexcept;
+// The system's name for a User-Agent: "Windows", "Linux", "macOS".
+const char* systemName() noexcept;
 
 // Two-letter ISO 639 code of the user's language, lower case ("en" if unknown).
 juce::String userLanguageCode();

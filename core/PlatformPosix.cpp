@@ -64,6 +64,23 @@ unsigned long processId() noexcept
     return (unsigned long) getpid();
 }
 
+bool isProcessRunning (unsigned long id) noexcept
+{
+    // A process of another user answers EPERM: it exists all the same.
+    return id != 0 && (::kill ((pid_t) id, 0) == 0 || errno == EPERM);
+}
+
+const char* systemName() noexcept
+{
+#if defined(__APPLE__)
+    return "macOS";
+#elif defined(__linux__)
+    return "Linux";
+#else
+    return "Unix";
+#endif
+}
+
 unsigned long threadId() noexcept
 {
 #if defined(SYS_gettid)

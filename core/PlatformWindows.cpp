@@ -48,6 +48,22 @@ unsigned long processId() noexcept
     return (unsigned long) GetCurrentProcessId();
 }
 
+bool isProcessRunning (unsigned long id) noexcept
+{
+    const HANDLE process = OpenProcess (PROCESS_QUERY_LIMITED_INFORMATION, FALSE, (DWORD) id);
+    if (process == nullptr)
+        return GetLastError() == ERROR_ACCESS_DENIED; // there, but not ours to look at
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess (process, &code) && code == STILL_ACTIVE;
+    CloseHandle (process);
+    return running;
+}
+
+const char* systemName() noexcept
+{
+    return "Windows";
+}
+
 unsigned long threadId() noexcept
 {
     return (unsigned long) GetCurrentThreadId();

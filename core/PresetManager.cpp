@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/DataFolders.h"
+#include "core/DiagnosticLog.h"
 #include "core/FileSystem.h"
 #include "core/StateTree.h"
 #include "core/TextBytes.h"
@@ -20,7 +21,7 @@ using stateTree::valueProperty;
 PresetManager::PresetManager (juce::AudioProcessorValueTreeState& vts, juce::String product, std::vector<FactoryPreset> factory,
                               juce::String companyName, Options options)
     : state (vts), productName (std::move (product)), company (std::move (companyName)), bypassId (std::move (options.bypassId)),
-      keptIds (std::move (options.keptIds)), extraChildName (options.extraChildName), undoablePresets (options.undoable),
+      keptIds (std::move (options.keptIds)), extraChild (std::move (options.extraChild)), undoablePresets (options.undoable),
       migration (std::move (options.migration)), factoryPresets (std::move (factory))
 {
     takeSnapshot();
@@ -160,6 +161,14 @@ void PresetManager::beginPresetTransaction()
     }
 }
 
+bool PresetManager::isTakenByFactory (const juce::String& name) const
+{
+    for (const auto& preset : factoryPresets)
+        if (preset.name.equalsIgnoreCase (name))
+            return true;
+    return false;
+}
+
 bool PresetManager::loadPreset (const juce::String& name)
 {
     const juce::ScopedLock lock (*treeLock);
@@ -172,25 +181,40 @@ bool PresetManager::loadPreset (const juce::String& name)
         for (const auto& [id, value] : preset.values)
             if (auto* p = state.getParameter (id))
                 applyValue (*p, value);
+        lastFailure = Failure::none;
         finishLoad (name);
         return true;
     }
+    return loadUserPreset (name);
+}
 
+bool PresetManager::loadUserPreset (const juce::String& name)
+{
+    const juce::ScopedLock lock (*treeLock);
     // Every check on the file comes before the first parameter is touched.
     // A preset is a few kilobytes of XML; anything else is refused before
     // JUCE's parser, which can hang on damaged text, ever sees it.
     juce::MemoryBlock bytes;
-    if (fs::readRegularFile (fileForPreset (name), (size_t) maxPresetFileBytes, fs::Oversize::refuse, bytes) != fs::ReadResult::ok
-        || ! isPlainXml (bytes.getData(), bytes.getSize()))
-        return false;
+    switch (fs::readRegularFile (fileForPreset (name), (size_t) maxPresetFileBytes, fs::Oversize::refuse, bytes))
+    {
+        case fs::ReadResult::ok: break;
+        case fs::ReadResult::missing: return failWith (Failure::missingFile, "there is no preset file of this name");
+        case fs::ReadResult::tooLarge: return failWith (Failure::tooLarge, "the preset file is larger than a preset can be");
+        case fs::ReadResult::notRegular:
+        case fs::ReadResult::failed: return failWith (Failure::notAPreset, "the preset file cannot be read");
+    }
+    if (! isPlainXml (bytes.getData(), bytes.getSize()))
+        return failWith (Failure::notAPreset, "the preset file is not plain XML (damaged, or with a document type)");
     auto xml = juce::parseXML (textFromBytes (bytes.getData(), bytes.getSize()));
-    if (xml == nullptr)
-        return false;
-    auto tree = juce::ValueTree::fromXml (*xml);
+    auto tree = xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
     if (! tree.isValid())
-        return false;
+        return failWith (Failure::notAPreset, "the preset file is damaged");
     if (migration)
         migration (tree);
+    // Only the parameters and the extra child of the shape the product
+    // writes: a file's other elements would ride along in every save.
+    if (const int dropped = stateTree::keepKnownShape (tree, extraChild); dropped > 0)
+        DiagnosticLog::instance().log ("preset: %d unknown or damaged parts left out", dropped);
 
     beginPresetTransaction();
     resetToDefaults();
@@ -205,12 +229,12 @@ bool PresetManager::loadPreset (const juce::String& name)
                 applyValue (*p, *value);
     }
 
-    if (extraChildName.isValid())
+    if (extraChild.type.isValid())
     {
-        const auto loaded = tree.getChildWithName (extraChildName);
+        const auto loaded = tree.getChildWithName (extraChild.type);
         if (loaded.isValid())
         {
-            auto live = state.state.getChildWithName (extraChildName);
+            auto live = state.state.getChildWithName (extraChild.type);
             if (live.isValid())
                 live.copyPropertiesAndChildrenFrom (loaded, nullptr);
             else
@@ -218,6 +242,8 @@ bool PresetManager::loadPreset (const juce::String& name)
         }
     }
 
+    lastFailure = Failure::none;
+    lastError.clear();
     finishLoad (name);
     return true;
 }
@@ -238,11 +264,16 @@ bool PresetManager::savePreset (const juce::String& name)
     const auto stored = storedName (name);
     if (stored.isEmpty())
         return failWith (Failure::unusableName, "\"" + name + "\" cannot be used as a file name");
+    // In the list it would look like the factory preset, and that is the one
+    // its name would load.
+    if (isTakenByFactory (stored))
+        return failWith (Failure::factoryName, "\"" + stored + "\" is the name of a factory preset");
     const auto file = fileForPreset (stored);
     if (file == juce::File())
         return failWith (Failure::noFolder, "there is no per-user folder");
 
     auto copy = state.copyState();
+    stateTree::keepKnownShape (copy, extraChild);
     for (int i = copy.getNumChildren(); --i >= 0;)
         if (isKeptOutOfPresets (copy.getChild (i).getProperty (idProperty).toString()))
             copy.removeChild (i, nullptr);
@@ -251,6 +282,9 @@ bool PresetManager::savePreset (const juce::String& name)
     if (xml == nullptr)
         return failWith (Failure::writeFailed, "the state could not be written as XML");
     const auto text = xml->toString();
+    // Never a file this build would refuse to read again.
+    if ((juce::int64) text.getNumBytesAsUTF8() > maxPresetFileBytes || ! isPlainXml (text.toRawUTF8(), text.getNumBytesAsUTF8()))
+        return failWith (Failure::writeFailed, "the preset would be a file no preset reader takes");
     juce::String error;
     if (! fs::replaceFile (file, text.toRawUTF8(), text.getNumBytesAsUTF8(), &error))
         return failWith (Failure::writeFailed, error);
@@ -265,8 +299,11 @@ bool PresetManager::savePreset (const juce::String& name)
 
 bool PresetManager::deletePreset (const juce::String& name)
 {
-    if (isFactoryPreset (name))
-        return true;
+    return isFactoryPreset (name) || deleteUserPreset (name);
+}
+
+bool PresetManager::deleteUserPreset (const juce::String& name)
+{
     lastFailure = Failure::none;
     lastError.clear();
     if (const auto file = fileForPreset (name); file != juce::File() && file.existsAsFile() && ! file.deleteFile())

@@ -6,6 +6,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "core/FactoryPreset.h"
+#include "core/StateShape.h"
 
 namespace zo::core
 {
@@ -21,7 +22,7 @@ public:
     struct Options
     {
         juce::String bypassId;                            // never stored in or loaded from presets
-        juce::Identifier extraChildName;                  // a child of the state tree presets carry along
+        stateTree::ExtraChild extraChild;                 // a child of the state tree presets carry along
         bool undoable = false;                            // a load is one undo step
         std::function<void (juce::ValueTree&)> migration; // brings an older preset up to date
         juce::StringArray keptIds;                        // like the bypass: never stored, set or reset by presets
@@ -35,16 +36,28 @@ public:
     juce::StringArray userPresetNames() const;
     juce::StringArray allPresetNames() const;
     bool isFactoryPreset (const juce::String& name) const;
+    // True when a user preset of this name would look like a factory preset
+    // in the list (the same name, whatever the case).
+    bool isTakenByFactory (const juce::String& name) const;
 
+    // A factory preset of this name, else the user's. False (with the reason
+    // in getLastFailure) when the file is missing, too large, damaged or not
+    // a preset; nothing changes then. Only the parameters and the extra child
+    // of a file are read: anything else in it is left out.
     bool loadPreset (const juce::String& name);
+    // The user's preset file of this name, even where a factory preset has
+    // the same name (a file saved before such names were refused).
+    bool loadUserPreset (const juce::String& name);
     // Saves under storedName (name); that name becomes the current one. An
     // existing user preset of that name is replaced. False (with the reason
-    // in getLastError) when the name cannot be a file or writing failed; the
-    // file as it was then stays.
+    // in getLastError) when the name cannot be a file, belongs to a factory
+    // preset, or writing failed; the file as it was then stays.
     bool savePreset (const juce::String& name);
     // False when a user preset's file could not be removed (a missing file
     // is no error); a factory name is left alone.
     bool deletePreset (const juce::String& name);
+    // Removes the user's file of this name, even behind a factory name.
+    bool deleteUserPreset (const juce::String& name);
     void stepPreset (int delta);
     void resetToDefaults();
 
@@ -74,11 +87,15 @@ public:
     {
         none,
         unusableName, // nothing of the name can be a file name, or the system reserves it
+        factoryName,  // a factory preset has this name
         noFolder,     // there is no per-user folder
         writeFailed,  // the disk is full, write-protected...
-        deleteFailed
+        deleteFailed,
+        missingFile, // loading: no such file (deleted since the list was shown)
+        tooLarge,    // loading: larger than maxPresetFileBytes
+        notAPreset   // loading: not a regular file, not plain XML, or damaged
     };
-    // Why the last save or delete failed (none after a success).
+    // Why the last load, save or delete failed (none after a success).
     Failure getLastFailure() const noexcept { return lastFailure; }
     const juce::String& getLastError() const noexcept { return lastError; }
 
@@ -105,7 +122,7 @@ private:
     juce::StringArray keptIds;
     // The bypass and the other parameters presets leave alone.
     bool isKeptOutOfPresets (const juce::String& id) const { return id == bypassId || keptIds.contains (id); }
-    juce::Identifier extraChildName;
+    stateTree::ExtraChild extraChild;
     bool undoablePresets;
     std::function<void (juce::ValueTree&)> migration;
     std::vector<FactoryPreset> factoryPresets;

@@ -32,7 +32,7 @@ ProcessorBase::ProcessorBase (ProcessorConfig cfg, juce::AudioProcessorValueTree
                               std::vector<FactoryPreset> factoryPresets, ExtraParameters extraParameters)
     : juce::AudioProcessor (makeBuses (cfg)), config (std::move (cfg)),
       stateManager (*this, config.stateVersion, completeLayout (std::move (layout), config.bypassId, std::move (extraParameters)),
-                    { config.undoable, config.slotKeepIds, config.migration }),
+                    { config.undoable, config.slotKeepIds, config.migration, config.presetExtraChild }),
       presetManager (stateManager.getValueTreeState(), config.name, std::move (factoryPresets), config.company,
                      { config.bypassId, config.presetExtraChild, config.undoable, config.migration, config.presetKeepIds })
 {

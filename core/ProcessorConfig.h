@@ -3,6 +3,8 @@
 #include <functional>
 #include <juce_data_structures/juce_data_structures.h>
 
+#include "core/StateShape.h"
+
 namespace zo::core
 {
 // A product's identity and options, handed to the processor base.
@@ -24,8 +26,9 @@ struct ProcessorConfig
     juce::StringArray slotKeepIds;
     // Monitoring switches presets never store, set or reset (as the bypass).
     juce::StringArray presetKeepIds;
-    // A child of the state tree that presets carry along.
-    juce::Identifier presetExtraChild;
+    // A child of the state tree that presets carry along, and its text
+    // properties: states and presets keep nothing else of it.
+    stateTree::ExtraChild presetExtraChild;
     // Brings a loaded state or preset saved by an older release up to date.
     std::function<void (juce::ValueTree&)> migration;
 };

@@ -12,7 +12,8 @@ namespace
 class Walker
 {
 public:
-    Walker (const std::uint8_t* d, std::size_t n) : data (d), size (n) { }
+    // Walks a copy of the bytes, mending invalid texts in it as it goes.
+    Walker (std::uint8_t* d, std::size_t n) : data (d), size (n) { }
 
     bool tree (int depth)
     {
@@ -43,6 +44,7 @@ public:
 
 private:
     static constexpr int maxDepth = 64;
+    static constexpr std::uint8_t binaryMarker = 8;
 
     std::size_t remaining() const { return size - pos; }
 
@@ -63,7 +65,7 @@ private:
         // JUCE's string functions trust their text to be UTF-8; its own test
         // lets over-long forms through, so the check is the strict one.
         if (! isStrictUtf8 (data + pos, length))
-            return false;
+            std::memset (data + pos, '?', length);
         pos += length + 1;
         return true;
     }
@@ -117,14 +119,16 @@ private:
                 return true;
             }
             case 5: // string, up to its terminating NUL
-                if ((std::size_t) (numBytes - 1) > remaining() || ! isStrictUtf8 (data + pos, (std::size_t) (numBytes - 1)))
+                if ((std::size_t) (numBytes - 1) > remaining())
                     return false;
+                if (! isStrictUtf8 (data + pos, (std::size_t) (numBytes - 1)))
+                    data[pos - 1] = binaryMarker; // the same bytes, read as data
                 return skip ((std::size_t) (numBytes - 1));
             default: return skip ((std::size_t) (numBytes - 1)); // binary, undefined, unknown
         }
     }
 
-    const std::uint8_t* data;
+    std::uint8_t* data;
     std::size_t size;
     std::size_t pos = 0;
 };
@@ -134,8 +138,9 @@ juce::ValueTree readValueTreeSafely (const void* data, std::size_t numBytes)
 {
     if (data == nullptr || numBytes == 0)
         return {};
-    if (! Walker ((const std::uint8_t*) data, numBytes).tree (0))
+    juce::MemoryBlock copy (data, numBytes);
+    if (! Walker (static_cast<std::uint8_t*> (copy.getData()), numBytes).tree (0))
         return {};
-    return juce::ValueTree::readFromData (data, numBytes);
+    return juce::ValueTree::readFromData (copy.getData(), numBytes);
 }
 } // namespace zo::core

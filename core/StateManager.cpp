@@ -1,5 +1,6 @@
 #include "core/StateManager.h"
 
+#include "core/DiagnosticLog.h"
 #include "core/SafeValueTreeReader.h"
 #include "core/StateTree.h"
 #include "core/TextNumbers.h"
@@ -35,7 +36,8 @@ void keepOnlyNumericValues (juce::ValueTree& tree)
 StateManager::StateManager (juce::AudioProcessor& processor, int version,
                             juce::AudioProcessorValueTreeState::ParameterLayout layout, Options options)
     : stateVersion (version), undoTracking (options.undoTracking), slotKeepIds (std::move (options.slotKeepIds)),
-      migration (std::move (options.migration)), state (processor, &undoManager, stateTree::rootType, std::move (layout))
+      migration (std::move (options.migration)), extraChild (std::move (options.extraChild)),
+      state (processor, &undoManager, stateTree::rootType, std::move (layout))
 {
 }
 
@@ -115,14 +117,18 @@ void StateManager::loadState (const void* data, int sizeInBytes)
     if (migration)
         migration (tree);
     keepOnlyNumericValues (tree);
-
-    // A scale that is not a positive number (corrupt data) counts as missing.
-    const float scale = storedFloat (tree.getProperty (editorScaleProperty)).value_or (1.0f);
-    editorScale.store (scale > 0.0f ? scale : 1.0f);
-
+    const auto scaleValue = tree.getProperty (editorScaleProperty);
     // The live tree never carries the two saved-only properties.
     tree.removeProperty (stateVersionProperty, nullptr);
     tree.removeProperty (editorScaleProperty, nullptr);
+    // Only what the product writes goes live: a host's copy of a damaged
+    // state keeps every parameter and loses only the parts that are bad.
+    if (const int dropped = stateTree::keepKnownShape (tree, extraChild); dropped > 0)
+        DiagnosticLog::instance().log ("state: %d unknown or damaged parts left out", dropped);
+
+    // A scale that is not a positive number (corrupt data) counts as missing.
+    const float scale = storedFloat (scaleValue).value_or (1.0f);
+    editorScale.store (scale > 0.0f ? scale : 1.0f);
     state.replaceState (tree);
 }
 

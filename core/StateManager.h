@@ -6,6 +6,8 @@
 #include <memory>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "core/StateShape.h"
+
 namespace zo::core
 {
 // Owns the parameter state of one processor: the value-tree state, the undo
@@ -22,6 +24,7 @@ public:
         bool undoTracking = false;                        // parameter changes become undo steps
         juce::StringArray slotKeepIds;                    // parameters an A/B switch leaves as they are
         std::function<void (juce::ValueTree&)> migration; // brings a loaded older tree up to date
+        stateTree::ExtraChild extraChild;                 // the one child kept besides the parameters
     };
 
     StateManager (juce::AudioProcessor& processor, int stateVersion, juce::AudioProcessorValueTreeState::ParameterLayout layout,
@@ -79,6 +82,7 @@ private:
     bool undoTracking;
     juce::StringArray slotKeepIds;
     std::function<void (juce::ValueTree&)> migration;
+    stateTree::ExtraChild extraChild;
     juce::CriticalSection treeLock;
     juce::UndoManager undoManager { undoMaxUnits, undoMinTransactions };
     juce::AudioProcessorValueTreeState state;

@@ -77,6 +77,7 @@ void PresetPanel::applyTexts()
 void PresetPanel::refresh()
 {
     names = presets.factoryPresetNames();
+    factoryCount = names.size();
     names.addArray (presets.userPresetNames());
     list.updateContent();
     list.repaint();
@@ -98,6 +99,8 @@ void PresetPanel::saveTypedName()
     const auto stored = core::PresetManager::storedName (typed);
     if (stored.isEmpty())
         tell (texts().unusableName, typed);
+    else if (presets.isTakenByFactory (stored))
+        tell (texts().factoryName, stored);
     else if (presets.userPresetExists (stored))
         ask (Question::replace, stored);
     else
@@ -110,7 +113,7 @@ void PresetPanel::deleteSelected()
     if (! juce::isPositiveAndBelow (row, names.size()) || isAsking())
         return;
     const auto name = names[row];
-    if (presets.isFactoryPreset (name))
+    if (! isUserRow (row))
         return;
     if (presets.userPresetExists (name))
         ask (Question::remove, name);
@@ -123,14 +126,19 @@ void PresetPanel::save (const juce::String& name)
     if (presets.savePreset (name))
         clearMessage();
     else
-        tell (presets.getLastFailure() == core::PresetManager::Failure::unusableName ? texts().unusableName : texts().saveFailed,
+    {
+        const auto failure = presets.getLastFailure();
+        tell (failure == core::PresetManager::Failure::unusableName      ? texts().unusableName
+                  : failure == core::PresetManager::Failure::factoryName ? texts().factoryName
+                                                                         : texts().saveFailed,
               name);
+    }
     refresh();
 }
 
 void PresetPanel::remove (const juce::String& name)
 {
-    if (presets.deletePreset (name))
+    if (presets.deleteUserPreset (name))
         clearMessage();
     else
         tell (texts().deleteFailed, name);
@@ -225,9 +233,28 @@ void PresetPanel::listBoxItemClicked (int row, const juce::MouseEvent&)
 {
     cancel();
     if (juce::isPositiveAndBelow (row, names.size()))
-        presets.loadPreset (names[row]);
+    {
+        const auto& name = names[row];
+        // A preset that cannot be loaded says why, and the list stays open.
+        if (! (isUserRow (row) ? presets.loadUserPreset (name) : presets.loadPreset (name)))
+        {
+            tell (loadFailureText(), name);
+            refresh();
+            return;
+        }
+    }
     if (onClose)
         onClose();
+}
+
+const juce::String& PresetPanel::loadFailureText() const
+{
+    switch (presets.getLastFailure())
+    {
+        case core::PresetManager::Failure::missingFile: return texts().loadMissing;
+        case core::PresetManager::Failure::tooLarge: return texts().loadTooLarge;
+        default: return texts().loadDamaged;
+    }
 }
 
 void PresetPanel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected)
@@ -235,7 +262,7 @@ void PresetPanel::paintListBoxItem (int row, juce::Graphics& g, int width, int h
     if (! juce::isPositiveAndBelow (row, names.size()))
         return;
     const auto& name = names[row];
-    const bool factory = presets.isFactoryPreset (name);
+    const bool factory = ! isUserRow (row);
     if (skin != nullptr && skin->paintRow)
     {
         auto current = presets.getCurrentPresetName();

@@ -19,6 +19,10 @@ struct PresetPanelTexts
     juce::String saveFailed { "Could not save \"%s\": the disk may be full or write-protected." };
     juce::String deleteFailed { "Could not delete \"%s\"." };
     juce::String unusableName { "\"%s\" cannot be used as a file name." };
+    juce::String factoryName { "\"%s\" is a factory preset: choose another name." };
+    juce::String loadMissing { "\"%s\" is gone: the file was moved or deleted." };
+    juce::String loadTooLarge { "\"%s\" is too large to be a preset." };
+    juce::String loadDamaged { "\"%s\" cannot be loaded: the file is damaged or not a preset." };
 };
 
 // A product's own drawing and metrics for the preset panel.
@@ -99,6 +103,9 @@ private:
     void clearMessage();
     void save (const juce::String& name);
     void remove (const juce::String& name);
+    // Rows past the factory presets are the user's files, whatever their names.
+    bool isUserRow (int row) const noexcept { return row >= factoryCount && row < names.size(); }
+    const juce::String& loadFailureText() const;
     void showBottomRow();
     void timerCallback() override;
 
@@ -109,6 +116,7 @@ private:
     core::PresetManager& presets;
     Theme theme;
     juce::StringArray names;
+    int factoryCount = 0;
     juce::ListBox list;
     juce::TextEditor nameField;
     juce::TextButton saveButton { "Save" }, deleteButton { "Delete" };

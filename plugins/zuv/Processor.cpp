@@ -26,7 +26,7 @@ core::ProcessorConfig zuvConfig()
     config.undoable = true;
     config.slotKeepIds = { params::id::bypass, params::id::scAudition, params::id::delta };
     config.presetKeepIds = { params::id::delta };
-    config.presetExtraChild = freezeChildType;
+    config.presetExtraChild = { freezeChildType, { curveProperty.toString() } };
     config.migration = params::upgradeTree;
     return config;
 }

@@ -21,7 +21,8 @@ void makeEntries (const std::string& folder, const std::uint8_t* data, size_t si
     for (int entry = 0; entry < 16 && at + 2 <= size; ++entry)
     {
         const auto kind = data[at++];
-        const size_t length = std::min<size_t> (data[at++] % 64, size - at);
+        const size_t wanted = data[at++] % 64;
+        const size_t length = std::min (wanted, size - at);
         std::string name (reinterpret_cast<const char*> (data + at), length);
         at += length;
         for (auto& c : name)

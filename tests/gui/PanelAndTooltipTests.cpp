@@ -135,6 +135,73 @@ TEST_F (Panel, ClickingARowLoadsItAndCloses)
     EXPECT_EQ (closed, 2);
 }
 
+TEST_F (Panel, AFactoryNameIsRefusedAndAnOlderFileOfThatNameIsTheUsersOwnRow)
+{
+    processor.setPlain ("amount", 33.0f);
+    for (const char* name : { "Default", "loud", " LOUD " })
+    {
+        saveAs (name);
+        EXPECT_TRUE (panel.getMessage().contains ("is a factory preset")) << name << ": " << panel.getMessage();
+    }
+    EXPECT_EQ (panel.getNames(), juce::StringArray ({ "Default", "Loud" })) << "no user row hides behind a factory name";
+    EXPECT_FALSE (presets.userPresetExists ("Default"));
+
+    // A file saved by an older build under a factory name: its row is the
+    // user's, loads the user's file and can be deleted.
+    ASSERT_TRUE (presets.presetsFolder().createDirectory());
+    ASSERT_TRUE (presets.fileForPreset ("Default").replaceWithText ("<PARAMS><PARAM id=\"amount\" value=\"12\"/></PARAMS>"));
+    panel.refresh();
+    ASSERT_EQ (panel.getNames(), juce::StringArray ({ "Default", "Loud", "Default" }));
+    panel.listBoxItemClicked (2, kittest::mouseAt (panel, {}, {}));
+    EXPECT_NEAR (processor.plain ("amount"), 12.0f, 0.01f) << "the user's row loads the user's file";
+    panel.listBoxItemClicked (0, kittest::mouseAt (panel, {}, {}));
+    EXPECT_NEAR (processor.plain ("amount"), 50.0f, 0.01f) << "the factory row the factory preset";
+
+    panel.getList().selectRow (2);
+    panel.deleteSelected();
+    panel.confirm();
+    EXPECT_FALSE (presets.fileForPreset ("Default").exists());
+    EXPECT_EQ (panel.getNames(), juce::StringArray ({ "Default", "Loud" }));
+}
+
+TEST_F (Panel, APresetThatCannotBeLoadedSaysWhyAndTheListStaysOpen)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (const juce::File&)> make;
+        const char* says;
+    };
+    const Case cases[] = {
+        { "Doctype",
+          [] (const juce::File& f) { f.replaceWithText ("<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"b\">]><PARAMS/>"); },
+          "damaged or not a preset" },
+        { "Broken", [] (const juce::File& f) { f.replaceWithText ("<PARAMS><PARAM"); }, "damaged or not a preset" },
+        { "Huge",
+          [] (const juce::File& f) {
+              f.replaceWithText ("<PARAMS>" + juce::String::repeatedString ("<!-- padding -->", 70000) + "</PARAMS>");
+          },
+          "too large" },
+        { "Gone", [] (const juce::File&) {}, "is gone" },
+    };
+    int closed = 0;
+    panel.onClose = [&] { ++closed; };
+    ASSERT_TRUE (presets.presetsFolder().createDirectory());
+    for (const auto& c : cases)
+    {
+        const auto file = presets.fileForPreset (c.name);
+        file.replaceWithText ("<PARAMS/>");
+        panel.refresh();
+        c.make (file);
+        if (juce::String (c.name) == "Gone")
+            file.deleteFile();
+        panel.listBoxItemClicked (panel.getNames().indexOf (c.name), kittest::mouseAt (panel, {}, {}));
+        EXPECT_TRUE (panel.getMessage().contains (c.says)) << c.name << ": " << panel.getMessage();
+        EXPECT_TRUE (panel.getMessage().contains (c.name)) << c.name;
+        EXPECT_EQ (closed, 0) << c.name << ": the list stays open to say so";
+    }
+}
+
 TEST_F (Panel, SkinSeesDefaultAsCurrentWhenNoPresetIsLoadedAndNarrowPanelsLayOut)
 {
     juce::StringArray current;

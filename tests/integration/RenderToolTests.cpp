@@ -211,3 +211,68 @@ TEST_F (RenderTool, TheHostRefusesToProcessAFileOntoItself)
     }
     EXPECT_EQ (track.loadFileAsString(), trackBytes) << "the take is untouched";
 }
+
+#if ! defined(_WIN32)
+// Ctrl-C in the terminal, or a kill, in the middle of a long render: the
+// hidden temporary file beside the output goes with the process, and the
+// file from before stays as it was.
+TEST_F (RenderTool, AnInterruptedRenderLeavesNoTemporaryFileBehind)
+{
+    // Long enough that the tools are still rendering when the signal comes.
+    const auto track = writeWav ("long.wav", { tone (200.0, 48000 * 30, 48000.0, 0.5f) }, 48000.0, 16);
+    const auto out = folder.getChildFile ("out.wav");
+    struct Case
+    {
+        const char* what;
+        const char* signal;
+        juce::StringArray args;
+    };
+    const Case cases[] = {
+        { "zuv-render, Ctrl-C", "INT", { ZUV_RENDER, track.getFullPathName(), "--out", out.getFullPathName(), "--block", "1" } },
+        { "zuv-host process, killed",
+          "TERM",
+          { ZUV_HOST, "process", ZUV_VST3_BUNDLE, "--in", track.getFullPathName(), "--out", out.getFullPathName(), "--block",
+            "1" } },
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (out.replaceWithText ("the take from before"));
+        // The signal comes once the temporary file is there; the shell then
+        // says how the tool ended.
+        const juce::String script = "\"$@\" >/dev/null 2>&1 & tool=$!\n"
+                                    "for i in $(seq 600); do ls -A \"$0\" | grep -q '^\\.zo-' && break; sleep 0.05; done\n"
+                                    "sleep 0.2; kill -"
+            + juce::String (c.signal) + " $tool; wait $tool; echo \"status=$?\"";
+        juce::StringArray args { "/bin/sh", "-c", script, folder.getFullPathName() };
+        args.addArray (c.args);
+        juce::ChildProcess process;
+        ASSERT_TRUE (process.start (args)) << c.what;
+        const auto output = process.readAllProcessOutput();
+        ASSERT_TRUE (process.waitForProcessToFinish (120000)) << c.what;
+        const int expected = 128 + (juce::String (c.signal) == "INT" ? 2 : 15);
+        EXPECT_TRUE (output.contains ("status=" + juce::String (expected))) << c.what << ": ended by the signal\n" << output;
+        EXPECT_EQ (out.loadFileAsString(), "the take from before") << c.what;
+        EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, ".zo-*").size(), 0) << c.what;
+    }
+}
+
+// A batch of renders leaves no diagnostics log per run in the maker's folder.
+TEST_F (RenderTool, ACommandLineRenderLeavesNoDiagnosticsLog)
+{
+    const auto track = writeWav ("track.wav", { tone (200.0, 4800, 48000.0, 0.5f) }, 48000.0);
+    const auto appData = folder.getChildFile ("appdata");
+    ASSERT_TRUE (appData.createDirectory());
+    juce::StringArray args { "/usr/bin/env", "APPDATA=" + appData.getFullPathName(),
+                             ZUV_RENDER,     track.getFullPathName(),
+                             "--out",        folder.getChildFile ("out.wav").getFullPathName() };
+    for (int run = 0; run < 3; ++run)
+    {
+        juce::ChildProcess process;
+        ASSERT_TRUE (process.start (args));
+        const auto output = process.readAllProcessOutput();
+        ASSERT_TRUE (process.waitForProcessToFinish (60000));
+        ASSERT_EQ (process.getExitCode(), 0u) << output;
+    }
+    EXPECT_EQ (appData.findChildFiles (juce::File::findFiles, true, "*.log").size(), 0);
+}
+#endif

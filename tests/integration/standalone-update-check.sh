@@ -7,35 +7,52 @@ set -euo pipefail
 app="$1"; atoms="$2"; under_xvfb="$3"
 work="$(mktemp -d)"
 server=""
-trap '[ -n "$server" ] && kill "$server" 2>/dev/null; rm -rf "$work"' EXIT
+other=""
+trap '[ -n "$server" ] && kill "$server" 2>/dev/null; [ -n "$other" ] && kill "$other" 2>/dev/null; rm -rf "$work"' EXIT
 
 mkdir -p "$work/appdata/zorvane/ZUV" "$work/feed" "$work/home"
 printf 'lastCheck=0\r\nlastSeen=\r\ndontAsk=0\r\n' > "$work/appdata/zorvane/ZUV/update.txt"
 printf '{"zuv":{"version":"9.9.9","page":"https://zorvane.com/zuv","installer":"https://zorvane.com/downloads/zuv-9.9.9.exe"}}' \
     > "$work/feed/versions.json"
 
-# Port 0: the system picks a free one; the server says which.
-python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$work/feed" > "$work/server.log" 2>&1 &
-server=$!
-port=""
-for _ in $(seq 1 100); do
-    port="$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$work/server.log" | head -n 1)"
-    [ -n "$port" ] && break
-    sleep 0.05
-done
-[ -n "$port" ] || { echo "the local feed server did not start"; cat "$work/server.log"; exit 1; }
+# Port 0: the system picks a free one; the server says which. Prints the port.
+start_server() { # ADDRESS LOG
+    python3 -u -m http.server 0 --bind "$1" --directory "$work/feed" > "$2" 2>&1 &
+    started=$!
+    for _ in $(seq 1 100); do
+        found="$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$2" | head -n 1)"
+        [ -n "$found" ] && return 0
+        sleep 0.05
+    done
+    echo "the local feed server on $1 did not start"; cat "$2"; exit 1
+}
 
-# The app runs until it has seen the answer (or 20 s pass), then is closed.
-HOME="$work/home" APPDATA="$work/appdata" ZO_ZUV_UPDATE_URL="http://127.0.0.1:$port/versions.json" \
-    "$under_xvfb" "$atoms" "$app" > "$work/app.log" 2>&1 &
-runner=$!
-for _ in $(seq 1 200); do
-    grep -q "lastSeen=9.9.9" "$work/appdata/zorvane/ZUV/update.txt" 2>/dev/null && break
-    sleep 0.1
-done
-pkill -TERM -P "$runner" 2>/dev/null || true
-kill "$runner" 2>/dev/null || true
-wait "$runner" 2>/dev/null || true
+# The app runs until it has seen the answer (or SECONDS/10 s pass), then is closed.
+run_app() { # FEED-ADDRESS TENTHS
+    HOME="$work/home" APPDATA="$work/appdata" ZO_ZUV_UPDATE_URL="$1" \
+        "$under_xvfb" "$atoms" "$app" > "$work/app.log" 2>&1 &
+    runner=$!
+    for _ in $(seq 1 "$2"); do
+        grep -q "lastSeen=9.9.9" "$work/appdata/zorvane/ZUV/update.txt" 2>/dev/null && break
+        sleep 0.1
+    done
+    pkill -TERM -P "$runner" 2>/dev/null || true
+    kill "$runner" 2>/dev/null || true
+    wait "$runner" 2>/dev/null || true
+}
+
+# An address with user information before another host: a URL parser reads
+# it as that other host, so the plain-http-to-this-machine rule refuses it.
+start_server 127.0.0.2 "$work/other.log"; other=$started; other_port=$found
+run_app "http://127.0.0.1:1@127.0.0.2:$other_port/versions.json" 60
+if grep -q "GET" "$work/other.log"; then
+    echo "an override with user information reached another address"; cat "$work/other.log"; exit 1
+fi
+grep -q "lastSeen=9.9.9" "$work/appdata/zorvane/ZUV/update.txt" && { echo "a refused override was read"; exit 1; }
+
+start_server 127.0.0.1 "$work/server.log"; server=$started; port=$found
+printf 'lastCheck=0\r\nlastSeen=\r\ndontAsk=0\r\n' > "$work/appdata/zorvane/ZUV/update.txt"
+run_app "http://127.0.0.1:$port/versions.json" 200
 
 echo "feed server saw:"; grep "GET" "$work/server.log" || true
 echo "update.txt:"; cat "$work/appdata/zorvane/ZUV/update.txt"

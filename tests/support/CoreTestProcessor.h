@@ -36,7 +36,7 @@ public:
         c.bypassId = "bypass";
         c.undoable = true;
         c.slotKeepIds = { "bypass", "listen" };
-        c.presetExtraChild = extraChild;
+        c.presetExtraChild = { extraChild, { "data" } };
         return c;
     }
 

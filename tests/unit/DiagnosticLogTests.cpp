@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 #include <regex>
 
+#if ! defined(_WIN32)
+#include <unistd.h>
+#endif
+
 using zo::core::DiagnosticLog;
 
 namespace
@@ -76,38 +80,96 @@ TEST (DiagnosticLog, BeyondEightMegabytesTheLinesGoOnInANewFileAndTheFullOneStay
     log.processorDestroyed();
 }
 
-TEST (DiagnosticLog, OnlyTheNewestLogsAreKept)
+namespace
+{
+// Process ids no system hands out (beyond Linux's largest and Windows' use).
+juce::String deadPid (int i)
+{
+    return juce::String (99999000 + i);
+}
+
+juce::File makeLog (const juce::File& folder, const juce::String& name, juce::RelativeTime age)
+{
+    const auto file = folder.getChildFile (name);
+    EXPECT_TRUE (file.replaceWithText ("old"));
+    file.setLastModificationTime (juce::Time::getCurrentTime() - age);
+    return file;
+}
+} // namespace
+
+TEST (DiagnosticLog, OnlyTheNewestOfTheProductsOwnLogsAreKeptWhateverTheirAge)
 {
     const auto folder = zuvtest::appDataFolder().getChildFile ("other/diag");
     folder.deleteRecursively();
     ASSERT_TRUE (folder.createDirectory());
-    const auto now = juce::Time::getCurrentTime();
-    for (int i = 0; i < 14; ++i)
-    {
-        const auto old = folder.getChildFile ("Old-" + juce::String (i) + ".log");
-        ASSERT_TRUE (old.replaceWithText ("old"));
-        old.setLastModificationTime (now - juce::RelativeTime::days (15 - i)); // Old-13 is the newest
-    }
-    const auto notALog = folder.getChildFile ("freeze.dmp");
-    ASSERT_TRUE (notALog.replaceWithText ("dump"));
-    // Quiet but written to today: perhaps a session still running.
-    const auto running = folder.getChildFile ("Running-1.log");
-    ASSERT_TRUE (running.replaceWithText ("quiet"));
-    running.setLastModificationTime (now - juce::RelativeTime::hours (20));
+    // A burst of runs within the hour: age is no reason to keep them all.
+    for (int i = 0; i < 30; ++i)
+        makeLog (folder, "New-" + deadPid (i) + (i % 3 == 0 ? "-2" : "") + ".log", juce::RelativeTime::minutes (60 - i));
+    // Not the product's: another product of the maker, the user's own notes,
+    // names that only look alike. Old, and they all stay.
+    juce::Array<juce::File> foreign;
+    for (const char* name : { "Other-123.log", "notes.log", "Session.LOG", "New-abc.log", "New-1-2-3.log", "New-.log",
+                              "New-12.log.bak", "freeze-New-12-345.dmp", "Newer-12.log" })
+        foreign.add (makeLog (folder, name, juce::RelativeTime::days (30)));
+#if ! defined(_WIN32)
+    // A quiet session of a process still running keeps its log.
+    const auto running = makeLog (folder, "New-" + juce::String ((int) ::getppid()) + ".log", juce::RelativeTime::days (3));
+#endif
 
     DiagnosticLog log;
     log.processorCreated ("other", "New");
     log.processorDestroyed();
 
     EXPECT_TRUE (log.logFile().existsAsFile());
-    EXPECT_TRUE (running.existsAsFile()) << "a log written to today stays";
-    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "Old-*.log"), DiagnosticLog::keptLogs - 2)
-        << "the new log and the running one are among the newest ten";
-    for (int i = 14 - (DiagnosticLog::keptLogs - 2); i < 14; ++i)
-        EXPECT_TRUE (folder.getChildFile ("Old-" + juce::String (i) + ".log").existsAsFile()) << i;
-    EXPECT_FALSE (folder.getChildFile ("Old-5.log").exists()) << "the oldest go";
-    EXPECT_TRUE (notALog.existsAsFile()) << "only logs are removed";
+    int ours = 0;
+    for (const auto& f : folder.findChildFiles (juce::File::findFiles, false, "New-*.log"))
+        ours += DiagnosticLog::isLogOf ("New", f.getFileName()) ? 1 : 0;
+#if ! defined(_WIN32)
+    EXPECT_TRUE (running.existsAsFile()) << "a running process's log stays";
+    EXPECT_EQ (ours, DiagnosticLog::keptLogs + 1) << "the newest ten (the new one among them) and the running one";
+#else
+    EXPECT_EQ (ours, DiagnosticLog::keptLogs);
+#endif
+    for (int i = 30 - (DiagnosticLog::keptLogs - 1); i < 30; ++i)
+        EXPECT_TRUE (folder.getChildFile ("New-" + deadPid (i) + (i % 3 == 0 ? "-2" : "") + ".log").existsAsFile()) << i;
+    for (const auto& f : foreign)
+        EXPECT_TRUE (f.existsAsFile()) << f.getFileName() << " is not the product's";
 }
+
+TEST (DiagnosticLog, TheProductsLogNames)
+{
+    struct Case
+    {
+        const char* name;
+        bool ours;
+    };
+    const Case cases[] = { { "ZUV-1234.log", true },     { "ZUV-1234-2.log", true },   { "ZUV-1234-2-3.log", false },
+                           { "ZUV-.log", false },        { "ZUV-12a.log", false },     { "ZUV-1234.LOG", false },
+                           { "zuv-1234.log", false },    { "ZUV-Other-1.log", false }, { "ZUVX-1234.log", false },
+                           { "ZUV-1234.log.old", false } };
+    for (const auto& c : cases)
+        EXPECT_EQ (DiagnosticLog::isLogOf ("ZUV", c.name), c.ours) << c.name;
+}
+
+#if ! defined(_WIN32)
+TEST (DiagnosticLog, ALinkedLogFolderIsNeverPruned)
+{
+    const auto elsewhere = zuvtest::appDataFolder().getChildFile ("elsewhere");
+    const auto company = zuvtest::appDataFolder().getChildFile ("linkedfolder");
+    elsewhere.deleteRecursively();
+    company.deleteRecursively();
+    ASSERT_TRUE (elsewhere.createDirectory());
+    ASSERT_TRUE (company.createDirectory());
+    ASSERT_TRUE (elsewhere.createSymbolicLink (company.getChildFile ("diag"), true));
+    for (int i = 0; i < 20; ++i)
+        makeLog (elsewhere, "New-" + deadPid (i) + ".log", juce::RelativeTime::days (30));
+
+    DiagnosticLog log;
+    log.processorCreated ("linkedfolder", "New");
+    log.processorDestroyed();
+    EXPECT_EQ (elsewhere.findChildFiles (juce::File::findFiles, false, "New-99999*.log").size(), 20);
+}
+#endif
 
 #if ! defined(_WIN32)
 TEST (DiagnosticLog, ALinkInTheLogsPlaceIsNeverFollowed)

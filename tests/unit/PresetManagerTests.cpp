@@ -201,12 +201,29 @@ TEST_F (PresetTest, SteppingWrapsThroughFactoryAndUserPresetsInNaturalOrder)
     EXPECT_EQ (presets().getCurrentPresetName(), "Default");
 }
 
-TEST_F (PresetTest, SavingUnderAFactoryNameStillLoadsTheFactoryPreset)
+// A user preset would hide behind the factory preset of the same name: the
+// list would show two rows that both load the factory one.
+TEST_F (PresetTest, AFactoryNameIsNeverSavedAsAUserPreset)
 {
     setPlain ("amount", 12);
-    ASSERT_TRUE (presets().savePreset ("Loud"));
+    for (const char* name : { "Loud", "loud", " LOUD ", "Default" })
+    {
+        EXPECT_FALSE (presets().savePreset (name)) << name;
+        EXPECT_EQ (presets().getLastFailure(), zo::core::PresetManager::Failure::factoryName) << name;
+    }
+    EXPECT_TRUE (presets().userPresetNames().isEmpty());
+    EXPECT_EQ (presets().getCurrentPresetName(), "");
+
+    // One saved by an older build stays reachable as the user's own.
+    writePresetFile ("Loud", "<PARAMS><PARAM id=\"amount\" value=\"12\"/></PARAMS>");
     ASSERT_TRUE (presets().loadPreset ("Loud"));
-    EXPECT_NEAR (plain ("amount"), 90, 1e-3);
+    EXPECT_NEAR (plain ("amount"), 90, 1e-3) << "the name alone means the factory preset";
+    ASSERT_TRUE (presets().loadUserPreset ("Loud"));
+    EXPECT_NEAR (plain ("amount"), 12, 1e-3);
+    EXPECT_TRUE (presets().deletePreset ("Loud")) << "a factory name alone deletes nothing";
+    EXPECT_TRUE (presets().userPresetExists ("Loud"));
+    EXPECT_TRUE (presets().deleteUserPreset ("Loud"));
+    EXPECT_FALSE (presets().userPresetExists ("Loud"));
 }
 
 TEST_F (PresetTest, OneUndoAfterALoadRestoresEveryValue)

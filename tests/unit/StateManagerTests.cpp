@@ -79,17 +79,6 @@ TEST (StateManager, BadStateDataChangesNothing)
     a.getStateManager().setEditorScale (1.5f);
     a.getStateInformation (good);
     const auto truncated = juce::MemoryBlock (good.getData(), good.getSize() / 2);
-    // Found by fuzzing: a text that is not UTF-8 (here a parameter's id) sent
-    // JUCE's string functions reading backwards.
-    auto notUtf8 = good;
-    const auto at = std::string_view ((const char*) good.getData(), good.getSize()).find ("amount");
-    ASSERT_NE (at, std::string_view::npos);
-    notUtf8[(int) at + 1] = (char) 0xc3;
-    // JUCE takes an over-long form (here "a" in two bytes) as UTF-8, and its
-    // later copies of the text overrun their buffers.
-    auto overLong = good;
-    overLong[(int) at] = (char) 0xc1;
-    overLong[(int) at + 1] = (char) 0xa1;
 
     struct Case
     {
@@ -104,8 +93,6 @@ TEST (StateManager, BadStateDataChangesNothing)
         { hugeCount, (int) sizeof (hugeCount), "absurd child count" },
         { garbage, (int) sizeof (garbage), "garbage" },
         { truncated.getData(), (int) truncated.getSize(), "truncated" },
-        { notUtf8.getData(), (int) notUtf8.getSize(), "a text that is not UTF-8" },
-        { overLong.getData(), (int) overLong.getSize(), "an over-long UTF-8 form" },
     };
     for (const auto& c : cases)
     {
@@ -115,6 +102,65 @@ TEST (StateManager, BadStateDataChangesNothing)
         p.setStateInformation (c.data, c.size);
         EXPECT_NEAR (p.plain ("amount"), 33, 1e-3) << c.what;
         EXPECT_FLOAT_EQ (p.getStateManager().getEditorScale(), 0.75f) << c.what;
+    }
+}
+
+// One text that is not valid UTF-8 costs only itself: a parameter whose id
+// is damaged takes its default, everything else is restored. JUCE's string
+// functions never see the bad bytes (found by fuzzing: a text that is not
+// UTF-8 sent them reading backwards, and an over-long form overran their
+// copies).
+TEST (StateManager, ABadTextCostsOnlyItselfNeverTheWholeState)
+{
+    CoreTestProcessor a;
+    a.setPlain ("amount", 61);
+    a.setPlain ("pan", -20);
+    a.setPlain ("mode", 1);
+    a.getStateManager().setEditorScale (1.5f);
+    a.getStateManager().getValueTreeState().state.appendChild (
+        juce::ValueTree (CoreTestProcessor::extraChild, { { "data", "kept" }, { "other", "goes" } }), nullptr);
+    juce::MemoryBlock good;
+    a.getStateInformation (good);
+    const std::string_view bytes ((const char*) good.getData(), good.getSize());
+
+    const auto damaged = [&] (const char* text, std::initializer_list<std::pair<int, unsigned char>> edits) {
+        auto copy = good;
+        const auto at = bytes.find (text);
+        EXPECT_NE (at, std::string_view::npos) << text;
+        for (auto [offset, value] : edits)
+            copy[(int) at + offset] = (char) value;
+        return copy;
+    };
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock state;
+        bool amountKept, dataKept;
+    };
+    const Case cases[] = {
+        { "an id that is not UTF-8", damaged ("amount", { { 1, 0xc3 } }), false, true },
+        { "an over-long UTF-8 form", damaged ("amount", { { 0, 0xc1 }, { 1, 0xa1 } }), false, true },
+        { "a lone surrogate in a text", damaged ("kept", { { 0, 0xed }, { 1, 0xa0 }, { 2, 0x80 } }), true, false },
+        { "a property name that is not UTF-8", damaged ("data", { { 0, 0xff } }), true, false },
+    };
+    for (const auto& c : cases)
+    {
+        CoreTestProcessor p;
+        p.setPlain ("amount", 33);
+        p.setStateInformation (c.state.getData(), (int) c.state.getSize());
+        EXPECT_NEAR (p.plain ("amount"), c.amountKept ? 61.0f : 50.0f, 1e-3) << c.what;
+        EXPECT_NEAR (p.plain ("pan"), -20, 1e-3) << c.what;
+        EXPECT_EQ (p.plain ("mode"), 1.0f) << c.what;
+        EXPECT_FLOAT_EQ (p.getStateManager().getEditorScale(), 1.5f) << c.what;
+        const auto extra = p.getStateManager().getValueTreeState().state.getChildWithName (CoreTestProcessor::extraChild);
+        EXPECT_EQ (extra.getProperty ("data").toString(), c.dataKept ? "kept" : "") << c.what;
+        EXPECT_FALSE (extra.hasProperty ("other")) << c.what << ": only what the product knows";
+
+        juce::MemoryBlock again;
+        p.getStateInformation (again);
+        CoreTestProcessor q;
+        q.setStateInformation (again.getData(), (int) again.getSize());
+        EXPECT_NEAR (q.plain ("pan"), -20, 1e-3) << c.what << ": what is saved afterwards loads again";
     }
 }
 

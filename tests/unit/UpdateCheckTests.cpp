@@ -1,5 +1,6 @@
 // The update check: version rules, the feed, the state file, the daily
 // schedule, and whole checks against a local HTTP server.
+#include "core/Platform.h"
 #include "core/TextBytes.h"
 #include "plugins/zuv/update/Check.h"
 
@@ -336,6 +337,12 @@ TEST_F (UpdateCheck, FeedAddressOverrideOnlyWhenAllowedAndSafe)
         { "http://127.0.0.1.evil.net/v.json", true, nullptr },
         { "ftp://127.0.0.1/v.json", true, nullptr },
         { "   ", true, nullptr },
+        // A URL parser reads these as user information and goes to the host after the '@'.
+        { "http://127.0.0.1:1@127.0.0.2:8080/v.json", true, nullptr },
+        { "http://localhost@example.org/v.json", true, nullptr },
+        { "https://user:secret@example.org/v.json", true, nullptr },
+        { "http://127.0.0.1:99999/v.json", true, nullptr },
+        { "http://127.0.0.1:8080?x=/v.json", true, "http://127.0.0.1:8080?x=/v.json" },
     };
     for (const auto& c : cases)
     {
@@ -366,6 +373,8 @@ TEST_F (UpdateCheck, RedirectsLeadOnlyToTheMakersSiteOrTheSameServer)
         { "http://127.0.0.1:8080/v.json", "http://127.0.0.1:80801/v.json", false },
         { "http://127.0.0.1:8080/v.json", "http://localhost:8080/v.json", false },
         { "http://127.0.0.1:8080/v.json", "http://127.0.0.1:8080/$(id)", false },
+        { "http://127.0.0.1:8080/v.json", "http://127.0.0.1:8080@127.0.0.2:8080/v.json", false },
+        { "http://127.0.0.1:8080@127.0.0.2:8080/v.json", "http://127.0.0.1:8080@127.0.0.2:8080/w.json", false },
     };
     for (const auto& c : cases)
         EXPECT_EQ (Check::isAllowedRedirect (c.from, c.to), c.followed) << c.from << " -> " << c.to;
@@ -387,7 +396,9 @@ TEST_F (UpdateCheck, NewerReleaseIsReportedAndRemembered)
     EXPECT_EQ (release.version, "1.3.0");
     EXPECT_EQ (release.installer, "https://zorvane.com/downloads/zuv-1.3.0.exe");
     EXPECT_NE (lastRequest.find ("GET /versions.json"), std::string::npos) << lastRequest;
-    EXPECT_NE (lastRequest.find ("User-Agent: ZUV/1.2.1 (zorvane.com; Windows)"), std::string::npos) << lastRequest;
+    // The system it really runs on (a Linux build says so).
+    const auto agent = std::string ("User-Agent: ZUV/1.2.1 (zorvane.com; ") + zo::core::platform::systemName() + ")";
+    EXPECT_NE (lastRequest.find (agent), std::string::npos) << lastRequest;
 
     const auto stored = readState (folder);
     EXPECT_EQ (stored.lastSeen, "1.3.0");

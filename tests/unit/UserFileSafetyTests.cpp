@@ -18,6 +18,7 @@
 #if ! defined(_WIN32)
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 #endif
 
@@ -256,6 +257,93 @@ TEST_F (UserFiles, OnAFullDiskEveryWriteFailsAndLeavesTheOldFileAsItWas)
     EXPECT_EQ (presets().getLastFailure(), zo::core::PresetManager::Failure::writeFailed);
     EXPECT_TRUE (upd::readState (folder().getParentDirectory()).dontAsk) << "the user's choice survives";
 }
+
+#if ! defined(_WIN32)
+TEST_F (UserFiles, SavingOverALinkWritesWhereItPointsAndAReplacedFileKeepsItsPermissions)
+{
+    const auto shared = folder().getParentDirectory().getChildFile ("shared");
+    ASSERT_TRUE (shared.createDirectory());
+    const auto target = shared.getChildFile ("Team.zopreset");
+    ASSERT_TRUE (target.replaceWithText ("<PARAMS><PARAM id=\"amount\" value=\"10\"/></PARAMS>"));
+    ASSERT_EQ (::chmod (target.getFullPathName().toRawUTF8(), 0640), 0);
+    const auto link = fs::childFile (folder(), "Team.zopreset");
+    ASSERT_EQ (::symlink ("../shared/Team.zopreset", link.getFullPathName().toRawUTF8()), 0);
+    // A link to a file not made yet, and a file of the user's own with strict permissions.
+    const auto later = fs::childFile (folder(), "Later.zopreset");
+    ASSERT_EQ (
+        ::symlink (shared.getChildFile ("Later.zopreset").getFullPathName().toRawUTF8(), later.getFullPathName().toRawUTF8()), 0);
+    const auto own = writePreset ("Own.zopreset", 5.0f);
+    ASSERT_EQ (::chmod (own.getFullPathName().toRawUTF8(), 0600), 0);
+
+    const auto modeOf = [] (const juce::File& f) {
+        struct stat info
+        {
+        };
+        return ::stat (f.getFullPathName().toRawUTF8(), &info) == 0 ? (int) (info.st_mode & 07777) : -1;
+    };
+    const auto isLink = [] (const juce::File& f) {
+        struct stat info
+        {
+        };
+        return ::lstat (f.getFullPathName().toRawUTF8(), &info) == 0 && S_ISLNK (info.st_mode);
+    };
+
+    zuvtest::setPlainValue (processor.getStateManager(), "amount", 66.0f);
+    for (const char* name : { "Team", "Later", "Own" })
+        ASSERT_TRUE (presets().savePreset (name)) << name << ": " << presets().getLastError();
+
+    EXPECT_TRUE (isLink (link)) << "the link stays a link";
+    EXPECT_TRUE (target.loadFileAsString().contains ("value=\"66")) << "the shared file has the new settings";
+    EXPECT_EQ (modeOf (target), 0640);
+    EXPECT_TRUE (isLink (later));
+    EXPECT_TRUE (shared.getChildFile ("Later.zopreset").existsAsFile());
+    EXPECT_EQ (modeOf (own), 0600) << "a replaced file keeps its permissions";
+    EXPECT_EQ (shared.findChildFiles (juce::File::findFiles, false, ".zo-*").size(), 0);
+    ASSERT_TRUE (presets().loadPreset ("Team"));
+    EXPECT_NEAR (amount(), 66.0f, 0.01f);
+}
+
+TEST_F (UserFiles, StaleTemporaryFilesOfOursGoTheNextTimeTheFolderIsWritten)
+{
+    const auto now = juce::Time::getCurrentTime();
+    struct Case
+    {
+        const char* name;
+        int minutesOld;
+        bool removed;
+    };
+    const Case cases[] = {
+        { ".zo-0123456789.tmp", 60, true }, // a killed save's leftover
+        { ".zo-ab.tmp", 11, true },
+        { ".zo-cafe.tmp", 1, false },         // perhaps another instance saving right now
+        { ".zo-0123456789a.tmp", 60, false }, // longer than our names
+        { ".zo-XYZ.tmp", 60, false },         // not our digits
+        { ".zo-0123.TMP", 60, false },
+        { "notes.tmp", 60, false }, // the user's own
+        { ".zo-0123.tmp.zopreset", 60, false },
+    };
+    for (const auto& c : cases)
+    {
+        const auto file = fs::childFile (folder(), c.name);
+        ASSERT_TRUE (file.replaceWithText ("left over"));
+        ASSERT_TRUE (file.setLastModificationTime (now - juce::RelativeTime::minutes (c.minutesOld)));
+    }
+    // A link of our name to a file elsewhere: neither the link nor its file goes.
+    const auto elsewhere = folder().getParentDirectory().getChildFile ("elsewhere.txt");
+    ASSERT_TRUE (elsewhere.replaceWithText ("keep"));
+    const auto link = fs::childFile (folder(), ".zo-feed.tmp");
+    ASSERT_EQ (::symlink (elsewhere.getFullPathName().toRawUTF8(), link.getFullPathName().toRawUTF8()), 0);
+    const timeval old[2] = { { (time_t) (now.toMilliseconds() / 1000 - 3600), 0 },
+                             { (time_t) (now.toMilliseconds() / 1000 - 3600), 0 } };
+    ASSERT_EQ (::lutimes (link.getFullPathName().toRawUTF8(), old), 0);
+
+    ASSERT_TRUE (presets().savePreset ("Fresh"));
+    for (const auto& c : cases)
+        EXPECT_EQ (fs::childFile (folder(), c.name).existsAsFile(), ! c.removed) << c.name;
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_EQ (elsewhere.loadFileAsString(), "keep");
+}
+#endif
 
 TEST_F (UserFiles, WithoutAPerUserFolderNothingIsWrittenAnywhere)
 {

@@ -37,6 +37,37 @@ TEST (WebAddress, OnlyPlainAddressCharactersPass)
     EXPECT_FALSE (zo::core::isPlainAddress (juce::String::fromUTF8 ("https://zorvane.com/\xc3\xa4")));
 }
 
+TEST (WebAddress, AnAddressSplitsWhereAUrlParserSplitsIt)
+{
+    struct Case
+    {
+        const char* address;
+        const char* host;
+        const char* port;
+        bool userInfo;
+    };
+    const Case cases[] = {
+        { "http://127.0.0.1:8080/v.json", "127.0.0.1", "8080", false },
+        { "http://127.0.0.1:1@127.0.0.2:8080/v.json", "127.0.0.2", "8080", true },
+        { "http://a@b@example.org/", "example.org", "", true }, // the last '@' ends the user information
+        { "http://example.org/a@b", "example.org", "", false }, // an '@' in the path is no user information
+        { "http://example.org?q=@x", "example.org", "", false },
+        { "http://[::1]:8080/v.json", "[::1]", "8080", false },
+        { "http://[::1]/v.json", "[::1]", "", false },
+        { "HTTP://LocalHost/", "localhost", "", false },
+    };
+    for (const auto& c : cases)
+    {
+        const auto parts = zo::core::splitAddress (c.address);
+        EXPECT_TRUE (parts.valid) << c.address;
+        EXPECT_EQ (parts.host, c.host) << c.address;
+        EXPECT_EQ (parts.port, c.port) << c.address;
+        EXPECT_EQ (parts.hasUserInfo, c.userInfo) << c.address;
+    }
+    EXPECT_FALSE (zo::core::splitAddress ("no-scheme/v.json").valid);
+    EXPECT_FALSE (zo::core::splitAddress ("http:///v.json").valid);
+}
+
 #if ! defined(_WIN32)
 TEST (WebAddress, TheOpenerGetsTheAddressAsOneArgumentWithoutAShell)
 {

@@ -4,7 +4,7 @@
 # way goes to a working folder in the build, never into the repository.
 # Usage: tools/fuzz/run-fuzzers.sh BUILD_DIR RUNS [TARGET...]
 #   RUNS   inputs per target (CI: a few thousand; a long pass: 1000000)
-#   TARGET host-state preset-file preset-folder freeze-curve parameter-text update-state
+#   TARGET host-state preset-file preset-folder round-trip freeze-curve parameter-text update-state
 #          version-feed user-settings (all when none is named)
 # A crash, leak or hang leaves its input as crash-*/leak-*/timeout-* in
 # BUILD_DIR/fuzz-findings/TARGET and makes the script fail.
@@ -13,7 +13,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="$1"; runs="$2"; shift 2
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(host-state preset-file preset-folder freeze-curve parameter-text update-state version-feed user-settings)
+    targets=(host-state preset-file preset-folder round-trip freeze-curve parameter-text update-state version-feed user-settings)
 fi
 
 status=0

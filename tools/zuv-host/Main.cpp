@@ -328,6 +328,8 @@ int main (int argc, char** argv)
         std::cerr << usage;
         return 2;
     }
+    // Ctrl-C or a kill during a long run leaves no hidden temporary file behind.
+    zo::core::fs::removeTemporariesOnInterrupt();
     juce::ScopedJuceInitialiser_GUI juce;
     return run (options);
 }

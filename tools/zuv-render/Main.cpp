@@ -9,6 +9,9 @@
 
 #include <juce_events/juce_events.h>
 
+#include "core/DiagnosticLog.h"
+#include "core/FileSystem.h"
+
 namespace
 {
 const char* usage = R"(usage: zuv-render TRACK [--sidechain FILE] --out FILE [--set id=value]... [--block N]
@@ -42,6 +45,10 @@ void showProgress (double fraction)
 
 int main (int argc, char** argv)
 {
+    // A batch of renders would leave a diagnostics log per run: errors go to
+    // stderr instead. Ctrl-C or a kill leaves no hidden temporary file.
+    zo::core::DiagnosticLog::instance().keepOffDisk();
+    zo::core::fs::removeTemporariesOnInterrupt();
     zuvrender::RenderRequest request;
     const auto cwd = juce::File::getCurrentWorkingDirectory();
     for (int i = 1; i < argc; ++i)

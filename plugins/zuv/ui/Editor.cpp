@@ -447,12 +447,13 @@ void Editor::setProductLanguage (int index)
 
 void Editor::applyPresetListSkin()
 {
-    presetPanel.setSkin (
-        ui::makePresetListSkin (upper (texts->savePreset), upper (texts->deletePreset), capitalised (texts->presetNamePrompt),
-                                upper (texts->userPresetTag),
-                                { fromField (texts->presetReplaceQuestion), fromField (texts->presetDeleteQuestion),
-                                  upper (texts->yes), upper (texts->no), fromField (texts->presetSaveFailed),
-                                  fromField (texts->presetDeleteFailed), fromField (texts->presetNameUnusable) }));
+    presetPanel.setSkin (ui::makePresetListSkin (
+        upper (texts->savePreset), upper (texts->deletePreset), capitalised (texts->presetNamePrompt),
+        upper (texts->userPresetTag),
+        { fromField (texts->presetReplaceQuestion), fromField (texts->presetDeleteQuestion), upper (texts->yes),
+          upper (texts->no), fromField (texts->presetSaveFailed), fromField (texts->presetDeleteFailed),
+          fromField (texts->presetNameUnusable), fromField (texts->presetNameIsFactory), fromField (texts->presetLoadMissing),
+          fromField (texts->presetLoadTooLarge), fromField (texts->presetLoadDamaged) }));
 }
 void Editor::showUpdatePanel (int mode, const upd::Release& release)
 {

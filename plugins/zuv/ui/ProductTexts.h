@@ -148,6 +148,10 @@ struct Table
     const char8_t* presetSaveFailed;
     const char8_t* presetDeleteFailed;
     const char8_t* presetNameUnusable;
+    const char8_t* presetNameIsFactory;
+    const char8_t* presetLoadMissing;
+    const char8_t* presetLoadTooLarge;
+    const char8_t* presetLoadDamaged;
     const char8_t* settingNotSaved;
 
     // Delta listening: the output is what the cut removes
@@ -164,7 +168,7 @@ struct Table
     const char8_t* preset;
 };
 
-inline constexpr int fieldCount = 115;
+inline constexpr int fieldCount = 119;
 static_assert (sizeof (Table) == fieldCount * sizeof (const char8_t*), "a table is exactly its text fields");
 
 // A field's bytes; a null field reads as the empty text.

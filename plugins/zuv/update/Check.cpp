@@ -1,5 +1,6 @@
 #include "plugins/zuv/update/Check.h"
 
+#include "core/Platform.h"
 #include "core/TextBytes.h"
 #include "core/WebAddress.h"
 #include "plugins/zuv/ui/ProductSettings.h"
@@ -11,28 +12,38 @@ std::atomic<juce::int64> Check::lastCheckFallbackValue { 0 };
 
 namespace
 {
+// A host and port as a URL parser reads them, without user information
+// (which would make "http://127.0.0.1:1@elsewhere/" go elsewhere).
+bool isPlainAuthority (const core::AddressParts& parts)
+{
+    const bool portOk = parts.port.isEmpty()
+        || (parts.port.length() <= 5 && parts.port.containsOnly ("0123456789") && parts.port.getIntValue() <= 65535);
+    return parts.valid && ! parts.hasUserInfo && portOk;
+}
+
 // Plain http only to this machine, so a local test server can stand in for the feed.
 bool isLoopbackHttp (const juce::String& address)
 {
-    for (const char* host :
-         { "http://127.0.0.1:", "http://127.0.0.1/", "http://localhost:", "http://localhost/", "http://[::1]:", "http://[::1]/" })
-        if (address.startsWith (host))
-            return true;
-    return false;
+    const auto parts = core::splitAddress (address);
+    return isPlainAuthority (parts) && parts.scheme == "http" && address.startsWith ("http://")
+        && (parts.host == "127.0.0.1" || parts.host == "localhost" || parts.host == "[::1]");
 }
 
-// "scheme://host:port" of an address.
+// "scheme://host:port" of an address; empty when it has user information.
 juce::String originOf (const juce::String& address)
 {
-    const auto rest = address.fromFirstOccurrenceOf ("://", false, false);
-    return address.upToFirstOccurrenceOf ("://", true, false) + rest.upToFirstOccurrenceOf ("/", false, false);
+    const auto parts = core::splitAddress (address);
+    if (! isPlainAuthority (parts))
+        return {};
+    return parts.scheme + "://" + parts.host + (parts.port.isEmpty() ? juce::String() : ":" + parts.port);
 }
 
 bool isUsableOverride (const juce::String& address)
 {
     if (! core::isPlainAddress (address))
         return false;
-    return (address.startsWith ("https://") && address.length() > 8) || isLoopbackHttp (address);
+    const auto parts = core::splitAddress (address);
+    return isPlainAuthority (parts) && ((parts.scheme == "https" && address.startsWith ("https://")) || isLoopbackHttp (address));
 }
 } // namespace
 
@@ -148,7 +159,8 @@ bool Check::isAllowedRedirect (const juce::String& from, const juce::String& to)
         return true;
     if (! isLoopbackHttp (from) || ! core::isPlainAddress (to))
         return false;
-    return originOf (to) == originOf (from) && to.startsWith (originOf (from) + "/");
+    const auto origin = originOf (from);
+    return origin.isNotEmpty() && originOf (to) == origin && to.startsWith (origin + "/");
 }
 
 juce::String Check::fetchBody (bool& answered)
@@ -161,7 +173,8 @@ juce::String Check::fetchBody (bool& answered)
     for (int hop = 0; hop <= maxRedirects && ! threadShouldExit(); ++hop)
     {
         auto web = std::make_unique<juce::WebInputStream> (juce::URL (address), false);
-        web->withExtraHeaders ("User-Agent: ZUV/" + runningVersion + " (" + product::domain + "; Windows)")
+        web->withExtraHeaders ("User-Agent: ZUV/" + runningVersion + " (" + product::domain + "; " + core::platform::systemName()
+                               + ")")
             .withConnectionTimeout (connectTimeoutMs)
             .withNumRedirectsToFollow (0);
         {
