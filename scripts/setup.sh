@@ -12,7 +12,7 @@ packages=(
     juce-modules-source lv2-dev liblilv-dev
     libasound2-dev libcurl4-openssl-dev libfreetype-dev libfontconfig1-dev
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev libxtst-dev
-    libgl-dev libjpeg-dev libpng-dev zlib1g-dev
+    libgl-dev libjpeg-dev libpng-dev zlib1g-dev libsndfile1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth locales
     python3-pil python3-numpy

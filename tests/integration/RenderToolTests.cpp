@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
+#include <sndfile.h>
 
 namespace
 {
@@ -49,6 +50,48 @@ protected:
         juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("zuv-render-test", "");
 };
 
+// A file written and read through libsndfile, as other programs write a
+// producer's FLAC, Ogg and MP3 files.
+bool writeSound (const juce::File& file, int format, double rate, const std::vector<std::vector<float>>& channels)
+{
+    SF_INFO info {};
+    info.format = format;
+    info.channels = (int) channels.size();
+    info.samplerate = (int) rate;
+    SNDFILE* f = sf_open (file.getFullPathName().toRawUTF8(), SFM_WRITE, &info);
+    if (f == nullptr)
+        return false;
+    std::vector<float> interleaved;
+    for (size_t i = 0; i < channels[0].size(); ++i)
+        for (const auto& c : channels)
+            interleaved.push_back (c[i]);
+    const auto frames = (sf_count_t) channels[0].size();
+    const bool ok = sf_writef_float (f, interleaved.data(), frames) == frames;
+    return sf_close (f) == 0 && ok;
+}
+
+struct Sound
+{
+    SF_INFO info {};
+    std::vector<int> samples; // interleaved, as 32-bit integers (exact for 16 and 24 bits)
+    std::vector<float> floats;
+};
+
+Sound readSound (const juce::File& file)
+{
+    Sound s;
+    SNDFILE* f = sf_open (file.getFullPathName().toRawUTF8(), SFM_READ, &s.info);
+    if (f == nullptr)
+        return s;
+    s.samples.resize ((size_t) (s.info.frames * s.info.channels));
+    sf_readf_int (f, s.samples.data(), s.info.frames);
+    sf_seek (f, 0, SEEK_SET);
+    s.floats.resize (s.samples.size());
+    sf_readf_float (f, s.floats.data(), s.info.frames);
+    sf_close (f);
+    return s;
+}
+
 std::vector<float> tone (double hz, int n, double rate, float gain)
 {
     std::vector<float> out ((size_t) n);
@@ -77,8 +120,8 @@ TEST_F (RenderTool, RendersATrackAgainstAShorterSidechain)
     ASSERT_NE (reader, nullptr);
     EXPECT_EQ (reader->lengthInSamples, n);
     EXPECT_EQ (reader->numChannels, 2u);
-    EXPECT_EQ (reader->bitsPerSample, 32u);
-    EXPECT_TRUE (reader->usesFloatingPointData);
+    EXPECT_EQ (reader->bitsPerSample, 24u) << "the track's bit depth";
+    EXPECT_FALSE (reader->usesFloatingPointData);
     juce::AudioBuffer<float> result (2, n);
     reader->read (&result, 0, n, 0, true, true);
 
@@ -117,6 +160,12 @@ TEST_F (RenderTool, ClearErrorsForBadInput)
         { { track.getFullPathName(), "--out", out, "--set", "lowCut=nan" }, "\"nan\" is not a value for lowCut" },
         { { track.getFullPathName(), "--out", out, "--set", "pan=-inf" }, "\"-inf\" is not a value for pan" },
         { { track.getFullPathName(), "--out", out, "--set", "freeze=maybe" }, "takes on or off" },
+        { { track.getFullPathName(), "--out", out, "--format", "aac" }, "--format takes wav, aiff, flac, ogg, opus, mp3" },
+        { { track.getFullPathName(), "--out", out, "--bits", "12" }, "--bits takes 16, 24, 32 or float" },
+        { { track.getFullPathName(), "--out", out, "--format", "ogg", "--bits", "24" }, "Ogg Vorbis has no bit depth" },
+        { { track.getFullPathName(), "--out", out, "--format", "flac", "--bits", "float" },
+          "FLAC, 32-bit float cannot be written" },
+        { { folder.getFullPathName(), "--out", out }, "not a regular file" },
     };
     for (const auto& c : cases)
     {
@@ -210,6 +259,89 @@ TEST_F (RenderTool, TheHostRefusesToProcessAFileOntoItself)
         EXPECT_TRUE (r.output.contains ("--out must not be one of the inputs")) << r.output;
     }
     EXPECT_EQ (track.loadFileAsString(), trackBytes) << "the take is untouched";
+}
+
+// A producer's FLAC or Ogg track comes out in its own format, rate and bit
+// depth (or as asked), sample for sample what the WAV route gives.
+TEST_F (RenderTool, FlacAndOggTracksComeOutAsTheWavRouteDoes)
+{
+    const int n = 44100;
+    const auto pink = zuvtest::pinkNoise (n, 0.5f, 7);
+    const auto right = zuvtest::pinkNoise (n, 0.5f, 8);
+    const auto kick = writeWav ("kick.wav", { tone (1000.0, n, 44100.0, 0.3f) }, 44100.0, 16);
+    const auto flac = folder.getChildFile ("track.flac");
+    const auto ogg = folder.getChildFile ("track.ogg");
+    const auto wav = folder.getChildFile ("track.wav");
+    ASSERT_TRUE (writeSound (flac, SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 44100.0, { pink, right }));
+    ASSERT_TRUE (writeSound (ogg, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100.0, { pink, right }));
+    // The WAV route: the same track converted first.
+    ASSERT_TRUE (writeSound (wav, SF_FORMAT_WAV | SF_FORMAT_PCM_24, 44100.0, { pink, right }));
+    const auto decodedOgg = readSound (ogg);
+    std::vector<float> oggLeft, oggRight;
+    for (size_t i = 0; i < decodedOgg.floats.size(); i += 2)
+    {
+        oggLeft.push_back (decodedOgg.floats[i]);
+        oggRight.push_back (decodedOgg.floats[i + 1]);
+    }
+    const auto oggAsWav = folder.getChildFile ("ogg-as.wav");
+    ASSERT_TRUE (writeSound (oggAsWav, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 44100.0, { oggLeft, oggRight }));
+
+    struct Case
+    {
+        const char* what;
+        juce::File track;
+        const char* out;
+        juce::StringArray extra;
+        int format;
+        const char* says;
+    };
+    const Case cases[] = {
+        { "FLAC as it is", flac, "out.flac", {}, SF_FORMAT_FLAC | SF_FORMAT_PCM_24, "FLAC, 24-bit at 44100 Hz" },
+        { "the WAV route", wav, "out.wav", {}, SF_FORMAT_WAV | SF_FORMAT_PCM_24, "WAV, 24-bit" },
+        { "Ogg asked for as FLAC", ogg, "ogg.flac", {}, SF_FORMAT_FLAC | SF_FORMAT_PCM_24, "FLAC, 24-bit" },
+        { "its WAV route", oggAsWav, "ogg-route.out", { "--format", "flac" }, SF_FORMAT_FLAC | SF_FORMAT_PCM_24, "FLAC, 24-bit" },
+        { "Ogg as it is", ogg, "out.ogg", {}, SF_FORMAT_OGG | SF_FORMAT_VORBIS, "Ogg Vorbis" },
+        { "16 bits asked for", flac, "out16.wav", { "--bits", "16" }, SF_FORMAT_WAV | SF_FORMAT_PCM_16, "WAV, 16-bit" },
+        { "MP3 by its extension", ogg, "out.mp3", {}, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, "MP3" },
+    };
+    for (const auto& c : cases)
+    {
+        juce::StringArray args { c.track.getFullPathName(),
+                                 "--sidechain",
+                                 kick.getFullPathName(),
+                                 "--out",
+                                 folder.getChildFile (c.out).getFullPathName(),
+                                 "--set",
+                                 "amount=100" };
+        args.addArray (c.extra);
+        const auto r = run (args);
+        ASSERT_EQ (r.exitCode, 0) << c.what << "\n" << r.output;
+        EXPECT_TRUE (r.output.contains (c.says)) << c.what << "\n" << r.output;
+        const auto sound = readSound (folder.getChildFile (c.out));
+        EXPECT_EQ (sound.info.format, c.format) << c.what;
+        EXPECT_EQ (sound.info.samplerate, 44100) << c.what;
+        EXPECT_EQ (sound.info.channels, 2) << c.what;
+        // Lossy codecs pad their frames.
+        if ((c.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_OGG && (c.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG)
+        {
+            EXPECT_EQ (sound.info.frames, n) << c.what;
+        }
+    }
+    EXPECT_EQ (readSound (folder.getChildFile ("out.flac")).samples, readSound (folder.getChildFile ("out.wav")).samples)
+        << "FLAC in, FLAC out: the samples of the WAV route";
+    EXPECT_EQ (readSound (folder.getChildFile ("ogg.flac")).samples, readSound (folder.getChildFile ("ogg-route.out")).samples)
+        << "Ogg in: the samples of its WAV route";
+}
+
+TEST_F (RenderTool, HelpNamesEveryOptionAndVersionPrintsTheVersion)
+{
+    const auto help = run ({ "--help" });
+    EXPECT_EQ (help.exitCode, 0);
+    for (const char* option : { "--sidechain", "--out", "--set", "--block", "--format", "--bits", "--demo", "--version" })
+        EXPECT_TRUE (help.output.contains (option)) << option;
+    const auto version = run ({ "--version" });
+    EXPECT_EQ (version.exitCode, 0);
+    EXPECT_EQ (version.output.trim(), "zuv-render " + juce::String (ZUV_EXPECTED_VERSION));
 }
 
 #if ! defined(_WIN32)

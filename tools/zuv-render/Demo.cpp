@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "RenderJob.h"

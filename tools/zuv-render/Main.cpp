@@ -1,5 +1,5 @@
-// zuv-render: renders a track (and an optional sidechain) through ZUV into a
-// 32-bit float WAV file, the way batch-processing stems works.
+// zuv-render: renders a track (and an optional sidechain) through ZUV into an
+// audio file of the track's format, the way batch-processing stems works.
 #include "Demo.h"
 #include "RenderJob.h"
 
@@ -15,17 +15,26 @@
 namespace
 {
 const char* usage = R"(usage: zuv-render TRACK [--sidechain FILE] --out FILE [--set id=value]... [--block N]
+                  [--format NAME] [--bits DEPTH]
        zuv-render --demo OUTDIR
+       zuv-render --help | --version
 
-  TRACK, FILE      WAV or AIFF, mono or stereo; the sidechain must have the track's sample rate
+  TRACK, FILE      WAV, AIFF, FLAC, Ogg Vorbis, Opus or MP3, mono or stereo;
+                   the sidechain must have the track's sample rate
+  --out FILE       where the result goes (never one of the inputs); it has
+                   the track's length, channels and sample rate
   --set id=value   any parameter by its id, as a number or as its text:
                    --set amount=70 --set engine=Shape --set lowCut=1.2k --set mode=M/S
   --block N        block size handed to the processor (default 512)
-The output has the track's length, channels and sample rate, as 32-bit float WAV.
+  --format NAME    wav, aiff, flac, ogg, opus or mp3 (default: the one the
+                   output's extension names, else the track's)
+  --bits DEPTH     16, 24, 32 or float, for wav, aiff and flac (default: the
+                   track's, where the format holds it)
 
   --demo OUTDIR    renders a built-in demo (a chord pad keyed by a kick and a
                    voice) through both engines into OUTDIR, with a before/after
                    spectrogram picture, and prints the cut per band
+  --version        prints the version
 )";
 
 void showProgress (double fraction)
@@ -60,6 +69,11 @@ int main (int argc, char** argv)
             std::cout << usage;
             return 0;
         }
+        if (arg == "--version")
+        {
+            std::cout << "zuv-render " << ZUV_VERSION_TEXT << "\n";
+            return 0;
+        }
         if (arg == "--demo" && hasValue && argc == 3)
         {
             juce::ScopedJuceInitialiser_GUI juce;
@@ -79,6 +93,10 @@ int main (int argc, char** argv)
             request.settings.add (argv[++i]);
         else if (arg == "--block" && hasValue)
             request.blockSize = juce::String (argv[++i]).getIntValue();
+        else if (arg == "--format" && hasValue)
+            request.format = argv[++i];
+        else if (arg == "--bits" && hasValue)
+            request.bits = argv[++i];
         else if (! arg.startsWith ("--") && request.track == juce::File())
             request.track = cwd.getChildFile (arg);
         else

@@ -1,5 +1,7 @@
 #include "RenderJob.h"
 
+#include "AudioFiles.h"
+
 #include "core/FileSystem.h"
 #include "core/TextNumbers.h"
 #include "plugins/zuv/Processor.h"
@@ -19,24 +21,19 @@ bool sameFile (const juce::File& a, const juce::File& b)
     return std::filesystem::equivalent (a.getFullPathName().toStdString(), b.getFullPathName().toStdString(), error);
 }
 
-std::unique_ptr<juce::AudioFormatReader> openAudio (juce::AudioFormatManager& formats, const juce::File& file, const char* what,
-                                                    juce::String& error)
+std::unique_ptr<AudioIn> openAudio (const juce::File& file, const char* what, juce::String& error)
 {
-    if (! file.existsAsFile())
-    {
+    auto in = AudioIn::open (file, error);
+    if (in == nullptr && error == AudioIn::notFound)
         error = juce::String (what) + " file not found: " + file.getFullPathName();
-        return nullptr;
-    }
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-    if (reader == nullptr)
-        error = juce::String ("cannot read ") + what + " file " + file.getFullPathName()
-            + " (supported: " + formats.getWildcardForAllFormats() + ")";
-    else if (reader->numChannels < 1 || reader->numChannels > 2)
+    else if (in == nullptr)
+        error = juce::String ("cannot read ") + what + " file " + file.getFullPathName() + ": " + error;
+    else if (in->channels() > 2)
     {
-        error = juce::String (what) + " file has " + juce::String (reader->numChannels) + " channels; ZUV takes mono or stereo";
-        reader.reset();
+        error = juce::String (what) + " file has " + juce::String (in->channels()) + " channels; ZUV takes mono or stereo";
+        in.reset();
     }
-    return reader;
+    return in;
 }
 
 const juce::StringArray switchWords { "on", "off", "true", "false", "yes", "no" };
@@ -100,8 +97,6 @@ juce::String applySetting (zo::core::StateManager& state, const juce::String& se
 
 juce::String render (const RenderRequest& request, juce::StringArray& notes, const std::function<void (double)>& progress)
 {
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
     juce::String error;
 
     // Writing over an input would lose the user's original.
@@ -110,29 +105,32 @@ juce::String render (const RenderRequest& request, juce::StringArray& notes, con
             return juce::String ("the output would overwrite the ") + what + " file " + input.getFullPathName()
                 + "; choose another --out";
 
-    auto track = openAudio (formats, request.track, "track", error);
+    auto track = openAudio (request.track, "track", error);
     if (track == nullptr)
         return error;
-    std::unique_ptr<juce::AudioFormatReader> side;
+    std::unique_ptr<AudioIn> side;
     if (request.sidechain != juce::File())
     {
-        side = openAudio (formats, request.sidechain, "sidechain", error);
+        side = openAudio (request.sidechain, "sidechain", error);
         if (side == nullptr)
             return error;
-        if (side->sampleRate != track->sampleRate)
-            return "the sidechain is at " + juce::String (side->sampleRate) + " Hz and the track at "
-                + juce::String (track->sampleRate) + " Hz: convert one of them first";
-        if (side->lengthInSamples < track->lengthInSamples)
+        if (side->sampleRate() != track->sampleRate())
+            return "the sidechain is at " + juce::String (side->sampleRate()) + " Hz and the track at "
+                + juce::String (track->sampleRate()) + " Hz: convert one of them first";
+        if (side->frames() < track->frames())
             notes.add ("the sidechain is shorter than the track: it is padded with silence");
-        else if (side->lengthInSamples > track->lengthInSamples)
+        else if (side->frames() > track->frames())
             notes.add ("the sidechain is longer than the track: the rest of it is not used");
     }
     if (request.blockSize < 1 || request.blockSize > 65536)
         return "the block size must be between 1 and 65536";
+    AudioFormat format;
+    if (! chooseOutputFormat (track->format(), request.format, request.bits, request.output, format, error))
+        return error;
 
     zo::plugins::zuv::Processor processor;
-    const int channels = (int) track->numChannels;
-    const int sideChannels = side != nullptr ? (int) side->numChannels : 0;
+    const int channels = track->channels();
+    const int sideChannels = side != nullptr ? side->channels() : 0;
     auto layout = processor.getBusesLayout();
     layout.inputBuses.getReference (0) = juce::AudioChannelSet::canonicalChannelSet (channels);
     layout.outputBuses.getReference (0) = juce::AudioChannelSet::canonicalChannelSet (channels);
@@ -149,47 +147,47 @@ juce::String render (const RenderRequest& request, juce::StringArray& notes, con
     zo::core::fs::AtomicFileWriter file (request.output);
     if (! file.open())
         return "cannot write " + request.output.getFullPathName() + ": " + file.getError();
-    std::unique_ptr<juce::AudioFormatWriter> writer;
-    {
-        auto stream = file.createStream();
-        juce::WavAudioFormat wav;
-        writer.reset (wav.createWriterFor (stream.get(), track->sampleRate, (unsigned) channels, 32, {}, 0));
-        if (writer == nullptr)
-            return "cannot write a WAV file at " + juce::String (track->sampleRate) + " Hz";
-        stream.release(); // owned by the writer now
-    }
+    auto out = AudioOut::open (file, format, channels, track->sampleRate(), error);
+    if (out == nullptr)
+        return "cannot write " + request.output.getFullPathName() + ": " + error;
+    const auto failed = [&] (const juce::String& why) {
+        return "writing " + request.output.getFullPathName() + " failed: " + (file.failed() ? file.getError() : why)
+            + " (the file there before is unchanged)";
+    };
 
     const int block = request.blockSize;
-    processor.setRateAndBufferSizeDetails (track->sampleRate, block);
-    processor.prepareToPlay (track->sampleRate, block);
+    processor.setRateAndBufferSizeDetails (track->sampleRate(), block);
+    processor.prepareToPlay (track->sampleRate(), block);
     juce::AudioBuffer<float> buffer (channels + sideChannels, block);
     juce::MidiBuffer midi;
-    const auto total = track->lengthInSamples;
-    for (juce::int64 pos = 0; pos < total; pos += block)
+    // Lossy files may only estimate their length: the track is read to its end.
+    const auto expected = std::max<juce::int64> (1, track->frames());
+    bool sidePlaying = side != nullptr;
+    for (juce::int64 pos = 0;;)
     {
-        const int n = (int) juce::jmin ((juce::int64) block, total - pos);
         buffer.clear();
-        juce::AudioBuffer<float> mainPart (buffer.getArrayOfWritePointers(), channels, n);
-        track->read (&mainPart, 0, n, pos, true, channels > 1);
-        if (side != nullptr && pos < side->lengthInSamples)
-        {
-            juce::AudioBuffer<float> sidePart (buffer.getArrayOfWritePointers() + channels, sideChannels, n);
-            side->read (&sidePart, 0, n, pos, true, sideChannels > 1);
-        }
+        const int n = track->read (buffer.getArrayOfWritePointers(), block);
+        if (n == 0)
+            break;
+        if (sidePlaying)
+            sidePlaying = side->read (buffer.getArrayOfWritePointers() + channels, n) > 0;
         juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), channels + sideChannels, n);
         processor.processBlock (view, midi);
-        if (! writer->writeFromAudioSampleBuffer (view, 0, n) || file.failed())
-            return "writing " + request.output.getFullPathName() + " failed: " + file.getError()
-                + " (the file there before is unchanged)";
+        if (! out->write (view.getArrayOfReadPointers(), n) || file.failed())
+            return failed ("the encoder refused the audio");
+        pos += n;
         if (progress)
-            progress ((double) (pos + n) / (double) total);
+            progress (std::min (1.0, (double) pos / (double) expected));
     }
     processor.releaseResources();
-    writer.reset(); // writes the header's sizes
+    if (progress)
+        progress (1.0);
 
+    if (! out->close (error))
+        return failed (error);
     if (! file.commit())
-        return "writing " + request.output.getFullPathName() + " failed: " + file.getError()
-            + " (the file there before is unchanged)";
+        return failed ({});
+    notes.add ("written as " + format.describe() + " at " + juce::String ((int) track->sampleRate()) + " Hz");
     return {};
 }
 } // namespace zuvrender
