@@ -35,6 +35,7 @@ packages=(
     juce-modules-source libgtest-dev libgmock-dev
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
     wine wine64 xvfb xauth
+    nsis python3-pil
 )
 "$here/scripts/install-missing.sh" "${packages[@]}"
 
