@@ -213,7 +213,8 @@ bool PresetManager::loadUserPreset (const juce::String& name)
         migration (tree);
     // Only the parameters and the extra child of the shape the product
     // writes: a file's other elements would ride along in every save.
-    if (const int dropped = stateTree::keepKnownShape (tree, extraChild); dropped > 0)
+    const auto isParameter = [this] (const juce::String& id) { return state.getParameter (id) != nullptr; };
+    if (const int dropped = stateTree::keepKnownShape (tree, extraChild, isParameter); dropped > 0)
         DiagnosticLog::instance().log ("preset: %d unknown or damaged parts left out", dropped);
 
     beginPresetTransaction();
@@ -273,7 +274,7 @@ bool PresetManager::savePreset (const juce::String& name)
         return failWith (Failure::noFolder, "there is no per-user folder");
 
     auto copy = state.copyState();
-    stateTree::keepKnownShape (copy, extraChild);
+    stateTree::keepKnownShape (copy, extraChild, [this] (const juce::String& id) { return state.getParameter (id) != nullptr; });
     for (int i = copy.getNumChildren(); --i >= 0;)
         if (isKeptOutOfPresets (copy.getChild (i).getProperty (idProperty).toString()))
             copy.removeChild (i, nullptr);

@@ -123,7 +123,8 @@ void StateManager::loadState (const void* data, int sizeInBytes)
     tree.removeProperty (editorScaleProperty, nullptr);
     // Only what the product writes goes live: a host's copy of a damaged
     // state keeps every parameter and loses only the parts that are bad.
-    if (const int dropped = stateTree::keepKnownShape (tree, extraChild); dropped > 0)
+    const auto isParameter = [this] (const juce::String& id) { return state.getParameter (id) != nullptr; };
+    if (const int dropped = stateTree::keepKnownShape (tree, extraChild, isParameter); dropped > 0)
         DiagnosticLog::instance().log ("state: %d unknown or damaged parts left out", dropped);
 
     // A scale that is not a positive number (corrupt data) counts as missing.

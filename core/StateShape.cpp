@@ -35,7 +35,7 @@ int keepProperties (juce::ValueTree& node, const juce::Array<juce::Identifier>& 
 }
 } // namespace
 
-int keepKnownShape (juce::ValueTree& tree, const ExtraChild& extra)
+int keepKnownShape (juce::ValueTree& tree, const ExtraChild& extra, const std::function<bool (const juce::String&)>& isParameter)
 {
     if (! tree.isValid())
         return 0;
@@ -55,9 +55,14 @@ int keepKnownShape (juce::ValueTree& tree, const ExtraChild& extra)
     juce::ValueTree kept (tree.getType());
     int dropped = tree.getNumProperties();
     bool extraSeen = false;
+    std::set<juce::String> parametersSeen;
     for (const auto& child : tree)
     {
-        const bool parameter = child.hasType (parameterType) && isUsableText (child.getProperty (idProperty), 256);
+        // One child per parameter the product has: the first, which JUCE's
+        // value-tree state reads.
+        const bool parameter = child.hasType (parameterType) && isUsableText (child.getProperty (idProperty), 256)
+            && isParameter (child.getProperty (idProperty).toString())
+            && parametersSeen.insert (child.getProperty (idProperty).toString()).second;
         // The first extra child is the one the product reads; a duplicate goes.
         const bool extraChild = ! parameter && extra.type.isValid() && child.hasType (extra.type) && ! extraSeen;
         if (! parameter && ! extraChild)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <set>
 #include <juce_data_structures/juce_data_structures.h>
 
 // What a product's state tree may hold, and the filter that holds a loaded
@@ -17,11 +19,12 @@ struct ExtraChild
     int maxTextBytes = 4096;
 };
 
-// Keeps "PARAM" children with a text id and their value, and at most one
-// extra child with its known text properties and nothing below it; drops
-// every other child, property and text that is not valid Unicode. Returns
-// how many things were dropped (0 for anything the product itself wrote).
-int keepKnownShape (juce::ValueTree& tree, const ExtraChild& extra);
+// Keeps one "PARAM" child per parameter the product has (isParameter says
+// which ids) with its id and value, and at most one extra child with its
+// known text properties and nothing below it; drops every other child,
+// property and text that is not valid Unicode. Returns how many things were
+// dropped (0 for anything the product itself wrote).
+int keepKnownShape (juce::ValueTree& tree, const ExtraChild& extra, const std::function<bool (const juce::String&)>& isParameter);
 
 // True when a text would survive keepKnownShape: valid Unicode (JUCE keeps a
 // lone surrogate from "&#xD800;" as bytes no UTF-8 reader accepts).

@@ -16,6 +16,7 @@
 #include "gui/TooltipLayer.h"
 #include "gui/Translations.h"
 #include "gui/Typography.h"
+#include "gui/VBlankFallback.h"
 
 namespace zo::gui
 {
@@ -125,6 +126,7 @@ protected:
     juce::Colour outsideColour { 0x00000000 };
     UiBeatTimer beatTimer;
     DebounceTimer saveDebounce;
+    VBlankFallback repaintsWithoutVBlank { *this };
     juce::Component content;
     juce::Component body;
     Scrim scrim;

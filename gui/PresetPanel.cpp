@@ -249,12 +249,12 @@ void PresetPanel::listBoxItemClicked (int row, const juce::MouseEvent&)
 
 const juce::String& PresetPanel::loadFailureText() const
 {
-    switch (presets.getLastFailure())
-    {
-        case core::PresetManager::Failure::missingFile: return texts().loadMissing;
-        case core::PresetManager::Failure::tooLarge: return texts().loadTooLarge;
-        default: return texts().loadDamaged;
-    }
+    const auto failure = presets.getLastFailure();
+    if (failure == core::PresetManager::Failure::missingFile)
+        return texts().loadMissing;
+    if (failure == core::PresetManager::Failure::tooLarge)
+        return texts().loadTooLarge;
+    return texts().loadDamaged;
 }
 
 void PresetPanel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The built Standalone app, on a private display, asks the feed named by
-# ZO_ZUV_UPDATE_URL (a local HTTP server started here) when its window opens,
-# and remembers the newer version it found in update.txt.
+# ZO_ZUV_UPDATE_URL (a local HTTP server started here, serving the feed the
+# release script makes) when its window opens, remembers the newer version it
+# found in update.txt and offers it with the installer's address.
 # Usage: standalone-update-check.sh ZUV-APP ATOM-HELPER RUN-UNDER-XVFB
 set -euo pipefail
 app="$1"; atoms="$2"; under_xvfb="$3"
@@ -12,8 +13,7 @@ trap '[ -n "$server" ] && kill "$server" 2>/dev/null; [ -n "$other" ] && kill "$
 
 mkdir -p "$work/appdata/zorvane/ZUV" "$work/feed" "$work/home"
 printf 'lastCheck=0\r\nlastSeen=\r\ndontAsk=0\r\n' > "$work/appdata/zorvane/ZUV/update.txt"
-printf '{"zuv":{"version":"9.9.9","page":"https://zorvane.com/zuv","installer":"https://zorvane.com/downloads/zuv-9.9.9.exe"}}' \
-    > "$work/feed/versions.json"
+"$(dirname "${BASH_SOURCE[0]}")/../../scripts/make-feed.sh" "$work/feed" 9.9.9 > /dev/null
 
 # Port 0: the system picks a free one; the server says which. Prints the port.
 start_server() { # ADDRESS LOG
@@ -33,7 +33,8 @@ run_app() { # FEED-ADDRESS TENTHS
         "$under_xvfb" "$atoms" "$app" > "$work/app.log" 2>&1 &
     runner=$!
     for _ in $(seq 1 "$2"); do
-        grep -q "lastSeen=9.9.9" "$work/appdata/zorvane/ZUV/update.txt" 2>/dev/null && break
+        grep -q "lastSeen=9.9.9" "$work/appdata/zorvane/ZUV/update.txt" 2>/dev/null \
+            && grep -qs "update: ZUV 9.9.9 offered" "$work"/appdata/zorvane/diag/*.log && break
         sleep 0.1
     done
     pkill -TERM -P "$runner" 2>/dev/null || true
@@ -58,4 +59,6 @@ echo "feed server saw:"; grep "GET" "$work/server.log" || true
 echo "update.txt:"; cat "$work/appdata/zorvane/ZUV/update.txt"
 grep -q "GET /versions.json" "$work/server.log" || { echo "the app never asked the feed"; cat "$work/app.log"; exit 1; }
 grep -q "lastSeen=9.9.9" "$work/appdata/zorvane/ZUV/update.txt" || { echo "the newer version was not remembered"; exit 1; }
+grep -qs "update: ZUV 9.9.9 offered, installer https://zorvane.com/downloads/ZUV-9.9.9-win64-setup.exe" \
+    "$work"/appdata/zorvane/diag/*.log || { echo "the generated installer address was not offered"; cat "$work"/appdata/zorvane/diag/*.log; exit 1; }
 echo "the Standalone app asked the local feed and remembered 9.9.9"

@@ -132,14 +132,17 @@ TEST_F (OddFiles, ALargePresetBringsInOnlyWhatZuvKnowsAndEverySaveLoadsAgain)
     // 100,000 elements under the freeze element, and more beside it: under
     // the read cap, far beyond anything ZUV writes.
     juce::String text ("<PARAMS><PARAM id=\"amount\" value=\"71\"/><PARAM id=\"freeze\" value=\"0\"/>"
-                       "<ZUVFREEZE curve=\"-1.00,-2.00\" note=\"unknown\">");
-    text << juce::String::repeatedString ("<a/>", 100000) << "</ZUVFREEZE>" << juce::String::repeatedString ("<b x=\"1\"/>", 2000)
-         << "</PARAMS>";
+                       "<PARAM id=\"amount\" value=\"5\"/><ZUVFREEZE curve=\"-1.00,-2.00\" note=\"unknown\">");
+    text << juce::String::repeatedString ("<a/>", 100000) << "</ZUVFREEZE>"
+         << juce::String::repeatedString ("<b x=\"1\"/>", 2000);
+    for (int i = 0; i < 3000; ++i)
+        text << "<PARAM id=\"unknown" << i << "\" value=\"1\"/>";
+    text << "</PARAMS>";
     ASSERT_LT (text.getNumBytesAsUTF8(), (size_t) zo::core::PresetManager::maxPresetFileBytes);
     install ("Large", text.toRawUTF8());
 
     ASSERT_TRUE (presets().loadPreset ("Large"));
-    EXPECT_NEAR (get ("amount"), 71.0f, 0.01f);
+    EXPECT_NEAR (get ("amount"), 71.0f, 0.01f) << "the first of two children of a parameter";
     const auto& live = processor.getStateManager().getValueTreeState().state;
     EXPECT_EQ (freezeChild (processor).getNumChildren(), 0);
     EXPECT_FALSE (freezeChild (processor).hasProperty ("note"));
@@ -153,4 +156,18 @@ TEST_F (OddFiles, ALargePresetBringsInOnlyWhatZuvKnowsAndEverySaveLoadsAgain)
 
     const auto state = save();
     EXPECT_LT (state.getSize(), 8192u) << "and so is the host's copy";
+
+    // A host's copy with the same load: only one child per parameter ZUV has goes live.
+    auto crowded = processor.getStateManager().getValueTreeState().copyState();
+    for (int i = 0; i < 3000; ++i)
+        crowded.appendChild (juce::ValueTree ("PARAM", { { "id", "unknown" + juce::String (i) }, { "value", 1.0 } }), nullptr);
+    crowded.appendChild (juce::ValueTree ("PARAM", { { "id", "amount" }, { "value", 5.0 } }), nullptr);
+    juce::MemoryOutputStream bytes;
+    crowded.writeToStream (bytes);
+    zuvtest::ZuvRig restored;
+    restored.processor.setStateInformation (bytes.getData(), (int) bytes.getDataSize());
+    EXPECT_NEAR (restored.get ("amount"), 71.0f, 0.01f) << "the first of two children of a parameter, as before";
+    EXPECT_EQ (restored.processor.getStateManager().getValueTreeState().state.getNumChildren(),
+               restored.processor.getParameters().size() + 1)
+        << "one child per parameter, and the frozen curve";
 }

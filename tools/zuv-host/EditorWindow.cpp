@@ -2,6 +2,7 @@
 
 #include "ScreenInput.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <iostream>
@@ -128,7 +129,13 @@ int showEditor (PluginSession& session, double seconds, std::optional<juce::Poin
     editor->setTopLeftPosition (40, 40);
     editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowHasCloseButton);
     editor->setVisible (true);
-    pump ((int) (seconds * 1000.0));
+    // Where the editor's top left landed on the screen, for tests that look
+    // at the window or click into it.
+    const int settleMs = std::min (500, (int) (seconds * 1000.0));
+    pump (settleMs);
+    const auto at = editor->getScreenPosition();
+    std::cout << "editor at: " << at.x << "," << at.y << std::endl;
+    pump ((int) (seconds * 1000.0) - settleMs);
     const bool menuWorked = ! contextMenuAt.has_value() || useContextMenu (plugin, *editor, *contextMenuAt);
 
     std::cout << "editor: " << editor->getWidth() << " x " << editor->getHeight() << "\n";

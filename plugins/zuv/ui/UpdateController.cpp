@@ -1,5 +1,6 @@
 #include "plugins/zuv/ui/UpdateController.h"
 
+#include "core/DiagnosticLog.h"
 #include "plugins/zuv/ui/UpdatePanel.h"
 
 namespace zo::plugins::zuv::ui
@@ -37,6 +38,9 @@ void UpdateController::onResult (upd::Outcome outcome, const upd::Release& relea
 {
     if (outcome == upd::Outcome::newerAvailable)
     {
+        // The installer's address passed the feed's checks (the maker's site, plain characters).
+        core::DiagnosticLog::instance().log ("update: ZUV %s offered, installer %s", release.version.toRawUTF8(),
+                                             release.installer.toRawUTF8());
         pendingRelease = release;
         available = true;
         setBadge (! check->getDontAsk());
