@@ -182,6 +182,7 @@ bool PresetManager::loadPreset (const juce::String& name)
             if (auto* p = state.getParameter (id))
                 applyValue (*p, value);
         lastFailure = Failure::none;
+        lastError.clear();
         finishLoad (name);
         return true;
     }

@@ -3,6 +3,8 @@
 #include "core/StateTree.h"
 #include "core/TextBytes.h"
 
+#include <set>
+
 namespace zo::core::stateTree
 {
 bool isValidText (const juce::String& text)

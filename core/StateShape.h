@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <set>
 #include <juce_data_structures/juce_data_structures.h>
 
 // What a product's state tree may hold, and the filter that holds a loaded
