@@ -36,6 +36,11 @@ run "$installer" /S; settle
 [ -f "$bundle/Contents/x86_64-win/ZUV.vst3" ] || fail "no bundle in the common VST3 folder"
 [ ! -e "$bundle/Contents/Resources/from-1.0.0.txt" ] || fail "the older version's bundle was not replaced"
 [ -f "$appdir/Uninstall ZUV.exe" ] || fail "no uninstaller"
+# The Standalone app, when the build has it (a release build; the test pass has not).
+if [ -f "$build/ZUV_artefacts/Release/Standalone/ZUV.exe" ]; then
+    [ -f "$appdir/ZUV.exe" ] || fail "the Standalone app is not installed"
+    [ -f "$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/ZUV.lnk" ] || fail "no Start-menu entry"
+fi
 listed="$(run reg query "$uninstall_key" 2>/dev/null | tr -d '\r')"
 for value in "DisplayName    REG_SZ    ZUV" "DisplayVersion    REG_SZ    $version" "Publisher    REG_SZ    zorvane" "EstimatedSize    REG_DWORD"; do
     echo "$listed" | grep -q "$value" || { echo "$listed"; fail "the list of installed programs lacks: $value"; }
