@@ -89,7 +89,9 @@ TEST (ShapeModel, TheSteadyCutAtEveryBandIsWhatTheEngineAsks)
                     continue;
                 worstAsked = std::max (worstAsked, std::abs (m.cut - curve.at (band)));
                 if (curve.followable)
+                {
                     EXPECT_NEAR (m.cut, curve.at (band), 0.5) << curve.name << (midSide ? ", M/S" : ", L/R") << ", band " << band;
+                }
             }
             std::printf ("shape model %-18s %s: worst band %.3f dB from the model, %.3f dB from the curve where it cuts\n",
                          curve.name, midSide ? "M/S" : "L/R", worst, worstAsked);
