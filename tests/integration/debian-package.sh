@@ -46,13 +46,19 @@ info="$(APPDATA="$work/appdata" "$host" info /usr/lib/vst3/ZUV.vst3 --sidechain-
 echo "$info" | grep -q "^name: ZUV$" || { echo "$info"; fail "the host did not load /usr/lib/vst3/ZUV.vst3"; }
 echo "$info" | grep -q "bus in 1: Sidechain" || { echo "$info"; fail "no sidechain bus"; }
 
-# lilv finds the LV2 bundle on the default path.
-lv2ls | grep -qx "https://zorvane.com/plugins/zuv" || fail "lv2ls does not list ZUV"
-lv2info https://zorvane.com/plugins/zuv | grep -q "/usr/lib/lv2/ZUV.lv2/" || fail "lv2info does not find the bundle"
+# lilv finds the LV2 bundle on the default path. (Each output is read whole
+# first: grep -q stops reading at its match, and under pipefail the writer's
+# broken pipe would fail the check.)
+listed="$(lv2ls)"
+grep -qx "https://zorvane.com/plugins/zuv" <<< "$listed" || fail "lv2ls does not list ZUV"
+described="$(lv2info https://zorvane.com/plugins/zuv)"
+grep -q "Bundle: *file:///usr/lib/lv2/ZUV.lv2/" <<< "$described" || { echo "$described"; fail "lv2info does not find the bundle"; }
 
 # The renderer and its manual.
-/usr/bin/zuv-render --version | grep -q "^zuv-render $(head -n 1 "$src/VERSION")$" || fail "zuv-render --version"
-man -P cat zuv-render 2>/dev/null | grep -q "render audio files through the ZUV spectral ducker" || fail "man zuv-render"
+version_line="$(/usr/bin/zuv-render --version)"
+[ "$version_line" = "zuv-render $(head -n 1 "$src/VERSION")" ] || fail "zuv-render --version says: $version_line"
+page="$(man -P cat zuv-render 2>/dev/null)"
+grep -q "render audio files through the ZUV spectral ducker" <<< "$page" || fail "man zuv-render"
 
 # The app's window opens from /usr/bin/zuv (its log says so) and stays up.
 HOME="$work/home" APPDATA="$work/appdata" "$under_xvfb" "$atoms" /usr/bin/zuv > "$work/app.log" 2>&1 &
