@@ -316,7 +316,8 @@ TEST (DspBlocks, BellCascadeShortcutAndWideKernelsChangeNoSample)
             zuvtest::expectEveryKernelSetMatches (
                 reference, [&] { return render (shortcut); },
                 std::to_string (c.channels) + " channels, mid/side " + std::to_string (c.midSide) + ", shortcut "
-                    + std::to_string (shortcut));
+                    + std::to_string (shortcut),
+                zuvtest::fusedFloatTolerance);
     }
 }
 

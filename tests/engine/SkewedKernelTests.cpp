@@ -117,7 +117,8 @@ TEST (SkewedKernels, BellCascadeGivesEveryKernelSetsResult)
                 zuvtest::expectEveryKernelSetMatches (reference, render,
                                                       std::string (pattern.name) + ", " + std::to_string (layout.channels)
                                                           + " channels, mid/side " + std::to_string (layout.midSide)
-                                                          + ", shortcut " + std::to_string (shortcut));
+                                                          + ", shortcut " + std::to_string (shortcut),
+                                                      zuvtest::fusedFloatTolerance);
             }
 }
 

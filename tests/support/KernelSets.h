@@ -13,12 +13,17 @@
 // with each kernel set this CPU has must equal the reference (made with the
 // baseline kernels) bit for bit with the baseline and AVX kernels, and within
 // fusedTolerance with the fused ones, which only round differently. The
-// AVX-512 kernels (skewed cascades) must equal the fused ones bit for bit.
+// AVX-512 kernels must equal the fused ones bit for bit.
 namespace zuvtest
 {
 // -120 dBFS: far below what anyone hears, far above a fused multiply-add's
 // rounding, and far below what a wrong coefficient or state would leave.
 constexpr double fusedTolerance = 1.0e-6;
+// The bell cascade runs in single precision: there a fused multiply-add's
+// single rounding (2^-24 of the value) passes through 32 bells and their
+// states, a few 1e-6 at cuts far deeper than the engine asks. -100 dBFS:
+// still far below hearing and far below a wrong coefficient.
+constexpr double fusedFloatTolerance = 1.0e-5;
 
 // What render() gives with the kernels held at most at the given set.
 template <typename Render>
@@ -42,7 +47,8 @@ inline void expectSameBits (const std::vector<float>& output, const std::vector<
 }
 
 template <typename Render>
-void expectEveryKernelSetMatches (const std::vector<float>& reference, Render&& render, const std::string& what)
+void expectEveryKernelSetMatches (const std::vector<float>& reference, Render&& render, const std::string& what,
+                                  double tolerance = fusedTolerance)
 {
     using namespace zo::plugins::zuv::dsp;
     auto expectSameBits = [&] (const std::vector<float>& output, const std::vector<float>& wanted, const char* name) {
@@ -63,8 +69,8 @@ void expectEveryKernelSetMatches (const std::vector<float>& reference, Render&& 
     double largest = 0.0;
     for (size_t i = 0; i < fused.size(); ++i)
         largest = std::max (largest, std::abs ((double) fused[i] - (double) reference[i]));
-    EXPECT_LT (largest, fusedTolerance) << what << ", AVX with FMA kernels: largest difference";
+    EXPECT_LT (largest, tolerance) << what << ", AVX with FMA kernels: largest difference";
     if (hasAvx512())
-        expectSameBits (renderWith (KernelSet::fused512, render), fused, "AVX-512 (skewed)");
+        expectSameBits (renderWith (KernelSet::fused512, render), fused, "AVX-512");
 }
 } // namespace zuvtest

@@ -3,20 +3,21 @@
 #include <array>
 
 #include "plugins/zuv/engine/BandLayout.h"
-#include "plugins/zuv/engine/dsp/DoublePair.h"
-#include "plugins/zuv/engine/shape/OpenBells.h"
+#include "plugins/zuv/engine/dsp/TickClock.h"
+#include "plugins/zuv/engine/shape/BellLanes.h"
 
 namespace zo::plugins::zuv
 {
 // The shape engine's filters: per channel a cascade of 32 bells, one per band
-// (set 0 runs left or mid, set 1 right or side). A new gain does not jump: the
-// bell's coefficients ramp linearly across the next tick and land exactly on
-// their target at its end. Per sample only the bells run, both sets side by
-// side as one SIMD pair.
+// (set 0 runs left or mid, set 1 right or side), in single precision on the
+// lanes of bellLanes. A new gain does not jump: the bell's coefficients ramp
+// linearly across the next tick and land exactly on their target at its end.
 class BellCascade
 {
 public:
     static constexpr float bellQ = 4.62f;
+
+    BellCascade() noexcept { reset(); }
 
     void prepare (double sampleRate) noexcept;
     // Every bell open, at rest, no ramp running.
@@ -36,107 +37,36 @@ public:
 
     // With false, open bells run through the full cascade like any other
     // (the result is the same; tests and benchmarks compare the two ways).
-    void allowOpenShortcut (bool allowed) noexcept
+    void allowOpenShortcut (bool allowed) noexcept { openShortcut = allowed; }
+
+    // Linear gain of one bell's current setting (the old one until its ramp lands).
+    float filterGain (int set, int band) const noexcept
     {
-        settleOpenStates();
-        openShortcut = allowed;
+        const int r = bellLanes::rowOf (band), lane = bellLanes::laneOf (set, band);
+        return rampRunning() && rampLanes[r][lane] != 0 ? gainBefore[r][lane] : gain[r][lane];
     }
 
-    // Linear gain of one bell's current setting.
-    float filterGain (int set, int band) const noexcept { return quads[(size_t) (band % halfBands)].A[laneOf (set, band)]; }
-
 private:
-    static constexpr int halfBands = numBands / 2;
+    static constexpr int tickLength = dsp::tickLength;
 
-    // The coefficients and states the per-sample cascade reads. Band b of the
-    // lower half and band b + 16 of the upper half share a quad: lanes 0 and 1
-    // hold the lower band's two sets, lanes 2 and 3 the upper band's, so the
-    // two halves of both channels run as one AVX register (or two SSE2 pairs).
-    // c0 = 1 + m1 a2 lets the output be formed as c0 x + m1 (a1 s1 - a2 s2),
-    // keeping the chain from one bell to the next to one multiply and one
-    // add. dm1/da1 are the per-sample ramp increments (0 outside a ramp).
-    // Per lane also what a ramp lands on: gNext (the bell's frequency as
-    // prepared, taken on at landing), the target coefficients and gain, the
-    // gain running now, and whether it ramps.
-    struct alignas (32) BandQuad
-    {
-        double c0[4] { 1, 1, 1, 1 }, m1[4] {}, a1[4] {}, a2[4] {};
-        double s1[4] {}, s2[4] {};
-        double g[4] {}, dm1[4] {}, da1[4] {};
-        double gNext[4] {}, tm1[4] {}, ta1[4] {};
-        float A[4] { 1, 1, 1, 1 }, targetA[4] { 1, 1, 1, 1 };
-        bool inRamp[4] {};
-    };
-    static constexpr int laneOf (int set, int band) noexcept { return (band / halfBands) * 2 + set; }
-    BandQuad& quadOf (int band) noexcept { return quads[(size_t) (band % halfBands)]; }
+    bool rampRunning() const noexcept { return ramping && position < tickLength; }
+    // Puts every bell on its target coefficients, no ramp running.
+    void landAll() noexcept;
+    void processChunk (float* left, float* right, int n, bool midSide, bool write) noexcept;
 
-    enum class RampStep
-    {
-        none,
-        step,
-        land
-    };
-
-    static void setTarget (BandQuad& q, int lane, float A) noexcept;
-    static void setNow (BandQuad& q, int lane, float A) noexcept;
-    static void land (BandQuad& q, int lane) noexcept;
-    RampStep nextRampStep() noexcept;
-    void landHalf (int half) noexcept;
-
-    bool everyBellOpen() const noexcept;
-    void settleOpenStates() noexcept;
-    void processOpen (float* const* channels, int numChannels, int offset, int n, bool midSide, bool write) noexcept;
-    void processMono (float* samples, int n, bool write) noexcept;
-    void processPair (float* left, float* right, int n, bool midSide, bool write) noexcept;
-    void stepQuads (dsp::DoublePair& lower, dsp::DoublePair& upper, bool rampLower, bool rampUpper) noexcept;
-    void stepHalves (dsp::DoublePair& lower, dsp::DoublePair& upper, bool rampLower, bool rampUpper) noexcept;
-    void processPairSkewed (float* left, float* right, int n, bool midSide, bool write) noexcept;
-
-    // The kernels: one bell of both sets, a whole mono cascade, one half of the
-    // bands, and both halves on two samples at once.
-    template <bool ramp>
-    static void bellPair (BandQuad& q, int lane, dsp::DoublePair& x) noexcept;
-    template <bool ramp>
-    double cascadeMono (double x) noexcept;
-    template <bool ramp>
-    void cascadeHalf (int half, dsp::DoublePair& x) noexcept;
-    template <bool rampLower, bool rampUpper>
-    void cascadeHalves (dsp::DoublePair& lower, dsp::DoublePair& upper) noexcept;
-
-    std::array<BandQuad, halfBands> quads {};
-
-    // The eight-lane skewed kernel (BellCascadeSkewed.cpp) splits each set's
-    // 32 bells into four segments of eight; segment j works on sample t - j,
-    // so the lanes of one step never wait for each other. Row i holds bell i
-    // of every segment, both sets: quad i (segments 0 and 2), then quad i + 8
-    // (segments 1 and 3). A chunk copies the states here and back; the
-    // coefficients are copied once and held while nothing changes them.
-    static constexpr int segmentLength = halfBands / 2;
-    struct alignas (64) SkewLanes
-    {
-        double c0[segmentLength][8], m1[segmentLength][8], a1[segmentLength][8], a2[segmentLength][8];
-        double g[segmentLength][8], s1[segmentLength][8], s2[segmentLength][8];
-    };
-    void loadSkewLanes() noexcept;
-    void storeSkewLanes() noexcept;
-    void runSkewed (int n, const double (*in)[2], double (*out)[2], const double* firstLower, double* lastLower) noexcept;
-    SkewLanes skew {};
-    bool skewCoefficientsHeld = false;
+    bellLanes::Bells bells {};
+    // Per bell, in the lanes' layout: the gain it goes to (or has), the one
+    // it ramps from, and whether it ramps in this tick (-1) or not (0).
+    alignas (32) float gain[bellLanes::rows][bellLanes::width] {}, gainBefore[bellLanes::rows][bellLanes::width] {};
+    alignas (32) int rampLanes[bellLanes::rows][bellLanes::width] {};
     // The gains last handed over (as retarget takes them) and whether all were 1.
-    std::array<float, 2 * numBands> handed = [] {
-        std::array<float, 2 * numBands> ones;
-        ones.fill (1.0f);
-        return ones;
-    }();
+    std::array<float, 2 * numBands> handed {};
     bool handedAllOpen = true;
-    int rampCounter = 0;
+    // Samples run since the last retarget, up to a tick.
+    int position = tickLength;
     bool ramping = false;
     // Every bell at gain 1 with no ramp running: the cascade passes the
     // signal unchanged and only the filter states need to move.
     bool open = true, openShortcut = true;
-    // While the bells stay open their coefficients and states live here, one
-    // set per channel, and go back to the quads when a bell closes.
-    OpenBellSet openSets[2];
-    bool openSetsHold = false;
 };
 } // namespace zo::plugins::zuv
