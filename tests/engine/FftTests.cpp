@@ -63,3 +63,27 @@ TEST (Fft, WideButterfliesMatchTheBaselineBitForBit)
         EXPECT_EQ (im, baseIm) << "order " << order;
     }
 }
+
+// The out-of-place transform (reordering and first stages in one pass) must
+// give the in-place one bit for bit, at every size, and leave its input alone.
+TEST (Fft, TheOutOfPlaceTransformGivesTheInPlaceOneBitForBit)
+{
+    for (int order = 2; order <= 13; ++order)
+    {
+        const int n = 1 << order;
+        zuvtest::TestRandom random (order + 200);
+        std::vector<float> re ((size_t) n), im ((size_t) n);
+        for (int i = 0; i < n; ++i)
+        {
+            re[(size_t) i] = random.nextFloat() * 2.0f - 1.0f;
+            im[(size_t) i] = random.nextFloat() * 2.0f - 1.0f;
+        }
+        const auto inRe = re, inIm = im;
+        std::vector<float> outRe ((size_t) n), outIm ((size_t) n);
+        const zo::plugins::zuv::Fft fft (order);
+        fft.forward (inRe.data(), inIm.data(), outRe.data(), outIm.data());
+        fft.forward (re.data(), im.data());
+        EXPECT_EQ (outRe, re) << "order " << order;
+        EXPECT_EQ (outIm, im) << "order " << order;
+    }
+}

@@ -104,6 +104,15 @@ Fft::Fft (int order) : n (1 << order)
         }
     }
 
+    const int quarter = n / 4, quarterBits = order - 2;
+    for (int a = 0; a < quarter; ++a)
+    {
+        int reversed = 0;
+        for (int b = 0; b < quarterBits; ++b)
+            reversed |= ((a >> b) & 1) << (quarterBits - 1 - b);
+        quarterReversed.push_back (reversed);
+    }
+
     twiddleRe.resize ((size_t) n);
     twiddleIm.resize ((size_t) n);
     for (int half = 1; half < n; half *= 2)
@@ -145,6 +154,11 @@ void Fft::forward (float* re, float* im) const noexcept
         firstHalf = 4;
     }
 
+    laterStages (re, im, firstHalf);
+}
+
+void Fft::laterStages (float* re, float* im, int firstHalf) const noexcept
+{
 #if ZUV_WIDE_KERNELS
     if (dsp::hasAvx())
     {
@@ -153,5 +167,48 @@ void Fft::forward (float* re, float* im) const noexcept
     }
 #endif
     butterflyStages<Four> (re, im, twiddleRe.data(), twiddleIm.data(), n, firstHalf);
+}
+
+void Fft::forward (const float* inRe, const float* inIm, float* re, float* im) const noexcept
+{
+    const int quarter = n / 4;
+    if (quarter < 4)
+    {
+        std::memcpy (re, inRe, sizeof (float) * (size_t) n);
+        std::memcpy (im, inIm, sizeof (float) * (size_t) n);
+        forward (re, im);
+        return;
+    }
+    // Group m of the first two stages reads the input at a, a + n/2, a + n/4
+    // and a + 3n/4, where a is m with its bits reversed: four consecutive a
+    // at a time, their groups written through a 4 x 4 transpose.
+    auto transposeAndStore = [this] (float* out, int a, Four k0, Four k1, Four k2, Four k3) {
+        const Four t0 = __builtin_shufflevector (k0, k1, 0, 4, 1, 5), t1 = __builtin_shufflevector (k0, k1, 2, 6, 3, 7);
+        const Four t2 = __builtin_shufflevector (k2, k3, 0, 4, 1, 5), t3 = __builtin_shufflevector (k2, k3, 2, 6, 3, 7);
+        const Four rows[4] = { __builtin_shufflevector (t0, t2, 0, 1, 4, 5), __builtin_shufflevector (t0, t2, 2, 3, 6, 7),
+                               __builtin_shufflevector (t1, t3, 0, 1, 4, 5), __builtin_shufflevector (t1, t3, 2, 3, 6, 7) };
+        for (int j = 0; j < 4; ++j)
+            std::memcpy (out + 4 * quarterReversed[(size_t) (a + j)], &rows[j], sizeof (Four));
+    };
+    auto load = [] (const float* p) {
+        Four v;
+        std::memcpy (&v, p, sizeof v);
+        return v;
+    };
+    for (int a = 0; a < quarter; a += 4)
+    {
+        const Four x0r = load (inRe + a), x1r = load (inRe + a + 2 * quarter);
+        const Four x2r = load (inRe + a + quarter), x3r = load (inRe + a + 3 * quarter);
+        const Four x0i = load (inIm + a), x1i = load (inIm + a + 2 * quarter);
+        const Four x2i = load (inIm + a + quarter), x3i = load (inIm + a + 3 * quarter);
+        // The radix-4 butterflies of forward(), on four groups.
+        const Four r0 = x0r + x1r, i0 = x0i + x1i;
+        const Four r1 = x0r - x1r, i1 = x0i - x1i;
+        const Four r2 = x2r + x3r, i2 = x2i + x3i;
+        const Four r3 = x2r - x3r, i3 = x2i - x3i;
+        transposeAndStore (re, a, r0 + r2, r1 + i3, r0 - r2, r1 - i3);
+        transposeAndStore (im, a, i0 + i2, i1 - r3, i0 - i2, i1 + r3);
+    }
+    laterStages (re, im, 4);
 }
 } // namespace zo::plugins::zuv

@@ -1,5 +1,6 @@
 #include "plugins/zuv/engine/ShapeBank.h"
 
+#include "plugins/zuv/engine/dsp/Lanes.h"
 #include "plugins/zuv/engine/dsp/LinearRamp.h"
 #include "plugins/zuv/engine/dsp/Units.h"
 #include "plugins/zuv/engine/shape/BellSolver.h"
@@ -266,8 +267,7 @@ void ShapeBank::spreadCut() noexcept
         spread = smoothed;
     }
     for (int i = 0; i < numBands; ++i)
-        if (i < lo || i > hi)
-            spread[(size_t) i] = 0.0f;
+        spread[(size_t) i] = (i < lo) | (i > hi) ? 0.0f : spread[(size_t) i];
 }
 
 // Scales the spread cut by the (gliding) amount and glides the requested cut
@@ -283,21 +283,22 @@ bool ShapeBank::scaleAndRequest() noexcept
         scaled.fill (0.0f);
         return false;
     }
-    bool changed = false;
-    for (int i = 0; i < numBands; ++i)
+    // Four bands at a time: the same arithmetic as one by one.
+    using namespace dsp::lanes;
+    const F4 glide = splat (glideCoeff), scale = splat (amount), deepest = splat ((float) -maxCut), none = splat (0.0f);
+    const F4 step = splat (0.01f);
+    I4 changed {};
+    for (int i = 0; i < numBands; i += width)
     {
-        const float s = std::clamp (amount * spread[(size_t) i], (float) -maxCut, 0.0f);
-        scaled[(size_t) i] = s;
-        float& r = requested[(size_t) i];
-        if (std::abs (s - r) >= 0.01f)
-            r += (s - r) * glideCoeff;
-        else
-            r = s;
-        const float previous = solverInput[(size_t) i];
-        if (std::abs (r - previous) > 0.01f || (r == 0.0f && previous != 0.0f))
-            changed = true;
+        const F4 s = smallest (largest (scale * load<F4> (&spread[(size_t) i]), deepest), none);
+        store (&scaled[(size_t) i], s);
+        const F4 before = load<F4> (&requested[(size_t) i]);
+        const F4 r = select (absolute (s - before) >= step, before + (s - before) * glide, s);
+        store (&requested[(size_t) i], r);
+        const F4 previous = load<F4> (&solverInput[(size_t) i]);
+        changed |= (absolute (r - previous) > step) | ((r == none) & (previous != none));
     }
-    return changed;
+    return any (changed);
 }
 
 void ShapeBank::solve() noexcept
@@ -336,17 +337,21 @@ void ShapeBank::updateBellTargets() noexcept
     if (gainsDirty)
     {
         gainsDirty = false;
-        for (int b = 0; b < numBands; ++b)
+        // Four bands at a time, every one worked out and the unchanged ones kept.
+        using namespace dsp::lanes;
+        const I4 all = force ? ~I4 {} : I4 {};
+        const F4 one = splat (1.0f), none = splat (0.0f), wL = splat (weightL), wR = splat (weightR);
+        for (int b = 0; b < numBands; b += width)
         {
-            const float gain = solved[(size_t) b];
-            if (! force && gain == gainsTurned[(size_t) b])
-                continue;
-            gainsTurned[(size_t) b] = gain;
-            const float dbL = gain * weightL, dbR = gain * weightR;
-            const float left = dbL == 0.0f ? 1.0f : dsp::bellAmplitudeFast (dbL);
-            bellTargets[(size_t) b] = left;
-            // Centred, both sets want the same gain: worked out once.
-            bellTargets[(size_t) (numBands + b)] = dbR == dbL ? left : dbR == 0.0f ? 1.0f : dsp::bellAmplitudeFast (dbR);
+            const F4 gain = load<F4> (&solved[(size_t) b]), turned = load<F4> (&gainsTurned[(size_t) b]);
+            const I4 changed = all | (gain != turned);
+            const F4 dbL = gain * wL, dbR = gain * wR;
+            const F4 left = select (dbL == none, one, bellAmplitudes (dbL));
+            // Centred, both sets want the same gain.
+            const F4 right = select (dbR == dbL, left, select (dbR == none, one, bellAmplitudes (dbR)));
+            store (&gainsTurned[(size_t) b], select (changed, gain, turned));
+            store (&bellTargets[(size_t) b], select (changed, left, load<F4> (&bellTargets[(size_t) b])));
+            store (&bellTargets[(size_t) (numBands + b)], select (changed, right, load<F4> (&bellTargets[(size_t) (numBands + b)])));
         }
         force = false;
     }

@@ -22,8 +22,8 @@ SpectrumAnalyzer::SpectrumAnalyzer()
     }
     for (auto& ring : rings)
         ring.assign ((size_t) ringSize, 0.0f);
-    workRe.assign ((size_t) maxSize, 0.0f);
-    workIm.assign ((size_t) maxSize, 0.0f);
+    for (auto* buffer : { &workRe, &workIm, &binRe, &binIm })
+        buffer->assign ((size_t) maxSize, 0.0f);
     bandLevel.fill (-100.0f);
     setSampleRate (48000.0);
 }
@@ -153,17 +153,23 @@ void SpectrumAnalyzer::runFrame() noexcept
     auto& fft = *ffts[(size_t) (order - 11)];
     const int channels = frameChannels;
 
-    // Channel 0 as the real part, channel 1 (or silence) as the imaginary part.
+    // Channel 0 as the real part, channel 1 (or silence) as the imaginary
+    // part: the frame's samples in the rings, in at most two runs (it may
+    // wrap around the end), so the loops run as vector code.
     const float* r0 = rings[0].data();
     const float* r1 = rings[1].data();
-    const int first = frameEnd - n + ringSize;
-    for (int i = 0; i < n; ++i)
+    const int first = (frameEnd - n + ringSize) & ringMask;
+    const int firstRun = std::min (n, ringSize - first);
+    for (int run = 0; run < 2; ++run)
     {
-        const int k = (first + i) & ringMask;
-        workRe[(size_t) i] = r0[k] * window[(size_t) i];
-        workIm[(size_t) i] = channels == 2 ? r1[k] * window[(size_t) i] : 0.0f;
+        const int from = run == 0 ? 0 : firstRun, to = run == 0 ? firstRun : n;
+        const int at = run == 0 ? first : 0;
+        for (int i = from; i < to; ++i)
+            workRe[(size_t) i] = r0[at + i - from] * window[(size_t) i];
+        for (int i = from; i < to; ++i)
+            workIm[(size_t) i] = channels == 2 ? r1[at + i - from] * window[(size_t) i] : 0.0f;
     }
-    fft.forward (workRe.data(), workIm.data());
+    fft.forward (workRe.data(), workIm.data(), binRe.data(), binIm.data());
 
     // For two real signals packed as x0 + j x1, |X0[b]|^2 + |X1[b]|^2 is
     // (|Z[b]|^2 + |Z[N-b]|^2) / 2; for one it is |Z[b]|^2.
@@ -172,11 +178,11 @@ void SpectrumAnalyzer::runFrame() noexcept
         float e = 0.0f;
         for (int b = bandFirst[(size_t) band], end = b + bandCount[(size_t) band]; b < end; ++b)
         {
-            const float lower = workRe[(size_t) b] * workRe[(size_t) b] + workIm[(size_t) b] * workIm[(size_t) b];
+            const float lower = binRe[(size_t) b] * binRe[(size_t) b] + binIm[(size_t) b] * binIm[(size_t) b];
             if (channels == 2)
             {
                 const size_t m = (size_t) (n - b);
-                e += 0.5f * (lower + workRe[m] * workRe[m] + workIm[m] * workIm[m]);
+                e += 0.5f * (lower + binRe[m] * binRe[m] + binIm[m] * binIm[m]);
             }
             else
             {

@@ -70,7 +70,8 @@ private:
     bool framePending = false;
     int frameEnd = 0, frameZeroRun = 0, frameChannels = 1;
 
-    std::vector<float> workRe, workIm;
+    // The windowed frame, and its transform.
+    std::vector<float> workRe, workIm, binRe, binIm;
 
     std::array<int, numBands> bandFirst {}, bandCount {};
     std::array<float, numBands> bandEnergy {}, bandLevel {};

@@ -88,20 +88,18 @@ bool solve (const float* table, const float* requested, float* solved) noexcept
             // interpolated between whole-dB steps of their gains.
             const float* rows = table + 2 * i * neighbourSlots * gainSteps;
             const TablePosition* gains = padded + i; // gains[slot] is band i - reach + slot
-            float sum = 0.0f;
-            for (int slot = 0; slot < neighbourSlots; ++slot)
-            {
-                // The band's own slot reads +0 from the table, and adding +0
-                // changes the sum at most from -0 to +0, which c - sum does
-                // not see (c is not 0): one add fewer on the chain.
-                if (slot == reach)
-                    continue;
-                // The band solved just before comes from a register, not
-                // through memory: the sweep's chain from band to band is short.
-                const TablePosition gain = slot == reach - 1 ? previous : gains[slot];
+            auto share = [rows] (int slot, TablePosition gain) {
                 const float* entry = rows + 2 * (slot * gainSteps + gain.step);
-                sum += entry[0] + entry[1] * gain.fraction;
-            }
+                return entry[0] + entry[1] * gain.fraction;
+            };
+            // Every neighbour but the band solved just before, which is the
+            // chain from band to band: it comes last, from a register. The
+            // band's own slot reads +0 and is left out.
+            float others = 0.0f;
+            for (int slot = 0; slot < neighbourSlots; ++slot)
+                if (slot != reach && slot != reach - 1)
+                    others += share (slot, gains[slot]);
+            const float sum = others + share (reach - 1, previous);
             after = std::clamp (c - sum, (float) -maxCut, 0.0f);
         }
         solved[i] = after;

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+// Four floats (or 32-bit integers) side by side: the width every x86-64 CPU
+// has, so each operation, comparison and select below maps onto one SSE2
+// instruction in any build. Comparisons give masks (all bits set where
+// true); selects are bit operations.
+namespace zo::plugins::zuv::dsp::lanes
+{
+inline constexpr int width = 4;
+typedef float F4 __attribute__ ((vector_size (width * sizeof (float))));
+typedef std::int32_t I4 __attribute__ ((vector_size (width * sizeof (std::int32_t))));
+
+template <typename T>
+[[gnu::always_inline]] inline T load (const void* p) noexcept
+{
+    T v;
+    std::memcpy (&v, p, sizeof v);
+    return v;
+}
+
+template <typename T>
+[[gnu::always_inline]] inline void store (void* p, T v) noexcept
+{
+    std::memcpy (p, &v, sizeof v);
+}
+
+[[gnu::always_inline]] inline F4 splat (float x) noexcept
+{
+    return F4 {} + x;
+}
+
+// m ? a : b, lane by lane.
+[[gnu::always_inline]] inline F4 select (I4 m, F4 a, F4 b) noexcept
+{
+    return (F4) (((I4) a & m) | ((I4) b & ~m));
+}
+
+[[gnu::always_inline]] inline I4 select (I4 m, I4 a, I4 b) noexcept
+{
+    return (a & m) | (b & ~m);
+}
+
+[[gnu::always_inline]] inline F4 absolute (F4 x) noexcept
+{
+    return (F4) ((I4) x & 0x7fffffff);
+}
+
+// The larger and the smaller, as std::max and std::min take them (b < a ? ...).
+[[gnu::always_inline]] inline F4 largest (F4 a, F4 b) noexcept
+{
+    return select (a < b, b, a);
+}
+
+[[gnu::always_inline]] inline F4 smallest (F4 a, F4 b) noexcept
+{
+    return select (b < a, b, a);
+}
+
+[[gnu::always_inline]] inline bool any (I4 m) noexcept
+{
+    return (m[0] | m[1] | m[2] | m[3]) != 0;
+}
+
+// A bell's linear gain A = 10^(dB/40) as 2^x = 2^n 2^f: n is x rounded to a
+// whole number (put into the exponent's bits), 2^f (|f| <= 1/2) the Taylor
+// series to the sixth power, within 2e-7 of it. For 0 to -126 dB.
+[[gnu::always_inline]] inline F4 bellAmplitudes (F4 db) noexcept
+{
+    constexpr float log2Of10Over40 = 3.32192809489f / 40.0f;
+    const F4 x = largest (db * log2Of10Over40, splat (-126.0f));
+    // Adding and taking away 1.5 * 2^23 rounds to a whole number.
+    const F4 n = (x + 12582912.0f) - 12582912.0f;
+    const F4 f = x - n;
+    const F4 p = 1.0f
+        + f * (0.693147181f + f * (0.240226507f + f * (0.0555041087f + f * (0.00961812911f + f * (0.00133335581f + f * 0.000154035304f)))));
+    return (F4) ((I4) p + __builtin_convertvector (n, I4) * (1 << 23));
+}
+} // namespace zo::plugins::zuv::dsp::lanes
