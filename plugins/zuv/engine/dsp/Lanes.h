@@ -5,13 +5,38 @@
 
 // Four floats (or 32-bit integers) side by side: the width every x86-64 CPU
 // has, so each operation, comparison and select below maps onto one SSE2
-// instruction in any build. Comparisons give masks (all bits set where
-// true); selects are bit operations.
+// instruction in any build (eight where a function is built for AVX; a
+// baseline function would take those apart lane by lane). Comparisons give
+// masks (all bits set where true); selects are bit operations.
+// The eight-lane helpers are for functions built for AVX; how a baseline
+// build would pass such a vector between files never matters here.
+#if defined(__GNUC__) && ! defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
 namespace zo::plugins::zuv::dsp::lanes
 {
 inline constexpr int width = 4;
 typedef float F4 __attribute__ ((vector_size (width * sizeof (float))));
 typedef std::int32_t I4 __attribute__ ((vector_size (width * sizeof (std::int32_t))));
+
+// Eight, for functions built for AVX.
+typedef float F8 __attribute__ ((vector_size (2 * width * sizeof (float))));
+typedef std::int32_t I8 __attribute__ ((vector_size (2 * width * sizeof (std::int32_t))));
+
+template <typename F>
+struct MaskOf;
+template <>
+struct MaskOf<F4>
+{
+    using type = I4;
+};
+template <>
+struct MaskOf<F8>
+{
+    using type = I8;
+};
 
 template <typename T>
 [[gnu::always_inline]] inline T load (const void* p) noexcept
@@ -27,41 +52,46 @@ template <typename T>
     std::memcpy (p, &v, sizeof v);
 }
 
-[[gnu::always_inline]] inline F4 splat (float x) noexcept
+template <typename F = F4>
+[[gnu::always_inline]] inline F splat (float x) noexcept
 {
-    return F4 {} + x;
+    return F {} + x;
 }
 
-// m ? a : b, lane by lane.
-[[gnu::always_inline]] inline F4 select (I4 m, F4 a, F4 b) noexcept
+// m ? a : b, lane by lane (a and b floats or masks).
+template <typename M, typename T>
+[[gnu::always_inline]] inline T select (M m, T a, T b) noexcept
 {
-    return (F4) (((I4) a & m) | ((I4) b & ~m));
+    return (T) (((M) a & m) | ((M) b & ~m));
 }
 
-[[gnu::always_inline]] inline I4 select (I4 m, I4 a, I4 b) noexcept
+template <typename F>
+[[gnu::always_inline]] inline F absolute (F x) noexcept
 {
-    return (a & m) | (b & ~m);
-}
-
-[[gnu::always_inline]] inline F4 absolute (F4 x) noexcept
-{
-    return (F4) ((I4) x & 0x7fffffff);
+    using M = typename MaskOf<F>::type;
+    return (F) ((M) x & 0x7fffffff);
 }
 
 // The larger and the smaller, as std::max and std::min take them (b < a ? ...).
-[[gnu::always_inline]] inline F4 largest (F4 a, F4 b) noexcept
+template <typename F>
+[[gnu::always_inline]] inline F largest (F a, F b) noexcept
 {
     return select (a < b, b, a);
 }
 
-[[gnu::always_inline]] inline F4 smallest (F4 a, F4 b) noexcept
+template <typename F>
+[[gnu::always_inline]] inline F smallest (F a, F b) noexcept
 {
     return select (b < a, b, a);
 }
 
-[[gnu::always_inline]] inline bool any (I4 m) noexcept
+template <typename M>
+[[gnu::always_inline]] inline bool any (M m) noexcept
 {
-    return (m[0] | m[1] | m[2] | m[3]) != 0;
+    std::int32_t bits = 0;
+    for (int lane = 0; lane < (int) (sizeof (M) / sizeof (std::int32_t)); ++lane)
+        bits |= m[lane];
+    return bits != 0;
 }
 
 // A bell's linear gain A = 10^(dB/40) as 2^x = 2^n 2^f: n is x rounded to a
@@ -79,3 +109,7 @@ template <typename T>
     return (F4) ((I4) p + __builtin_convertvector (n, I4) * (1 << 23));
 }
 } // namespace zo::plugins::zuv::dsp::lanes
+
+#if defined(__GNUC__) && ! defined(__clang__)
+#pragma GCC diagnostic pop
+#endif

@@ -1,10 +1,13 @@
 #include "plugins/zuv/engine/shape/BellCascade.h"
 
+#include "plugins/zuv/engine/dsp/CpuFeatures.h"
+#include "plugins/zuv/engine/dsp/Lanes.h"
 #include "plugins/zuv/engine/dsp/SvfStep.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace zo::plugins::zuv
 {
@@ -13,57 +16,23 @@ using bellLanes::rowOf;
 using bellLanes::rows;
 using bellLanes::width;
 
+// The eight-lane helpers below run only inside this file's AVX function, so
+// how a baseline build would pass their vectors between files never matters.
+#if defined(__GNUC__) && ! defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
 namespace
 {
-// Four lanes: the baseline's own width, which every comparison and select
-// maps onto (eight would be taken apart lane by lane there).
-constexpr int quad = 4;
-typedef float V __attribute__ ((vector_size (quad * sizeof (float))));
-typedef int Mask __attribute__ ((vector_size (quad * sizeof (int))));
-
-template <typename T>
-[[gnu::always_inline]] inline T load (const void* p) noexcept
-{
-    T v;
-    std::memcpy (&v, p, sizeof v);
-    return v;
-}
-
-template <typename T>
-[[gnu::always_inline]] inline void store (void* p, T v) noexcept
-{
-    std::memcpy (p, &v, sizeof v);
-}
-
-[[gnu::always_inline]] inline V splat (float x) noexcept
-{
-    return V {} + x;
-}
-
-// m ? a : b lane by lane, as bit operations (a vector ?: is taken apart lane
-// by lane where the target has no blend).
-[[gnu::always_inline]] inline V select (Mask m, V a, V b) noexcept
-{
-    return (V) (((Mask) a & m) | ((Mask) b & ~m));
-}
-
-[[gnu::always_inline]] inline Mask select (Mask m, Mask a, Mask b) noexcept
-{
-    return (a & m) | (b & ~m);
-}
-
-[[gnu::always_inline]] inline V absolute (V x) noexcept
-{
-    return (V) ((Mask) x & (Mask {} + 0x7fffffff));
-}
-
-int anyLane (Mask m) noexcept
-{
-    int any = 0;
-    for (int lane = 0; lane < quad; ++lane)
-        any |= m[lane];
-    return any != 0;
-}
+using dsp::lanes::absolute;
+using dsp::lanes::any;
+using dsp::lanes::F4;
+using dsp::lanes::F8;
+using dsp::lanes::load;
+using dsp::lanes::MaskOf;
+using dsp::lanes::select;
+using dsp::lanes::splat;
+using dsp::lanes::store;
 
 // The gains as retarget takes them (set * 32 + band), in the lanes' layout.
 void toLanes (const float* gains, float (*lanes)[width]) noexcept
@@ -73,20 +42,112 @@ void toLanes (const float* gains, float (*lanes)[width]) noexcept
             lanes[rowOf (b)][laneOf (set, b)] = gains[set * numBands + b];
 }
 
-// A bell's coefficients for a linear gain A: k = 1/(Q A), m1 = (A^2 - 1) k,
-// a1 = 1 / (1 + g (g + k)), a2 = g a1, c0 = 1 + m1 a2; an open bell's m1 is 0.
-struct Coefficients
+// What retarget works on, lane by lane (rows * width of each).
+struct RetargetLanes
 {
-    float m1, a1, a2, c0;
+    const float *wanted, *before, *g;
+    float *gain, *gainBefore, *m1, *a1, *a2, *c0, *dm1, *da1;
+    std::int32_t* ramps;
 };
 
-[[gnu::always_inline]] inline Coefficients coefficientsFor (float A, float g) noexcept
+struct RetargetResult
 {
-    const float k = 1.0f / (BellCascade::bellQ * A);
-    const float m1 = A == 1.0f ? 0.0f : (A * A - 1.0f) * k;
-    const float a1 = 1.0f / (1.0f + g * (g + k));
-    const float a2 = g * a1;
-    return { m1, a1, a2, 1.0f + m1 * a2 };
+    bool anyRamp, anyClosed;
+};
+
+// A bell's coefficients for a linear gain A, with one division: QA = Q A,
+// D = QA (1 + g^2) + g and 1/(QA D) give k = 1/QA, m1 = (A^2 - 1) k and
+// a1 = 1 / (1 + g (g + k)) = QA / D; a2 = g a1, c0 = 1 + m1 a2; an open
+// bell's m1 is 0.
+template <typename F>
+struct Coefficients
+{
+    F m1, a1, a2, c0;
+};
+
+template <typename F>
+[[gnu::always_inline]] inline Coefficients<F> coefficientsFor (F A, F g) noexcept
+{
+    const F one = splat<F> (1.0f);
+    const F qa = BellCascade::bellQ * A;
+    const F d = qa * (one + g * g) + g;
+    const F inverse = one / (qa * d);
+    const F m1 = select (A != one, (A * A - one) * d * inverse, splat<F> (0.0f));
+    const F a1 = qa * qa * inverse;
+    const F a2 = g * a1;
+    return { m1, a1, a2, one + m1 * a2 };
+}
+
+// Every bell handed its new gain: the ramp's slopes, the targets, and the
+// bookkeeping of what ramps (flags as bit masks: no branch, no lane taken apart).
+template <typename F, bool wasRamping>
+[[gnu::always_inline]] inline RetargetResult retargetLanes (const RetargetLanes& l, float back) noexcept
+{
+    using M = typename MaskOf<F>::type;
+    constexpr int step = (int) (sizeof (F) / sizeof (float));
+    const F one = splat<F> (1.0f), none = splat<F> (0.0f), tiny = splat<F> (0.0001f), backs = splat<F> (back);
+    const F perSample = splat<F> (1.0f / (float) dsp::tickLength);
+    M anyRamp {}, anyClosed {};
+    for (int at = 0; at < rows * width; at += step)
+    {
+        const F A = load<F> (l.wanted + at), handedBefore = load<F> (l.before + at);
+        const F going = load<F> (l.gain + at), from = load<F> (l.gainBefore + at);
+        const M wasRamp = wasRamping ? load<M> (l.ramps + at) : M {};
+        const M changed = A != handedBefore;
+        // The gain the bell has now; a tiny change, or one back to where the
+        // bell already is, lands at once. A ramp cut short goes on to its target.
+        const F current = select (wasRamp, from, going);
+        const M rampsAnew = (absolute (A - handedBefore) >= tiny) & ((current != A) | wasRamp);
+        const M ramps = select (changed, rampsAnew, wasRamp);
+        store (l.gainBefore + at, select (changed, select (rampsAnew, current, A), from));
+        store (l.gain + at, select (changed, A, going));
+        store (l.ramps + at, ramps);
+        anyRamp |= ramps;
+        anyClosed |= A != one;
+
+        const auto c = coefficientsFor (A, load<F> (l.g + at));
+        F m1 = load<F> (l.m1 + at), a1 = load<F> (l.a1 + at);
+        const F newM1 = select (changed, c.m1, m1), newA1 = select (changed, c.a1, a1);
+        if constexpr (wasRamping)
+        {
+            // Where the running ramp stands: at tick position - 1, its last sample.
+            m1 = m1 + backs * load<F> (l.dm1 + at);
+            a1 = a1 + backs * load<F> (l.da1 + at);
+        }
+        store (l.a2 + at, select (changed, c.a2, load<F> (l.a2 + at)));
+        store (l.c0 + at, select (changed, c.c0, load<F> (l.c0 + at)));
+        // Linear across the tick, landing exactly at its end.
+        store (l.dm1 + at, select (ramps, (newM1 - m1) * perSample, none));
+        store (l.da1 + at, select (ramps, (newA1 - a1) * perSample, none));
+        store (l.m1 + at, newM1);
+        store (l.a1 + at, newA1);
+    }
+    return { any (anyRamp), any (anyClosed) };
+}
+
+RetargetResult retargetBaseline (const RetargetLanes& l, bool wasRamping, float back) noexcept
+{
+    return wasRamping ? retargetLanes<F4, true> (l, back) : retargetLanes<F4, false> (l, back);
+}
+
+#if ZUV_WIDE_KERNELS
+// Eight lanes on AVX, no fused operations: the same bits as four.
+ZUV_WIDE_TARGET RetargetResult retargetAvx (const RetargetLanes& l, bool wasRamping, float back) noexcept
+{
+    return wasRamping ? retargetLanes<F8, true> (l, back) : retargetLanes<F8, false> (l, back);
+}
+#endif
+} // namespace
+
+namespace
+{
+RetargetResult runRetarget (const RetargetLanes& l, bool wasRamping, float back) noexcept
+{
+#if ZUV_WIDE_KERNELS
+    if (dsp::hasAvx())
+        return retargetAvx (l, wasRamping, back);
+#endif
+    return retargetBaseline (l, wasRamping, back);
 }
 } // namespace
 
@@ -103,6 +164,7 @@ void BellCascade::reset() noexcept
 {
     std::fill_n (&gain[0][0], rows * width, 1.0f);
     handed.fill (1.0f);
+    std::fill_n (&handedLanes[0][0], rows * width, 1.0f);
     handedAllOpen = true;
     for (int r = 0; r < rows; ++r)
         std::fill_n (bells.s1[r], width, 0.0f), std::fill_n (bells.s2[r], width, 0.0f);
@@ -118,27 +180,19 @@ void BellCascade::clearStates() noexcept
 
 void BellCascade::landAll() noexcept
 {
-    constexpr int count = rows * width;
-    const float* A = &gain[0][0];
-    const float* g = &bells.g[0][0];
-    float *m1 = &bells.m1[0][0], *a1 = &bells.a1[0][0], *a2 = &bells.a2[0][0], *c0 = &bells.c0[0][0];
-    int anyClosed = 0;
-    for (int i = 0; i < count; ++i)
-    {
-        const auto c = coefficientsFor (A[i], g[i]);
-        m1[i] = c.m1;
-        a1[i] = c.a1;
-        a2[i] = c.a2;
-        c0[i] = c.c0;
-        anyClosed |= A[i] != 1.0f ? 1 : 0;
-    }
-    std::fill_n (&bells.dm1[0][0], count, 0.0f);
-    std::fill_n (&bells.da1[0][0], count, 0.0f);
-    std::copy (A, A + count, &gainBefore[0][0]);
-    std::fill_n (&rampLanes[0][0], count, 0);
+    // A retarget from gains that differ everywhere (NaN never equals) to the
+    // gains the bells have: each lands at once, no ramp.
+    alignas (32) float unlike[rows][width];
+    std::fill_n (&unlike[0][0], rows * width, std::numeric_limits<float>::quiet_NaN());
+    std::copy (&gain[0][0], &gain[0][0] + rows * width, &gainBefore[0][0]);
+    std::fill_n (&rampLanes[0][0], rows * width, 0);
+    const RetargetLanes bellsAndGains { &gain[0][0], &unlike[0][0], &bells.g[0][0], &gain[0][0], &gainBefore[0][0],
+                                &bells.m1[0][0], &bells.a1[0][0], &bells.a2[0][0], &bells.c0[0][0], &bells.dm1[0][0],
+                                &bells.da1[0][0], &rampLanes[0][0] };
+    const auto result = runRetarget (bellsAndGains, false, 0.0f);
     ramping = false;
     position = tickLength;
-    open = anyClosed == 0;
+    open = ! result.anyClosed;
 }
 
 bool BellCascade::retarget (const float* targets) noexcept
@@ -152,58 +206,20 @@ bool BellCascade::retarget (const float* targets) noexcept
         return open;
     }
 
-    alignas (32) float wanted[rows][width], before[rows][width];
+    alignas (32) float wanted[rows][width];
     toLanes (targets, wanted);
-    toLanes (handed.data(), before);
-    // Where a running ramp stands: at tick position - 1, its last sample.
     const bool wasRamping = rampRunning();
-    const float back = wasRamping ? (float) (position - tickLength) : 0.0f;
+    const RetargetLanes bellsAndGains { &wanted[0][0], &handedLanes[0][0], &bells.g[0][0], &gain[0][0], &gainBefore[0][0],
+                                &bells.m1[0][0], &bells.a1[0][0], &bells.a2[0][0], &bells.c0[0][0], &bells.dm1[0][0],
+                                &bells.da1[0][0], &rampLanes[0][0] };
+    const auto result = runRetarget (bellsAndGains, wasRamping, wasRamping ? (float) (position - tickLength) : 0.0f);
 
-    // Four bells at a time, flags as bit masks: no branch, no lane taken apart.
-    const V one = splat (1.0f), none = splat (0.0f), tiny = splat (0.0001f), backs = splat (back);
-    const V perSample = splat (1.0f / (float) tickLength);
-    const Mask keep = wasRamping ? ~Mask {} : Mask {};
-    Mask anyRampLane {}, anyClosedLane {};
-    for (int at = 0; at < rows * width; at += quad)
-    {
-        const V A = load<V> (&wanted[0][0] + at), handedBefore = load<V> (&before[0][0] + at), g = load<V> (&bells.g[0][0] + at);
-        const V going = load<V> (&gain[0][0] + at), from = load<V> (&gainBefore[0][0] + at);
-        const Mask wasRamp = keep & load<Mask> (&rampLanes[0][0] + at);
-        const Mask changed = A != handedBefore;
-        // The gain the bell has now; a tiny change, or one back to where the
-        // bell already is, lands at once. A ramp cut short goes on to its target.
-        const V current = select (wasRamp, from, going);
-        const Mask rampsAnew = (absolute (A - handedBefore) >= tiny) & ((current != A) | wasRamp);
-        const Mask ramps = select (changed, rampsAnew, wasRamp);
-        store (&gainBefore[0][0] + at, select (changed, select (rampsAnew, current, A), from));
-        store (&gain[0][0] + at, select (changed, A, going));
-        store (&rampLanes[0][0] + at, ramps);
-        anyRampLane |= ramps;
-        anyClosedLane |= A != one;
-
-        // coefficientsFor on the whole row.
-        const V k = one / (splat (bellQ) * A);
-        const V wantedM1 = select (A != one, (A * A - one) * k, none);
-        const V wantedA1 = one / (one + g * (g + k));
-        const V wantedA2 = g * wantedA1;
-        const V m1 = load<V> (&bells.m1[0][0] + at), a1 = load<V> (&bells.a1[0][0] + at);
-        const V m1Now = m1 + backs * load<V> (&bells.dm1[0][0] + at), a1Now = a1 + backs * load<V> (&bells.da1[0][0] + at);
-        const V newM1 = select (changed, wantedM1, m1), newA1 = select (changed, wantedA1, a1);
-        store (&bells.a2[0][0] + at, select (changed, wantedA2, load<V> (&bells.a2[0][0] + at)));
-        store (&bells.c0[0][0] + at, select (changed, one + wantedM1 * wantedA2, load<V> (&bells.c0[0][0] + at)));
-        // Linear across the tick, landing exactly at its end.
-        store (&bells.dm1[0][0] + at, select (ramps, (newM1 - m1Now) * perSample, none));
-        store (&bells.da1[0][0] + at, select (ramps, (newA1 - a1Now) * perSample, none));
-        store (&bells.m1[0][0] + at, newM1);
-        store (&bells.a1[0][0] + at, newA1);
-    }
-    const int anyRamp = anyLane (anyRampLane), anyClosed = anyLane (anyClosedLane);
-
-    ramping = anyRamp != 0;
+    ramping = result.anyRamp;
     position = 0;
-    open = anyClosed == 0 && ! ramping;
+    open = ! result.anyClosed && ! ramping;
     std::copy (targets, targets + 2 * numBands, handed.begin());
-    handedAllOpen = anyClosed == 0;
+    std::copy (&wanted[0][0], &wanted[0][0] + rows * width, &handedLanes[0][0]);
+    handedAllOpen = ! result.anyClosed;
     return open;
 }
 

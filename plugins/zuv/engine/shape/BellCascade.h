@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "plugins/zuv/engine/BandLayout.h"
 #include "plugins/zuv/engine/dsp/TickClock.h"
@@ -58,9 +59,10 @@ private:
     // Per bell, in the lanes' layout: the gain it goes to (or has), the one
     // it ramps from, and whether it ramps in this tick (-1) or not (0).
     alignas (32) float gain[bellLanes::rows][bellLanes::width] {}, gainBefore[bellLanes::rows][bellLanes::width] {};
-    alignas (32) int rampLanes[bellLanes::rows][bellLanes::width] {};
+    alignas (32) std::int32_t rampLanes[bellLanes::rows][bellLanes::width] {};
     // The gains last handed over (as retarget takes them) and whether all were 1.
     std::array<float, 2 * numBands> handed {};
+    alignas (32) float handedLanes[bellLanes::rows][bellLanes::width] {};
     bool handedAllOpen = true;
     // Samples run since the last retarget, up to a tick.
     int position = tickLength;
