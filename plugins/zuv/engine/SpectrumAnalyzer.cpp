@@ -83,59 +83,83 @@ bool SpectrumAnalyzer::feed (const float* ch0, const float* ch1, int n) noexcept
     }
     secondActive = ch1 != nullptr;
 
-    const float R = dcCoefficient;
     bool frameDone = false;
-    for (int i = 0; i < n; ++i)
+    const bool two = ch1 != nullptr;
+    // Runs up to the next frame or the end of the ring, whichever comes first.
+    for (int i = 0; i < n;)
     {
-        // Digital silence into a settled DC blocker writes zeros: whole runs
-        // up to the next frame or the end of the ring at once.
-        if (dcPrevIn[0] == 0.0f && dcPrevOut[0] == 0.0f && dcPrevIn[1] == 0.0f && dcPrevOut[1] == 0.0f)
+        const int span = std::min ({ n - i, hop - hopCounter, ringSize - writeIndex });
+        // Digital silence into a settled DC blocker writes zeros.
+        const bool settled = dcPrevIn[0] == 0.0f && dcPrevOut[0] == 0.0f && dcPrevIn[1] == 0.0f && dcPrevOut[1] == 0.0f;
+        if (settled && dsp::isSilent (ch0 + i, span) && (! two || dsp::isSilent (ch1 + i, span)))
         {
-            const int span = std::min ({ n - i, hop - hopCounter, ringSize - writeIndex });
-            if (dsp::isSilent (ch0 + i, span) && (ch1 == nullptr || dsp::isSilent (ch1 + i, span)))
-            {
-                for (int c = 0; c < (ch1 != nullptr ? 2 : 1); ++c)
-                    std::fill_n (rings[(size_t) c].begin() + writeIndex, span, 0.0f);
-                zeroRun = std::min (zeroRun + span, maxSize);
-                writeIndex = (writeIndex + span) & ringMask;
-                hopCounter += span;
-                i += span - 1;
-                if (hopCounter >= hop)
-                {
-                    frameCompleted();
-                    frameDone = true;
-                }
-                continue;
-            }
+            for (int c = 0; c < (two ? 2 : 1); ++c)
+                std::fill_n (rings[(size_t) c].begin() + writeIndex, span, 0.0f);
+            zeroRun = std::min (zeroRun + span, maxSize);
         }
-
-        bool allZero = true;
-        for (int c = 0; c < (ch1 != nullptr ? 2 : 1); ++c)
+        else
         {
-            const float x = c == 0 ? ch0[i] : ch1[i];
-            float y = x - dcPrevIn[c] + R * dcPrevOut[c];
-            if (dsp::isUnusable (y))
-            {
-                y = 0.0f;
-                dcPrevIn[c] = 0.0f;
-            }
-            else
-            {
-                dcPrevIn[c] = x;
-            }
-            dcPrevOut[c] = y;
-            rings[(size_t) c][(size_t) writeIndex] = y;
-            allZero = allZero && y == 0.0f;
+            const int lastPlaying = two ? blockDc<true> (ch0 + i, ch1 + i, span) : blockDc<false> (ch0 + i, nullptr, span);
+            zeroRun = lastPlaying < 0 ? std::min (zeroRun + span, maxSize) : std::min (span - 1 - lastPlaying, maxSize);
         }
-        zeroRun = allZero ? std::min (zeroRun + 1, maxSize) : 0;
-        writeIndex = (writeIndex + 1) & ringMask;
-        if (++hopCounter >= hop)
+        writeIndex = (writeIndex + span) & ringMask;
+        hopCounter += span;
+        i += span;
+        if (hopCounter >= hop)
         {
             frameCompleted();
             frameDone = true;
         }
     }
     return frameDone;
+}
+
+// The DC blocker on span samples into the rings at writeIndex, both channels
+// side by side; returns the last sample that came out other than zero on
+// either ring (-1 if none did).
+template <bool two>
+int SpectrumAnalyzer::blockDc (const float* ch0, const float* ch1, int span) noexcept
+{
+    const float R = dcCoefficient;
+    float in0 = dcPrevIn[0], out0 = dcPrevOut[0], in1 = dcPrevIn[1], out1 = dcPrevOut[1];
+    float* ring0 = rings[0].data() + writeIndex;
+    float* ring1 = rings[1].data() + writeIndex;
+    auto step = [R] (float x, float& in, float& out) {
+        float y = x - in + R * out;
+        if (dsp::isUnusable (y))
+        {
+            y = 0.0f;
+            in = 0.0f;
+        }
+        else
+        {
+            in = x;
+        }
+        out = y;
+        return y;
+    };
+    int lastPlaying = -1;
+    for (int t = 0; t < span; ++t)
+    {
+        const float y0 = step (ch0[t], in0, out0);
+        ring0[t] = y0;
+        bool playing = y0 != 0.0f;
+        if constexpr (two)
+        {
+            const float y1 = step (ch1[t], in1, out1);
+            ring1[t] = y1;
+            playing = playing || y1 != 0.0f;
+        }
+        lastPlaying = playing ? t : lastPlaying;
+    }
+    dcPrevIn[0] = in0;
+    dcPrevOut[0] = out0;
+    if constexpr (two)
+    {
+        dcPrevIn[1] = in1;
+        dcPrevOut[1] = out1;
+    }
+    return lastPlaying;
 }
 
 void SpectrumAnalyzer::runFrame() noexcept

@@ -47,6 +47,8 @@ public:
 
 private:
     void frameCompleted() noexcept;
+    template <bool two>
+    int blockDc (const float* ch0, const float* ch1, int span) noexcept;
     void runFrame() noexcept;
     void fillEmptyBands() noexcept;
 
