@@ -195,10 +195,13 @@ void CutEngine::process (float* const* main, int numMain, const float* const* si
     const float* d0 = sidechainPresent ? sidechain[0] : main[0];
     const float* d1 = sidechainPresent ? (sideCh > 1 ? sidechain[1] : nullptr) : (mainCh > 1 ? main[1] : nullptr);
 
-    bool badInput = false;
+    // Every sample looked at, without stopping at the first bad one: the
+    // loop runs as vector code.
+    int unusable = 0;
     for (int c = 0; c < mainCh; ++c)
         for (int t = 0; t < numSamples; ++t)
-            badInput = badInput || dsp::isUnusable (main[c][t]);
+            unusable |= dsp::isUnusable (main[c][t]) ? 1 : 0;
+    const bool badInput = unusable != 0;
 
     const int count = std::min (blockSize, numSamples);
     filterDetector (d0, d1, count);

@@ -234,7 +234,7 @@ void ShapeBank::followTargets() noexcept
 void ShapeBank::spreadCut() noexcept
 {
     const float width = 4.0f * smooth;
-    if (std::all_of (smoothed.begin(), smoothed.end(), [] (float cut) { return cut == 0.0f; }))
+    if (dsp::lanes::allZero (smoothed.data(), numBands))
     {
         // Nothing to spread (the common case while the sidechain rests).
         spread.fill (0.0f);
@@ -275,9 +275,8 @@ void ShapeBank::spreadCut() noexcept
 bool ShapeBank::scaleAndRequest() noexcept
 {
     amount = dsp::stepToward (amount, amountTarget, amountStep);
-    auto isZero = [] (float cut) { return cut == 0.0f; };
-    if (std::all_of (spread.begin(), spread.end(), isZero) && std::all_of (requested.begin(), requested.end(), isZero)
-        && std::all_of (solverInput.begin(), solverInput.end(), isZero))
+    if (dsp::lanes::allZero (spread.data(), numBands) && dsp::lanes::allZero (requested.data(), numBands)
+        && dsp::lanes::allZero (solverInput.data(), numBands))
     {
         // No cut asked, none requested, none solved: nothing moves.
         scaled.fill (0.0f);

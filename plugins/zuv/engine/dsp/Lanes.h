@@ -94,6 +94,25 @@ template <typename M>
     return bits != 0;
 }
 
+// True when every one of n floats (n a multiple of four) compares equal to
+// 0, as std::all_of with == would find (so -0 counts as 0).
+[[gnu::always_inline]] inline bool allZero (const float* x, int n) noexcept
+{
+    I4 any {};
+    for (int i = 0; i < n; i += width)
+        any |= load<F4> (x + i) != 0.0f;
+    return ! lanes::any (any);
+}
+
+// True when a[i] == b[i] for all n (a multiple of four), as std::equal finds.
+[[gnu::always_inline]] inline bool allEqual (const float* a, const float* b, int n) noexcept
+{
+    I4 differ {};
+    for (int i = 0; i < n; i += width)
+        differ |= load<F4> (a + i) != load<F4> (b + i);
+    return ! lanes::any (differ);
+}
+
 // A bell's linear gain A = 10^(dB/40) as 2^x = 2^n 2^f: n is x rounded to a
 // whole number (put into the exponent's bits), 2^f (|f| <= 1/2) the Taylor
 // series to the sixth power, within 2e-7 of it. For 0 to -126 dB.

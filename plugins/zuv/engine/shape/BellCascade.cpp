@@ -199,7 +199,7 @@ bool BellCascade::retarget (const float* targets) noexcept
 {
     // The same gains as last time with no ramp running: nothing to do (the
     // common case with a steady or silent sidechain).
-    if (! rampRunning() && std::equal (targets, targets + 2 * numBands, handed.begin()))
+    if (! rampRunning() && dsp::lanes::allEqual (targets, handed.data(), 2 * numBands))
     {
         ramping = false;
         open = handedAllOpen;
