@@ -132,8 +132,8 @@ enum class Kernels
 
 // The 2 x 32 bells on a stereo (or mono) block, cut by a fixed curve, by one
 // that changes every tick (so every bell ramps all the time) or open (no cut,
-// only the states move); with the best kernels the CPU has (the skewed ones
-// where it has AVX-512), the fused four-lane ones, or the baseline ones.
+// only the states move); with the best kernels the CPU has, the fused ones,
+// or the baseline ones.
 void runBellCascade (benchmark::State& state, int channels, Targets targets, Kernels kernels = Kernels::best)
 {
     const auto set = kernels == Kernels::baseline ? dsp::KernelSet::baseline

@@ -5,21 +5,33 @@
 #include <complex>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include "support/Signals.h"
+
+namespace
+{
+// n complex samples, real and imaginary parts uniform in [-1, 1).
+std::pair<std::vector<float>, std::vector<float>> randomSignal (int n, int seed)
+{
+    zuvtest::TestRandom random (seed);
+    std::vector<float> re ((size_t) n), im ((size_t) n);
+    for (int i = 0; i < n; ++i)
+    {
+        re[(size_t) i] = random.nextFloat() * 2.0f - 1.0f;
+        im[(size_t) i] = random.nextFloat() * 2.0f - 1.0f;
+    }
+    return { re, im };
+}
+} // namespace
 
 TEST (Fft, MatchesADirectTransform)
 {
     for (int order : { 1, 3, 11 })
     {
         const int n = 1 << order;
-        zuvtest::TestRandom random (order);
-        std::vector<float> re ((size_t) n), im ((size_t) n);
-        for (int i = 0; i < n; ++i)
-        {
-            re[(size_t) i] = random.nextFloat() * 2.0f - 1.0f;
-            im[(size_t) i] = random.nextFloat() * 2.0f - 1.0f;
-        }
+        auto [re, im] = randomSignal (n, order);
         const auto inRe = re, inIm = im;
         zo::plugins::zuv::Fft (order).forward (re.data(), im.data());
 
@@ -46,13 +58,7 @@ TEST (Fft, WideButterfliesMatchTheBaselineBitForBit)
     for (int order = 2; order <= 13; ++order)
     {
         const int n = 1 << order;
-        zuvtest::TestRandom random (order + 100);
-        std::vector<float> re ((size_t) n), im ((size_t) n);
-        for (int i = 0; i < n; ++i)
-        {
-            re[(size_t) i] = random.nextFloat() * 2.0f - 1.0f;
-            im[(size_t) i] = random.nextFloat() * 2.0f - 1.0f;
-        }
+        auto [re, im] = randomSignal (n, order + 100);
         auto baseRe = re, baseIm = im;
         const zo::plugins::zuv::Fft fft (order);
         zo::plugins::zuv::dsp::limitKernels (zo::plugins::zuv::dsp::KernelSet::baseline);
@@ -71,13 +77,7 @@ TEST (Fft, TheOutOfPlaceTransformGivesTheInPlaceOneBitForBit)
     for (int order = 2; order <= 13; ++order)
     {
         const int n = 1 << order;
-        zuvtest::TestRandom random (order + 200);
-        std::vector<float> re ((size_t) n), im ((size_t) n);
-        for (int i = 0; i < n; ++i)
-        {
-            re[(size_t) i] = random.nextFloat() * 2.0f - 1.0f;
-            im[(size_t) i] = random.nextFloat() * 2.0f - 1.0f;
-        }
+        auto [re, im] = randomSignal (n, order + 200);
         const auto inRe = re, inIm = im;
         std::vector<float> outRe ((size_t) n), outIm ((size_t) n);
         const zo::plugins::zuv::Fft fft (order);

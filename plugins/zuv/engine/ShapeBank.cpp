@@ -267,7 +267,7 @@ void ShapeBank::spreadCut() noexcept
         spread = smoothed;
     }
     for (int i = 0; i < numBands; ++i)
-        spread[(size_t) i] = (i < lo) | (i > hi) ? 0.0f : spread[(size_t) i];
+        spread[(size_t) i] = ((i < lo) | (i > hi)) ? 0.0f : spread[(size_t) i];
 }
 
 // Scales the spread cut by the (gliding) amount and glides the requested cut

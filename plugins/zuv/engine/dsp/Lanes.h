@@ -10,7 +10,7 @@
 // masks (all bits set where true); selects are bit operations.
 // The eight-lane helpers are for functions built for AVX; how a baseline
 // build would pass such a vector between files never matters here.
-#if defined(__GNUC__) && ! defined(__clang__)
+#if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
@@ -129,6 +129,6 @@ template <typename M>
 }
 } // namespace zo::plugins::zuv::dsp::lanes
 
-#if defined(__GNUC__) && ! defined(__clang__)
+#if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif

@@ -18,7 +18,7 @@ using bellLanes::width;
 
 // The eight-lane helpers below run only inside this file's AVX function, so
 // how a baseline build would pass their vectors between files never matters.
-#if defined(__GNUC__) && ! defined(__clang__)
+#if defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 

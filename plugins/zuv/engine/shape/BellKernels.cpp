@@ -10,7 +10,7 @@
 // so the baseline and the AVX kernels give the same bits.
 // The vector helpers below never cross this file, so how a baseline build
 // would pass an AVX-sized vector between files does not matter here.
-#if defined(__GNUC__) && ! defined(__clang__)
+#if defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
