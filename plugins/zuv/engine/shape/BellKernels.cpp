@@ -118,7 +118,9 @@ template <bool ramp>
         {
             // Tick position - 31 of each lane's sample, at most 0 (landed).
             const V p = (float) (position + step - (dsp::tickLength - 1)) - segment;
-            offset = (V) ((Mask) p & (p < 0.0f));
+            // min (p, 0), from the sign bit: integer shifts and ands are one
+            // instruction on every set, a float comparison of eight lanes is not.
+            offset = (V) ((Mask) p & ((Mask) p >> 31));
         }
         if (step >= segments - 1 && step < n)
         {
@@ -126,8 +128,9 @@ template <bool ramp>
         }
         else
         {
+            // 0 <= sample < n, from sign bits.
             const Mask sample = step - segmentIndex;
-            y = bellsOfAStep<ramp, true> (b, x, offset, (sample >= 0) & (sample < n));
+            y = bellsOfAStep<ramp, true> (b, x, offset, ~(sample >> 31) & ((sample - n) >> 31));
         }
         if (step >= segments - 1)
         {
