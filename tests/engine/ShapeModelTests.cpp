@@ -67,7 +67,8 @@ Measured measureBand (const Curve& curve, int band, bool midSide)
     const double centre = dsp::svfWarp (bandCentre (band), rate);
     for (int j = 0; j < numBands; ++j)
         if (solved[j] != 0.0f)
-            m.model += BellPrototype (solved[j], (double) BellCascade::bellQ).responseDb (dsp::svfWarp (bandCentre (j), rate) / centre);
+            m.model +=
+                BellPrototype (solved[j], (double) BellCascade::bellQ).responseDb (dsp::svfWarp (bandCentre (j), rate) / centre);
     return m;
 }
 } // namespace

@@ -350,7 +350,8 @@ void ShapeBank::updateBellTargets() noexcept
             const F4 right = select (dbR == dbL, left, select (dbR == none, one, bellAmplitudes (dbR)));
             store (&gainsTurned[(size_t) b], select (changed, gain, turned));
             store (&bellTargets[(size_t) b], select (changed, left, load<F4> (&bellTargets[(size_t) b])));
-            store (&bellTargets[(size_t) (numBands + b)], select (changed, right, load<F4> (&bellTargets[(size_t) (numBands + b)])));
+            store (&bellTargets[(size_t) (numBands + b)],
+                   select (changed, right, load<F4> (&bellTargets[(size_t) (numBands + b)])));
         }
         force = false;
     }

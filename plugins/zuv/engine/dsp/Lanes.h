@@ -124,8 +124,10 @@ template <typename M>
     const F4 n = (x + 12582912.0f) - 12582912.0f;
     const F4 f = x - n;
     const F4 p = 1.0f
-        + f * (0.693147181f + f * (0.240226507f + f * (0.0555041087f + f * (0.00961812911f + f * (0.00133335581f + f * 0.000154035304f)))));
-    return (F4) ((I4) p + __builtin_convertvector (n, I4) * (1 << 23));
+        + f
+            * (0.693147181f
+               + f * (0.240226507f + f * (0.0555041087f + f * (0.00961812911f + f * (0.00133335581f + f * 0.000154035304f)))));
+    return (F4) ((I4) p + __builtin_convertvector(n, I4) * (1 << 23));
 }
 } // namespace zo::plugins::zuv::dsp::lanes
 

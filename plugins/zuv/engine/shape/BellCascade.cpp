@@ -139,24 +139,29 @@ ZUV_WIDE_TARGET RetargetResult retargetAvx (const RetargetLanes& l, bool wasRamp
 #endif
 } // namespace
 
-namespace
+BellCascade::Handover BellCascade::handOver (const float* wanted, const float* before, bool wasRamping, float back) noexcept
 {
-RetargetResult runRetarget (const RetargetLanes& l, bool wasRamping, float back) noexcept
-{
+    const RetargetLanes l { wanted,           before,          &bells.g[0][0],  &gain[0][0],     &gainBefore[0][0],
+                            &bells.m1[0][0],  &bells.a1[0][0], &bells.a2[0][0], &bells.c0[0][0], &bells.dm1[0][0],
+                            &bells.da1[0][0], &rampLanes[0][0] };
 #if ZUV_WIDE_KERNELS
     if (dsp::hasAvx())
-        return retargetAvx (l, wasRamping, back);
+    {
+        const auto r = retargetAvx (l, wasRamping, back);
+        return { r.anyRamp, r.anyClosed };
+    }
 #endif
-    return retargetBaseline (l, wasRamping, back);
+    const auto r = retargetBaseline (l, wasRamping, back);
+    return { r.anyRamp, r.anyClosed };
 }
-} // namespace
 
 void BellCascade::prepare (double sampleRate) noexcept
 {
     const double nyquistLimit = highestTunedFrequency (sampleRate);
     for (int set = 0; set < 2; ++set)
         for (int b = 0; b < numBands; ++b)
-            bells.g[rowOf (b)][laneOf (set, b)] = (float) dsp::svfWarp (std::clamp (bandCentre (b), 5.0, nyquistLimit), sampleRate);
+            bells.g[rowOf (b)][laneOf (set, b)] =
+                (float) dsp::svfWarp (std::clamp (bandCentre (b), 5.0, nyquistLimit), sampleRate);
     landAll();
 }
 
@@ -186,10 +191,7 @@ void BellCascade::landAll() noexcept
     std::fill_n (&unlike[0][0], rows * width, std::numeric_limits<float>::quiet_NaN());
     std::copy (&gain[0][0], &gain[0][0] + rows * width, &gainBefore[0][0]);
     std::fill_n (&rampLanes[0][0], rows * width, 0);
-    const RetargetLanes bellsAndGains { &gain[0][0], &unlike[0][0], &bells.g[0][0], &gain[0][0], &gainBefore[0][0],
-                                &bells.m1[0][0], &bells.a1[0][0], &bells.a2[0][0], &bells.c0[0][0], &bells.dm1[0][0],
-                                &bells.da1[0][0], &rampLanes[0][0] };
-    const auto result = runRetarget (bellsAndGains, false, 0.0f);
+    const auto result = handOver (&gain[0][0], &unlike[0][0], false, 0.0f);
     ramping = false;
     position = tickLength;
     open = ! result.anyClosed;
@@ -209,10 +211,8 @@ bool BellCascade::retarget (const float* targets) noexcept
     alignas (32) float wanted[rows][width];
     toLanes (targets, wanted);
     const bool wasRamping = rampRunning();
-    const RetargetLanes bellsAndGains { &wanted[0][0], &handedLanes[0][0], &bells.g[0][0], &gain[0][0], &gainBefore[0][0],
-                                &bells.m1[0][0], &bells.a1[0][0], &bells.a2[0][0], &bells.c0[0][0], &bells.dm1[0][0],
-                                &bells.da1[0][0], &rampLanes[0][0] };
-    const auto result = runRetarget (bellsAndGains, wasRamping, wasRamping ? (float) (position - tickLength) : 0.0f);
+    const auto result =
+        handOver (&wanted[0][0], &handedLanes[0][0], wasRamping, wasRamping ? (float) (position - tickLength) : 0.0f);
 
     ramping = result.anyRamp;
     position = 0;
@@ -228,8 +228,7 @@ void BellCascade::process (float* const* channels, int numChannels, int offset, 
     float* left = channels[0] + offset;
     float* right = numChannels > 1 ? channels[1] + offset : nullptr;
     for (int start = 0; start < n; start += tickLength)
-        processChunk (left + start, right != nullptr ? right + start : nullptr, std::min (tickLength, n - start), midSide,
-                      write);
+        processChunk (left + start, right != nullptr ? right + start : nullptr, std::min (tickLength, n - start), midSide, write);
 }
 
 void BellCascade::processChunk (float* left, float* right, int n, bool midSide, bool write) noexcept

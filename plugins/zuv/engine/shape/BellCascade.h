@@ -53,6 +53,13 @@ private:
     bool rampRunning() const noexcept { return ramping && position < tickLength; }
     // Puts every bell on its target coefficients, no ramp running.
     void landAll() noexcept;
+    // Hands every bell its wanted gain (lanes' layout) after `before`; back
+    // is where a running ramp stands (tick position - 32), 0 for none.
+    struct Handover
+    {
+        bool anyRamp, anyClosed;
+    };
+    Handover handOver (const float* wanted, const float* before, bool wasRamping, float back) noexcept;
     void processChunk (float* left, float* right, int n, bool midSide, bool write) noexcept;
 
     bellLanes::Bells bells {};
