@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test through ctest: the normal build first,
+# Checks the code style, then sets up, builds and runs every test through
+# ctest: the normal build first,
 # then the engine and processor tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer (built with clang, with a short pass of every
 # fuzz target), and the lock-free hand-overs and the host-thread stress test
@@ -7,6 +8,10 @@
 # Wine (ZUV_WINDOWS=0 leaves it out).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+# A source the formatter would change fails the run before anything builds.
+echo "== [${SECONDS}s] code style"
+"$here/scripts/check-format.sh"
 
 # A warning in our own code fails the build here (JUCE's are JUCE's).
 "$here/scripts/setup.sh" "$here/build" -DZUV_WARNINGS_AS_ERRORS=ON

@@ -47,11 +47,25 @@ public:
 private:
     // The parameters the audio thread reads: index name and identifier, in one
     // list, so the index enum and the identifier table cannot drift apart.
-#define ZUV_AUDIO_PARAMETERS(X)                                                                                                  \
-    X (amount, amount)                                                                                                           \
-    X (lowCut, lowCut) X (highCut, highCut) X (freeze, freeze) X (attack, attack) X (release, release) X (mode, mode)            \
-        X (pan, pan) X (scAudition, scAudition) X (smooth, smooth) X (engineChoice, engine) X (levelAttack, levelAttack)         \
-            X (levelRelease, levelRelease) X (delta, delta)
+    // One entry a line, kept out of the formatter's hands: it folds a macro's
+    // list differently on every run.
+    // clang-format off
+#define ZUV_AUDIO_PARAMETERS(X) \
+    X (amount, amount) \
+    X (lowCut, lowCut) \
+    X (highCut, highCut) \
+    X (freeze, freeze) \
+    X (attack, attack) \
+    X (release, release) \
+    X (mode, mode) \
+    X (pan, pan) \
+    X (scAudition, scAudition) \
+    X (smooth, smooth) \
+    X (engineChoice, engine) \
+    X (levelAttack, levelAttack) \
+    X (levelRelease, levelRelease) \
+    X (delta, delta)
+    // clang-format on
 
 #define ZUV_PARAMETER_INDEX(index, name) index,
     enum ParamIndex
