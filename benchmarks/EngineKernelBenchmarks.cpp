@@ -267,7 +267,7 @@ void runEngine (benchmark::State& state, bool levelEngine, zuvbench::Sidechain s
     CutEngine engine;
     engine.prepare (sampleRate, blockSize);
     BlockParams params;
-    params.levelEngine = levelEngine;
+    params.engine = levelEngine ? Engine::level : Engine::shape;
     params.amount = 0.7f;
     params.lowCut = 20.0f;
     params.highCut = 20000.0f;
@@ -379,7 +379,7 @@ void runLevelBank (benchmark::State& state, int midSide, Kernels kernels = Kerne
     params.attack = 5.0f;
     params.release = 30.0f;
     params.midSide = midSide;
-    params.levelEngine = 1;
+    params.engine = Engine::level;
     bank.setParameters (params, true);
     bank.settle();
     const auto d0 = testSignal (blockSize, 9), d1 = testSignal (blockSize, 10);

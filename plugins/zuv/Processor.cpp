@@ -68,7 +68,7 @@ BlockParams Processor::readBlockParams() const noexcept
 {
     auto v = [this] (ParamIndex i) { return values[(size_t) i]->load (std::memory_order_relaxed); };
     BlockParams p;
-    const bool level = v (engineChoice) > 0.5f;
+    const bool level = v (engineChoice) > 0.5f; // the parameter's second choice
     p.amount = v (amount) / 100.0f;
     p.lowCut = v (lowCut);
     p.highCut = v (highCut);
@@ -80,7 +80,7 @@ BlockParams Processor::readBlockParams() const noexcept
     // After a state load the audition stays silent until the host has been told it is off.
     p.audition = v (scAudition) > 0.5f && ! auditionHeldOff.load (std::memory_order_relaxed);
     p.smooth = v (smooth) / 100.0f;
-    p.levelEngine = level;
+    p.engine = level ? Engine::level : Engine::shape;
     p.delta = v (delta) > 0.5f;
     return p;
 }
@@ -94,10 +94,10 @@ void Processor::prepareDsp (double sampleRate, int maximumBlockSize)
     const bool freezeOn = values[freeze]->load() > 0.5f;
     frozenLastBlock = freezeOn;
     if (freezeOn && activeCurveValid)
-        engine.applyFreezeCurve (activeCurveEngine, activeCurve.data(), activeCurveEngine);
+        engine.applyFreezeCurve (activeCurve.data(), activeCurveEngine);
 }
 
-void Processor::sendFrozenCurve (int fromEngine) noexcept
+void Processor::sendFrozenCurve (Engine fromEngine) noexcept
 {
     engine.captureFreezeCurve (fromEngine, activeCurve.data());
     activeCurveEngine = fromEngine;
@@ -106,7 +106,7 @@ void Processor::sendFrozenCurve (int fromEngine) noexcept
     requestUpdate();
 }
 
-void Processor::freezeBeforeParameters (const BlockParams& p, int previousEngine) noexcept
+void Processor::freezeBeforeParameters (const BlockParams& p, Engine previousEngine) noexcept
 {
     bool frozen = p.freeze;
     Curve restored {};
@@ -119,9 +119,9 @@ void Processor::freezeBeforeParameters (const BlockParams& p, int previousEngine
         else
         {
             activeCurve = restored;
-            activeCurveEngine = p.levelEngine;
+            activeCurveEngine = p.engine;
             activeCurveValid = true;
-            engine.applyFreezeCurve (activeCurveEngine, activeCurve.data(), activeCurveEngine);
+            engine.applyFreezeCurve (activeCurve.data(), activeCurveEngine);
             frozenLastBlock = true;
             frozen = true;
         }
@@ -135,8 +135,8 @@ void Processor::freezeBeforeParameters (const BlockParams& p, int previousEngine
 void Processor::freezeAfterParameters (const BlockParams& p) noexcept
 {
     // Engine switched while frozen: the new engine's curve is what is held now.
-    if (frozenLastBlock && p.levelEngine != activeCurveEngine)
-        sendFrozenCurve (p.levelEngine);
+    if (frozenLastBlock && p.engine != activeCurveEngine)
+        sendFrozenCurve (p.engine);
 }
 
 void Processor::processDsp (juce::AudioBuffer<float>& main, juce::AudioBuffer<float>& sidechain)
@@ -147,7 +147,7 @@ void Processor::processDsp (juce::AudioBuffer<float>& main, juce::AudioBuffer<fl
         return;
 
     const auto p = readBlockParams();
-    const int previousEngine = engine.currentParams().levelEngine;
+    const Engine previousEngine = engine.currentParams().engine;
     freezeBeforeParameters (p, previousEngine);
     engine.setParameters (p);
     engine.setSpectrumWatched (spectrumWatchers.load (std::memory_order_relaxed) > 0);

@@ -75,9 +75,9 @@ private:
 #undef ZUV_PARAMETER_INDEX
 
     BlockParams readBlockParams() const noexcept;
-    void freezeBeforeParameters (const BlockParams& params, int previousEngine) noexcept;
+    void freezeBeforeParameters (const BlockParams& params, Engine previousEngine) noexcept;
     void freezeAfterParameters (const BlockParams& params) noexcept;
-    void sendFrozenCurve (int fromEngine) noexcept;
+    void sendFrozenCurve (Engine fromEngine) noexcept;
     void requestUpdate() noexcept
     {
         updateRequested.store (true);
@@ -118,7 +118,7 @@ private:
 
     // Audio thread only: the curve currently frozen into an engine.
     Curve activeCurve {};
-    int activeCurveEngine = 0;
+    Engine activeCurveEngine = Engine::shape;
     bool activeCurveValid = false;
     bool frozenLastBlock = false;
 };

@@ -121,7 +121,9 @@ TEST (SpectrumAnalysis, FramesNobodyReadsAreSkippedWithoutChangingTheSound)
 
     // The engine in use per quarter second: level, shape, level, then a switch
     // back within one fade, shape, level, level, shape.
-    const int schedule[] = { 1, 0, 1, 1, 0, 1, 1, 0 };
+    using zo::plugins::zuv::Engine;
+    const Engine schedule[] = { Engine::level, Engine::shape, Engine::level, Engine::level,
+                                Engine::shape, Engine::level, Engine::level, Engine::shape };
     for (const int block : { 64, 333, 4096 })
     {
         zuvtest::EngineDriver watched (rate, block), unwatched (rate, block);
@@ -140,12 +142,12 @@ TEST (SpectrumAnalysis, FramesNobodyReadsAreSkippedWithoutChangingTheSound)
                                                        { out[1].begin() + start, out[1].begin() + start + quarter } };
                 const std::vector<std::vector<float>> sc { { side[0].begin() + start, side[0].begin() + start + quarter },
                                                            { side[1].begin() + start, side[1].begin() + start + quarter } };
-                d->params.levelEngine = schedule[part];
+                d->params.engine = schedule[part];
                 if (part == 3) // a switch to shape and straight back, inside the fade
                 {
-                    d->params.levelEngine = 0;
+                    d->params.engine = zo::plugins::zuv::Engine::shape;
                     d->engine.setParameters (d->params);
-                    d->params.levelEngine = 1;
+                    d->params.engine = zo::plugins::zuv::Engine::level;
                 }
                 d->run (main, sc);
                 for (int c = 0; c < 2; ++c)
@@ -158,7 +160,7 @@ TEST (SpectrumAnalysis, FramesNobodyReadsAreSkippedWithoutChangingTheSound)
             EXPECT_NEAR (shown.bandLevels[18], sineLevel, 1.0) << "block " << block << ", part " << part;
             if (part == 3)
                 continue; // both engines ran in this part
-            if (schedule[part] == 1)
+            if (schedule[part] == Engine::level)
             {
                 EXPECT_FLOAT_EQ (hidden.bandLevels[18], -100.0f) << "block " << block << ", part " << part;
             }

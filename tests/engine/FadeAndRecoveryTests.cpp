@@ -19,19 +19,19 @@ std::vector<std::vector<float>> silence (int channels, int n)
 TEST (EngineCrossfade, SwitchingTwiceWithinTenMillisecondsReversesWithoutAJump)
 {
     EngineDriver d (48000.0, 48);
-    d.params.levelEngine = 0;
+    d.params.engine = Engine::shape;
     auto block = silence (2, 48);
     d.run (block, {});
     EXPECT_FALSE (d.engine.isCrossfading());
 
-    d.params.levelEngine = 1;
+    d.params.engine = Engine::level;
     d.run (block, {});
     d.run (block, {}); // 2 ms into a 10 ms fade
     ASSERT_TRUE (d.engine.isCrossfading());
     const float before = d.engine.crossfadePosition();
     EXPECT_NEAR (before, 96.0f / 480.0f, 1e-4f);
 
-    d.params.levelEngine = 0;
+    d.params.engine = Engine::shape;
     d.engine.setParameters (d.params);
     EXPECT_NEAR (d.engine.crossfadePosition(), 1.0f - before, 1e-5f) << "reversed from where it stood";
     EXPECT_TRUE (d.engine.isCrossfading());
@@ -48,7 +48,7 @@ TEST (EngineCrossfade, SwitchingTwiceWithinTenMillisecondsReversesWithoutAJump)
 TEST (EngineCrossfade, OutputMovesSmoothlyFromOneEngineToTheOther)
 {
     EngineDriver d;
-    d.params.levelEngine = 0;
+    d.params.engine = Engine::shape;
     d.params.amount = 0.8f;
     const int n = 48000;
     const auto tone = zuvtest::sine (300.0, 48000.0, n, 0.5f);
@@ -56,7 +56,7 @@ TEST (EngineCrossfade, OutputMovesSmoothlyFromOneEngineToTheOther)
     std::vector<std::vector<float>> first { std::vector<float> (tone.begin(), tone.begin() + n / 2) };
     d.run (first, { std::vector<float> (side.begin(), side.begin() + n / 2) });
 
-    d.params.levelEngine = 1;
+    d.params.engine = Engine::level;
     std::vector<std::vector<float>> second { std::vector<float> (tone.begin() + n / 2, tone.end()) };
     d.run (second, { std::vector<float> (side.begin() + n / 2, side.end()) });
 
@@ -70,10 +70,10 @@ TEST (EngineCrossfade, OutputMovesSmoothlyFromOneEngineToTheOther)
 
 TEST (Audition, FadesInOverTenMillisecondsAndThenReplacesTheTrack)
 {
-    for (int engine : { 0, 1 })
+    for (Engine engine : bothEngines)
     {
         EngineDriver d (48000.0, 120);
-        d.params.levelEngine = engine;
+        d.params.engine = engine;
         d.params.lowCut = 200.0f;
         d.params.highCut = 5000.0f;
         auto track = silence (2, 120);
@@ -95,20 +95,21 @@ TEST (Audition, FadesInOverTenMillisecondsAndThenReplacesTheTrack)
         d.run (main, { lowHum, lowHum });
         const double heard = zuvtest::rms (main[0].data() + n / 2, n / 2);
         // Both paths are 12 dB per octave below the low cut; the level bands' skirts sum a little higher.
-        const double allowed = engine == 0 ? 0.1 : 0.3;
-        EXPECT_LT (heard, allowed * zuvtest::rms (lowHum.data(), n)) << "50 Hz lies below the 200 Hz low cut, engine " << engine;
+        const double allowed = engine == Engine::shape ? 0.1 : 0.3;
+        EXPECT_LT (heard, allowed * zuvtest::rms (lowHum.data(), n))
+            << "50 Hz lies below the 200 Hz low cut, engine " << indexOf (engine);
 
         std::vector<std::vector<float>> main2 { tone, tone };
         auto mid = zuvtest::sine (1000.0, 48000.0, n, 0.5f);
         d.run (main2, { mid, mid });
-        EXPECT_GT (zuvtest::rms (main2[0].data() + n / 2, n / 2), 0.05) << "1 kHz passes, engine " << engine;
+        EXPECT_GT (zuvtest::rms (main2[0].data() + n / 2, n / 2), 0.05) << "1 kHz passes, engine " << indexOf (engine);
     }
 }
 
 TEST (Audition, MonoSidechainUnderAStereoTrackIsHeardOnBothChannels)
 {
     EngineDriver d;
-    d.params.levelEngine = 0;
+    d.params.engine = Engine::shape;
     d.params.audition = 1;
     d.engine.prepare (48000.0, 512);
     const int n = 4800;
@@ -121,7 +122,7 @@ TEST (Audition, MonoSidechainUnderAStereoTrackIsHeardOnBothChannels)
 TEST (Audition, LevelAuditionPeaksAtMostTwelveDecibelsAboveTheBand)
 {
     EngineDriver d;
-    d.params.levelEngine = 1;
+    d.params.engine = Engine::level;
     d.params.audition = 1;
     d.engine.prepare (48000.0, 512);
     const int n = 24000;
@@ -163,10 +164,10 @@ TEST (Bypass, FadesOverThirtyMilliseconds)
 
 TEST (Recovery, ANonFiniteMainSampleSilencesThatBlockOnly)
 {
-    for (int engine : { 0, 1 })
+    for (Engine engine : bothEngines)
     {
         EngineDriver d (48000.0, 256);
-        d.params.levelEngine = engine;
+        d.params.engine = engine;
         const int n = 256;
         std::vector<std::vector<float>> warm { zuvtest::noise (4800, 0.3f, 1), zuvtest::noise (4800, 0.3f, 2) };
         d.run (warm, { zuvtest::noise (4800, 0.3f, 3) });
@@ -178,7 +179,7 @@ TEST (Recovery, ANonFiniteMainSampleSilencesThatBlockOnly)
             d.run (block, { zuvtest::noise (n, 0.3f, 6) });
             for (const auto& ch : block)
                 for (float s : ch)
-                    ASSERT_EQ (s, 0.0f) << "engine " << engine;
+                    ASSERT_EQ (s, 0.0f) << "engine " << indexOf (engine);
 
             std::vector<std::vector<float>> next { zuvtest::noise (n, 0.3f, 7), zuvtest::noise (n, 0.3f, 8) };
             d.run (next, { zuvtest::noise (n, 0.3f, 9) });
@@ -195,7 +196,7 @@ TEST (Recovery, ANonFiniteMainSampleSilencesThatBlockOnly)
 TEST (Recovery, NonFiniteSidechainNeverReachesTheOutput)
 {
     EngineDriver d;
-    d.params.levelEngine = 1;
+    d.params.engine = Engine::level;
     const int n = 4800;
     auto side = zuvtest::noise (n, 0.5f, 1);
     side[10] = std::numeric_limits<float>::quiet_NaN();

@@ -18,7 +18,7 @@ struct LevelRun
 {
     LevelRun (int channels, float pan, float amount, int midSide = 0, double hz = 1000.0)
     {
-        d.params.levelEngine = 1;
+        d.params.engine = Engine::level;
         d.params.amount = amount;
         d.params.pan = pan;
         d.params.midSide = midSide;
@@ -72,7 +72,7 @@ TEST (LevelCut, DepthFactorFollowsTheSquareOfAmount)
     for (auto c : { Case { 0.5f, 18.75f }, Case { 1.0f, 75.0f }, Case { 0.0f, 0.0f } })
     {
         EngineDriver d;
-        d.params.levelEngine = 1;
+        d.params.engine = Engine::level;
         d.params.amount = c.amount;
         d.engine.setParameters (d.params);
         EXPECT_FLOAT_EQ (d.engine.level().currentDepth(), c.depth);
@@ -104,7 +104,7 @@ TEST (LevelCut, PanMovesTheCutBetweenChannelsAndMonoIgnoresIt)
 TEST (LevelCut, BandEdgesGlideInsteadOfJumping)
 {
     EngineDriver d;
-    d.params.levelEngine = 1;
+    d.params.engine = Engine::level;
     d.params.lowCut = 20.0f;
     std::vector<std::vector<float>> main { std::vector<float> (4800, 0.0f) };
     d.run (main, {});
@@ -130,7 +130,7 @@ TEST (LevelCut, BandEdgesGlideInsteadOfJumping)
 TEST (LevelCut, BandsAboveTheNyquistLimitAreDisabled)
 {
     EngineDriver d (22050.0, 256);
-    d.params.levelEngine = 1;
+    d.params.engine = Engine::level;
     std::vector<std::vector<float>> main { std::vector<float> (1024, 0.0f) };
     d.run (main, {});
     int enabled = 0;

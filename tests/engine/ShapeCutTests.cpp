@@ -47,7 +47,7 @@ struct ShapeFixture
 TEST (ShapeCut, SidechainSineGivesAFullCutInItsBandOnly)
 {
     EngineDriver d;
-    d.params.levelEngine = 0;
+    d.params.engine = Engine::shape;
     const int n = 2 * 48000; // long enough for the onset's spread to be released again
     std::vector<std::vector<float>> main { std::vector<float> ((size_t) n, 0.0f), std::vector<float> ((size_t) n, 0.0f) };
     const auto tone = zuvtest::sine (1000.0, 48000.0, n, 0.1f); // -20 dBFS
@@ -110,7 +110,7 @@ TEST (ShapeCut, LowCutLeavesLowerBandsUncutAndTakesTheReferenceInsideTheRange)
 TEST (ShapeCut, AmountZeroWithAllFiltersOpenIsBitExact)
 {
     EngineDriver d;
-    d.params.levelEngine = 0;
+    d.params.engine = Engine::shape;
     d.params.amount = 0.0f;
     const int n = 24000;
     auto left = zuvtest::noise (n, 0.5f, 1), right = zuvtest::noise (n, 0.5f, 2);
@@ -133,10 +133,10 @@ TEST (ShapeCut, BellCascadeMeetsTheRequestedCutAtTheBandCentres)
     for (int band : { 4, 8, 9, 14, 20, 26 })
     {
         EngineDriver d;
-        d.params.levelEngine = 0;
+        d.params.engine = Engine::shape;
         d.params.freeze = 1;
         d.engine.setParameters (d.params);
-        d.engine.applyFreezeCurve (0, curve.data(), 0);
+        d.engine.applyFreezeCurve (curve.data(), Engine::shape);
         const int n = 48000;
         const auto tone = zuvtest::sine (bandCentre (band), 48000.0, n, 0.25f);
         std::vector<std::vector<float>> main { tone, tone };
@@ -167,11 +167,11 @@ TEST (ShapeCut, PanWeightsTheCutBetweenTheChannels)
         std::array<float, numBands> curve {};
         curve[18] = -20.0f;
         EngineDriver d;
-        d.params.levelEngine = 0;
+        d.params.engine = Engine::shape;
         d.params.freeze = 1;
         d.params.pan = c.pan;
         d.engine.setParameters (d.params);
-        d.engine.applyFreezeCurve (0, curve.data(), 0);
+        d.engine.applyFreezeCurve (curve.data(), Engine::shape);
         const int n = 48000;
         const auto tone = zuvtest::sine (bandCentre (18), 48000.0, n, 0.25f);
         std::vector<std::vector<float>> main (c.channels, tone);

@@ -54,7 +54,7 @@ Measured measureBand (const Curve& curve, int band, bool midSide)
     d.params.freeze = true;
     d.params.midSide = midSide;
     d.engine.setParameters (d.params);
-    d.engine.applyFreezeCurve (0, frozen.data(), 0);
+    d.engine.applyFreezeCurve (frozen.data(), Engine::shape);
     const int n = 24000;
     const auto tone = zuvtest::sine (bandCentre (band), rate, n, 0.25f);
     // In mid/side the tone plays on the left only, so both mid and side carry it.

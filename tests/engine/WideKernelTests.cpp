@@ -21,13 +21,15 @@ TEST (WideKernels, TheWholeEngineRendersAsTheBaseline)
 
     struct Case
     {
-        int levelEngine;
+        zo::plugins::zuv::Engine engine;
         int channels;
         int midSide;
         float pan;
     };
+    using zo::plugins::zuv::Engine;
     const Case cases[] = {
-        { 0, 2, 0, 0.0f }, { 0, 2, 1, 0.4f }, { 0, 1, 0, 0.0f }, { 1, 2, 0, 0.0f }, { 1, 2, 1, -0.5f }, { 1, 1, 0, 0.0f },
+        { Engine::shape, 2, 0, 0.0f }, { Engine::shape, 2, 1, 0.4f },  { Engine::shape, 1, 0, 0.0f },
+        { Engine::level, 2, 0, 0.0f }, { Engine::level, 2, 1, -0.5f }, { Engine::level, 1, 0, 0.0f },
     };
     const int n = 24000;
     const auto pad = zuvtest::noise (n, 0.3f, 3);
@@ -45,7 +47,7 @@ TEST (WideKernels, TheWholeEngineRendersAsTheBaseline)
     {
         auto render = [&] {
             EngineDriver d (48000.0, 480);
-            d.params.levelEngine = c.levelEngine;
+            d.params.engine = c.engine;
             d.params.midSide = c.midSide;
             d.params.pan = c.pan;
             d.params.amount = 0.8f;
@@ -60,8 +62,9 @@ TEST (WideKernels, TheWholeEngineRendersAsTheBaseline)
         };
         const auto baseline = zuvtest::renderWith (zo::plugins::zuv::dsp::KernelSet::baseline, render);
         zuvtest::expectEveryKernelSetMatches (baseline, render,
-                                              "engine " + std::to_string (c.levelEngine) + ", " + std::to_string (c.channels)
-                                                  + " channels, mid/side " + std::to_string (c.midSide));
+                                              "engine " + std::to_string (zo::plugins::zuv::indexOf (c.engine)) + ", "
+                                                  + std::to_string (c.channels) + " channels, mid/side "
+                                                  + std::to_string (c.midSide));
         EXPECT_LT (zuvtest::rms (baseline.data() + 1000, 4000), 0.9 * zuvtest::rms (pad.data() + 1000, 4000))
             << "the cut is at work";
     }

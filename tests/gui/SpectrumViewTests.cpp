@@ -334,7 +334,8 @@ TEST (SpectrumMaths, ShadingLeavesOutExactlyWhatTheCutCanReach)
     };
     for (const auto& c : cases)
     {
-        const auto span = sp::cutSpan (c.level, c.low, c.high, 0.0f, 800.0f);
+        const auto span = sp::cutSpan (c.level ? zo::plugins::zuv::Engine::level : zo::plugins::zuv::Engine::shape, c.low, c.high,
+                                       0.0f, 800.0f);
         EXPECT_NEAR (span.left, c.left, 1.0e-3f) << c.level << " " << c.low << " " << c.high;
         EXPECT_NEAR (span.right, c.right, 1.0e-3f) << c.level << " " << c.low << " " << c.high;
     }

@@ -54,28 +54,28 @@ void CutEngine::prepare (double rate, int maximumBlockSize)
     tickClock.reset();
 }
 
-CutBank& CutEngine::bank (int engine) noexcept
+CutBank& CutEngine::bank (Engine engine) noexcept
 {
-    if (engine == levelEngine)
+    if (engine == Engine::level)
         return levelBank;
     return shapeBank;
 }
 
-const CutBank& CutEngine::bank (int engine) const noexcept
+const CutBank& CutEngine::bank (Engine engine) const noexcept
 {
-    if (engine == levelEngine)
+    if (engine == Engine::level)
         return levelBank;
     return shapeBank;
 }
 
 void CutEngine::setParameters (const BlockParams& p) noexcept
 {
-    const int oldEngine = params.levelEngine;
+    const Engine oldEngine = params.engine;
     params = p;
-    const int current = p.levelEngine;
-    const int other = current == levelEngine ? shapeEngine : levelEngine;
+    const Engine current = p.engine;
+    const Engine other = current == Engine::level ? Engine::shape : Engine::level;
 
-    for (int engine : { shapeEngine, levelEngine })
+    for (Engine engine : bothEngines)
         bank (engine).setParameters (p, engine == current);
 
     const bool fading = crossfade.isRamping();
@@ -86,8 +86,8 @@ void CutEngine::setParameters (const BlockParams& p) noexcept
         if (! fading)
         {
             bank (current).reset();
-            if (curveAppliedThisBlock[current])
-                bank (current).applyCurve (appliedCurve[current].data());
+            if (curveAppliedThisBlock[indexOf (current)])
+                bank (current).applyCurve (appliedCurve[indexOf (current)].data());
             previousEngine = oldEngine;
             crossfade.jumpTo (0.0f);
             crossfade.setTarget (1.0f);
@@ -206,9 +206,9 @@ void CutEngine::process (float* const* main, int numMain, const float* const* si
     const int count = std::min (blockSize, numSamples);
     filterDetector (d0, d1, count);
 
-    const int current = params.levelEngine;
+    const Engine current = params.engine;
     // The bank with its own audition, if the current one or the one fading out has it.
-    const int auditionEngine = bank (current).hasOwnAudition() ? current : previousEngine;
+    const Engine auditionEngine = bank (current).hasOwnAudition() ? current : previousEngine;
     bankAuditionComputed = false;
     if (auditionInvolved() && bank (auditionEngine).hasOwnAudition() && (auditionEngine == current || crossfade.isRamping()))
     {
@@ -259,7 +259,7 @@ void CutEngine::process (float* const* main, int numMain, const float* const* si
         {
             // Only a bank that ran in this chunk takes the frame: one that
             // sits out is reset before it runs again.
-            for (int engine : { shapeEngine, levelEngine })
+            for (Engine engine : bothEngines)
                 if (bank (engine).usesFrames() && (engine == current || (fading && engine == previousEngine)))
                     bank (engine).newFrame (spectrum.levels());
             frameCompleted = true;
@@ -342,17 +342,16 @@ void CutEngine::recover (float* const* main, int numMain, int numSamples) noexce
         std::fill (main[c], main[c] + numSamples, 0.0f);
 }
 
-void CutEngine::captureFreezeCurve (int engine, float* destination) const noexcept
+void CutEngine::captureFreezeCurve (Engine engine, float* destination) const noexcept
 {
     bank (engine).captureCurve (destination);
 }
 
-void CutEngine::applyFreezeCurve (int, const float* curve, int engineOfCurve) noexcept
+void CutEngine::applyFreezeCurve (const float* curve, Engine engine) noexcept
 {
-    const int engine = engineOfCurve == levelEngine ? levelEngine : shapeEngine;
     bank (engine).applyCurve (curve);
-    std::copy (curve, curve + numBands, appliedCurve[engine].begin());
-    curveAppliedThisBlock[engine] = true;
+    std::copy (curve, curve + numBands, appliedCurve[indexOf (engine)].begin());
+    curveAppliedThisBlock[indexOf (engine)] = true;
 }
 
 void CutEngine::resetPublishing() noexcept
@@ -390,7 +389,7 @@ void CutEngine::publish (bool frameCompleted) noexcept
         }
     }
 
-    const auto& active = bank (params.levelEngine);
+    const auto& active = bank (params.engine);
     const float* cut = active.displayCut();
     for (int j = 0; j < numBands && ! changed; ++j)
         changed = std::abs (cut[j] - lastPublishedCut[(size_t) j]) > 0.05f;
@@ -404,7 +403,7 @@ void CutEngine::publish (bool frameCompleted) noexcept
         flags |= DisplayFrame::auditionOn;
     if (active.isIdle())
         flags |= DisplayFrame::noSidechainSignal;
-    if (params.levelEngine == levelEngine)
+    if (params.engine == Engine::level)
         flags |= DisplayFrame::levelEngine;
 
     if (flags == lastFlags && params.lowCut == working.lowCut && params.highCut == working.highCut && ! changed)

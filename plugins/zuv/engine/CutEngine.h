@@ -22,12 +22,6 @@ namespace zo::plugins::zuv
 class CutEngine
 {
 public:
-    enum Engine
-    {
-        shapeEngine = 0,
-        levelEngine = 1
-    };
-
     CutEngine();
 
     void prepare (double sampleRate, int maximumBlockSize);
@@ -35,8 +29,8 @@ public:
     void process (float* const* main, int numMain, const float* const* sidechain, int numSidechain, int numSamples) noexcept;
 
     // Freeze hand-off: the active cut of an engine as a 32-value curve, and back.
-    void captureFreezeCurve (int engine, float* destination) const noexcept;
-    void applyFreezeCurve (int engine, const float* curve, int engineOfCurve) noexcept;
+    void captureFreezeCurve (Engine engine, float* destination) const noexcept;
+    void applyFreezeCurve (const float* curve, Engine engineOfCurve) noexcept;
 
     // Reader side of the display hand-over (one reader thread).
     void readDisplayFrame (DisplayFrame& destination) noexcept { display.read (destination); }
@@ -57,8 +51,8 @@ public:
 private:
     void filterDetector (const float* d0, const float* d1, int count) noexcept;
     void setDetectorFrequencies (float low, float high) noexcept;
-    CutBank& bank (int engine) noexcept;
-    const CutBank& bank (int engine) const noexcept;
+    CutBank& bank (Engine engine) noexcept;
+    const CutBank& bank (Engine engine) const noexcept;
     void mixAudition (float* const* main, int numMain, bool twoDetectorChannels, float shareStart, float shareEnd,
                       int numSamples) noexcept;
     void mixDelta (float* const* main, int numMain, int numSamples) noexcept;
@@ -87,7 +81,7 @@ private:
     ShapeBank shapeBank;
     LevelBank levelBank;
     dsp::LinearRamp audition, crossfade, delta;
-    int previousEngine = shapeEngine;
+    Engine previousEngine = Engine::shape;
     bool bankAuditionComputed = false, bankAuditionPreviousBlock = false;
     float crossfadeCopy[2][dsp::tickLength] {};
 

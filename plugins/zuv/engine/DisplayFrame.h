@@ -4,6 +4,7 @@
 
 #include "core/TripleBuffer.h"
 #include "plugins/zuv/engine/BandLayout.h"
+#include "plugins/zuv/engine/Engine.h"
 
 namespace zo::plugins::zuv
 {
@@ -27,6 +28,8 @@ struct DisplayFrame
     float sampleRate = 48000.0f;
     int counter = 0;
     std::uint8_t flags = 0;
+
+    Engine engine() const noexcept { return (flags & levelEngine) != 0 ? Engine::level : Engine::shape; }
 };
 
 // The newest frame goes from the audio thread to the editor without a lock.

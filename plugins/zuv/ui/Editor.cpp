@@ -256,14 +256,14 @@ void Editor::layoutBody()
     updatePanel->setBounds (body.getBounds());
 }
 
-bool Editor::levelEngine() const
+Engine Editor::shownEngine() const
 {
-    return engineChoice != nullptr && engineChoice->index() == 1;
+    return engineChoice != nullptr ? engineAt (engineChoice->index()) : Engine::shape;
 }
 
 void Editor::updateEngineControls()
 {
-    const bool level = levelEngine();
+    const bool level = shownEngine() == Engine::level;
     smoothKnob->setEnabled (! level && smoothKnob->hasParameter());
     smoothKnob->setAlpha (level ? 0.45f : 1.0f);
     smoothCover.setVisible (level && advancedOpen);

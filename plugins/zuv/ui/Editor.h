@@ -123,7 +123,8 @@ private:
     void setFocusOrder();
     void placeHeaderFocusRings();
     void applyAccessibleTitles();
-    bool levelEngine() const;
+    // The engine the engine choice shows (the shape engine before it is bound).
+    Engine shownEngine() const;
 
     Processor& zuvProcessor;
     ui::ZuvLookAndFeel zuvLookAndFeel;

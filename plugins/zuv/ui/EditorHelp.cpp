@@ -12,7 +12,8 @@ void Editor::buildHelpTargets()
         return [this, member] { return fromField (texts->*member); };
     };
     helpTargets = {
-        { amountKnob.get(), [this] { return fromField (levelEngine() ? texts->amountHelpLevel : texts->amountHelpShape); } },
+        { amountKnob.get(),
+          [this] { return fromField (shownEngine() == Engine::level ? texts->amountHelpLevel : texts->amountHelpShape); } },
         { lowCutKnob.get(), field (&i18n::Table::lowCutHelp) },
         { highCutKnob.get(), field (&i18n::Table::highCutHelp) },
         { freezeButton.get(), field (&i18n::Table::freezeHelp) },

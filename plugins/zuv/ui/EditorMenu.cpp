@@ -61,16 +61,17 @@ void Editor::fillSettingsMenu (gui::settingsMenu::Content& menu)
             };
             return cap (before) + itemDash + cap (after);
         };
-        const bool level = levelEngine();
+        const bool level = shownEngine() == Engine::level;
         gui::settingsMenu::Choice engines;
         engines.title = capitalised (texts->engine);
-        // Level first, as the engine choice shows them; the parameter counts shape as 0.
+        // Level first, as the engine choice shows them.
+        static constexpr Engine listed[] = { Engine::level, Engine::shape };
         engines.items = { engineItem (texts->levelEngineItem), engineItem (texts->shapeEngineItem) };
         engines.current = level ? 0 : 1;
         engines.value = capitalised (level ? texts->level : texts->shape);
         engines.choose = [safe] (int i) {
             if (auto* editor = safe.getComponent())
-                editor->engineChoice->choose (i == 0 ? 1 : 0);
+                editor->engineChoice->choose (indexOf (listed[i > 0 ? 1 : 0]));
         };
         menu.choices.insert (menu.choices.begin(), std::move (engines));
     }

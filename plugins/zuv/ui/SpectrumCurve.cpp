@@ -85,8 +85,7 @@ float levelAt (const Levels& shown, float hz) noexcept
 }
 
 RawCut::RawCut (const DisplayFrame& frame) noexcept
-    : level ((frame.flags & DisplayFrame::levelEngine) != 0),
-      sampleRate (frame.sampleRate > 1000.0f ? (double) frame.sampleRate : 48000.0)
+    : level (frame.engine() == Engine::level), sampleRate (frame.sampleRate > 1000.0f ? (double) frame.sampleRate : 48000.0)
 {
     const double nyquistLimit = highestTunedFrequency (sampleRate);
     if (! level)
@@ -170,7 +169,7 @@ void CutCurve::rebuild (const DisplayFrame& frame, float plotWidth, double dtSec
 {
     const int previousCount = n;
     prepare (plotWidth);
-    const bool level = (frame.flags & DisplayFrame::levelEngine) != 0;
+    const bool level = frame.engine() == Engine::level;
 
     const RawCut cut (frame);
     const int last = n - 1;
@@ -283,11 +282,11 @@ CutLine hitTest (juce::Point<float> point, juce::Rectangle<float> plot, std::opt
     return toLow <= toHigh ? CutLine::low : CutLine::high;
 }
 
-Span cutSpan (bool levelEngine, float lowCut, float highCut, float plotX, float plotWidth) noexcept
+Span cutSpan (Engine engine, float lowCut, float highCut, float plotX, float plotWidth) noexcept
 {
     const float right = plotX + plotWidth;
     Span span;
-    if (levelEngine)
+    if (engine == Engine::level)
     {
         span.left = xOfFrequency (lowCut, plotX, plotWidth);
         span.right = xOfFrequency (std::max (highCut, lowCut), plotX, plotWidth);

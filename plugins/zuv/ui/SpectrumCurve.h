@@ -141,7 +141,7 @@ struct Span
 {
     float left = 0.0f, right = 0.0f;
 };
-Span cutSpan (bool levelEngine, float lowCut, float highCut, float plotX, float plotWidth) noexcept;
+Span cutSpan (Engine engine, float lowCut, float highCut, float plotX, float plotWidth) noexcept;
 
 // What the status line tells, most important first: the audition is on, the
 // cut is frozen, no sidechain signal for 1.5 s or more, no sidechain bus,

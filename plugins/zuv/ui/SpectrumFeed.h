@@ -35,7 +35,7 @@ public:
     const spectrum::CutCurve& curve() const noexcept { return cutCurve; }
     const spectrum::MaxReadout& max() const noexcept { return maxReadout; }
     bool isFrozen() const noexcept { return (current.flags & DisplayFrame::frozen) != 0; }
-    bool isLevelEngine() const noexcept { return (current.flags & DisplayFrame::levelEngine) != 0; }
+    Engine engine() const noexcept { return current.engine(); }
     // The time of the last poll (or of the first frame).
     double lastPollMs() const noexcept { return lastTickMs; }
     spectrum::Status status() const noexcept { return spectrum::statusOf (current.flags, noSignalSinceMs, lastTickMs); }

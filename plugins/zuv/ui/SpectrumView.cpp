@@ -221,7 +221,7 @@ void SpectrumView::buildPaths()
 
 void SpectrumView::updateShading()
 {
-    shading = spectrum::cutSpan (feed.isLevelEngine(), cutLines->low(), cutLines->high(), plotX, plotWidth);
+    shading = spectrum::cutSpan (feed.engine(), cutLines->low(), cutLines->high(), plotX, plotWidth);
 }
 
 void SpectrumView::updateStatus()
