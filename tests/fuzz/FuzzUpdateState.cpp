@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
-    using namespace zo::plugins::zuv::upd;
+    using namespace zo::plugins::zuv::update;
     zuvfuzz::startOnce();
     const auto folder = zuvfuzz::appDataFolder().getChildFile ("update-state");
     zuvfuzz::writeFile (folder.getChildFile (stateFileName), data, size);

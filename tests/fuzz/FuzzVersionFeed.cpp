@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
-    using namespace zo::plugins::zuv::upd;
+    using namespace zo::plugins::zuv::update;
     if (size >= (size_t) Check::maxBodyBytes)
         return 0; // the check never reads more
     const auto body = zuvfuzz::textOf (data, size);

@@ -128,7 +128,7 @@ void writeParameterTexts (const juce::File& out)
 
 void writeFiles (const juce::File& out)
 {
-    using namespace zo::plugins::zuv::upd;
+    using namespace zo::plugins::zuv::update;
     const auto update = out.getChildFile ("update-state");
     write (update, "fresh", formatState ({}));
     write (update, "seen", formatState ({ 1760000000, "1.3.0", false }));

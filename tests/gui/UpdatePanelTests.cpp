@@ -14,14 +14,14 @@
 using zo::plugins::zuv::Editor;
 using zo::plugins::zuv::Processor;
 using zo::plugins::zuv::UpdatePanel;
-namespace upd = zo::plugins::zuv::upd;
+namespace update = zo::plugins::zuv::update;
 namespace i18n = zo::plugins::zuv::i18n;
 
 namespace
 {
 using zuvtest::pumpUntil;
 
-const upd::Release newer { "99.0.0", "https://zorvane.com/zuv", "https://zorvane.com/downloads/zuv-99.0.0.exe" };
+const update::Release newer { "99.0.0", "https://zorvane.com/zuv", "https://zorvane.com/downloads/zuv-99.0.0.exe" };
 constexpr const char* newerFeed =
     R"({"zuv":{"version":"99.0.0","page":"https://zorvane.com/zuv","installer":"https://zorvane.com/downloads/zuv-99.0.0.exe"}})";
 
@@ -178,22 +178,22 @@ struct EditorUpdate : ::testing::Test
     void SetUp() override
     {
         original = stateFile().loadFileAsString();
-        upd::Check::resetProcessWideValues();
+        update::Check::resetProcessWideValues();
         setenv ("LANGUAGE", "en", 1);
         processor.productDataFolder().getChildFile ("lang.txt").deleteFile();
     }
     void TearDown() override
     {
         stateFile().replaceWithText (original);
-        unsetenv (upd::Check::overrideVariable);
+        unsetenv (update::Check::overrideVariable);
         unsetenv ("LANGUAGE");
-        upd::Check::resetProcessWideValues();
+        update::Check::resetProcessWideValues();
     }
 
     void writeState (const juce::String& lastSeen, bool dontAsk)
     {
         // Checked just now: opening the editor starts no check.
-        ASSERT_TRUE (upd::writeState (processor.productDataFolder(), { upd::Check::nowSeconds(), lastSeen, dontAsk }));
+        ASSERT_TRUE (update::writeState (processor.productDataFolder(), { update::Check::nowSeconds(), lastSeen, dontAsk }));
     }
 
     static const juce::PopupMenu::Item* findItem (const juce::PopupMenu& menu, const juce::String& prefix)
@@ -270,10 +270,10 @@ TEST_F (EditorUpdate, ResultsSetTheBadgeAndTheMenuShowsTheKeptRelease)
     Editor editor (processor);
     auto& badge = editor.getHeader().settingsButton.badge;
 
-    editor.onUpdateResult (upd::Outcome::newerAvailable, newer);
+    editor.onUpdateResult (update::Outcome::newerAvailable, newer);
     EXPECT_TRUE (editor.isUpdateAvailable());
     EXPECT_TRUE (badge);
-    editor.onUpdateResult (upd::Outcome::failed, {});
+    editor.onUpdateResult (update::Outcome::failed, {});
     EXPECT_TRUE (badge) << "a failure leaves the marker";
     EXPECT_FALSE (editor.getUpdatePanel().isVisible()) << "nobody asked";
 
@@ -296,12 +296,12 @@ TEST_F (EditorUpdate, ResultsSetTheBadgeAndTheMenuShowsTheKeptRelease)
     // Ticking "do not ask again" hides the marker and is stored.
     panel.tick.onClick();
     EXPECT_FALSE (badge);
-    EXPECT_TRUE (upd::readState (processor.productDataFolder()).dontAsk);
+    EXPECT_TRUE (update::readState (processor.productDataFolder()).dontAsk);
     panel.noButton.onClick();
     EXPECT_FALSE (panel.isVisible());
     EXPECT_FALSE (veil->isVisible());
 
-    editor.onUpdateResult (upd::Outcome::upToDate, newer);
+    editor.onUpdateResult (update::Outcome::upToDate, newer);
     EXPECT_FALSE (editor.isUpdateAvailable());
     EXPECT_FALSE (badge);
     juce::PopupMenu menu;
@@ -328,9 +328,9 @@ TEST_F (EditorUpdate, AManualCheckShowsLookingThenTheOutcome)
     for (const auto& c : cases)
     {
         // Do not ask again: nothing starts by itself, a manual check still runs.
-        upd::writeState (p->productDataFolder(), { 0, "", true });
+        update::writeState (p->productDataFolder(), { 0, "", true });
         zuvtest::LocalHttpServer server (c.answer);
-        setenv (upd::Check::overrideVariable, server.url().toRawUTF8(), 1);
+        setenv (update::Check::overrideVariable, server.url().toRawUTF8(), 1);
         Editor editor (*p);
         EXPECT_FALSE (editor.getUpdateCheck()->isRunning()) << c.what;
 
@@ -351,7 +351,7 @@ TEST_F (EditorUpdate, AManualCheckShowsLookingThenTheOutcome)
 
 TEST_F (EditorUpdate, AVst3IgnoresTheFeedOverride)
 {
-    setenv (upd::Check::overrideVariable, "http://127.0.0.1:9/versions.json", 1);
+    setenv (update::Check::overrideVariable, "http://127.0.0.1:9/versions.json", 1);
     writeState ("", true);
     Editor editor (processor);
     EXPECT_EQ (editor.getUpdateCheck()->feedUrl(), "https://zorvane.com/downloads/versions.json");
@@ -360,9 +360,9 @@ TEST_F (EditorUpdate, AVst3IgnoresTheFeedOverride)
 TEST_F (EditorUpdate, ClosingTheWindowDuringASlowCheckReturnsAndDropsTheResult)
 {
     zuvtest::LocalHttpServer server ({ 200, "", true });
-    setenv (upd::Check::overrideVariable, server.url().toRawUTF8(), 1);
+    setenv (update::Check::overrideVariable, server.url().toRawUTF8(), 1);
     auto p = standalone();
-    upd::writeState (p->productDataFolder(), { 0, "", false });
+    update::writeState (p->productDataFolder(), { 0, "", false });
     auto editor = std::make_unique<Editor> (*p);
     EXPECT_TRUE (editor->getUpdateCheck()->isRunning()) << "never checked: it starts on opening";
     editor->checkForUpdatesNow();
@@ -370,7 +370,7 @@ TEST_F (EditorUpdate, ClosingTheWindowDuringASlowCheckReturnsAndDropsTheResult)
 
     const auto start = juce::Time::getMillisecondCounter();
     editor.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounter() - start, (juce::uint32) upd::Check::stopTimeoutMs);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, (juce::uint32) update::Check::stopTimeoutMs);
     pumpUntil ([] { return false; }, 300);
     p.reset();
 }

@@ -17,7 +17,7 @@
 #include "support/TestAppData.h"
 #include "support/Wine.h"
 
-using namespace zo::plugins::zuv::upd;
+using namespace zo::plugins::zuv::update;
 
 namespace
 {

@@ -211,12 +211,12 @@ TEST_F (UserFiles, ReadsTakeOnlyRegularFilesAndAtMostTheirCap)
     const auto updateFolder = folder().getChildFile ("update");
     ASSERT_TRUE (updateFolder.createDirectory());
     ASSERT_EQ (::mkfifo (updateFolder.getChildFile ("update.txt").getFullPathName().toRawUTF8(), 0644), 0);
-    EXPECT_EQ (zo::plugins::zuv::upd::readState (updateFolder), zo::plugins::zuv::upd::UpdateState {});
+    EXPECT_EQ (zo::plugins::zuv::update::readState (updateFolder), zo::plugins::zuv::update::UpdateState {});
 }
 
 TEST_F (UserFiles, OnAFullDiskEveryWriteFailsAndLeavesTheOldFileAsItWas)
 {
-    namespace upd = zo::plugins::zuv::upd;
+    namespace update = zo::plugins::zuv::update;
     namespace settings = zo::gui::settings;
     ASSERT_TRUE (presets().savePreset ("Kept"));
     const auto preset = presets().fileForPreset ("Kept");
@@ -224,8 +224,8 @@ TEST_F (UserFiles, OnAFullDiskEveryWriteFailsAndLeavesTheOldFileAsItWas)
     const auto language = folder().getSiblingFile ("lang.txt");
     ASSERT_TRUE (settings::writeSmallText (scale, "1.25"));
     ASSERT_TRUE (settings::writeSmallText (language, "de"));
-    ASSERT_TRUE (upd::writeState (folder().getParentDirectory(), { 1700000000, "1.3.0", true }));
-    const auto update = folder().getSiblingFile (upd::stateFileName);
+    ASSERT_TRUE (update::writeState (folder().getParentDirectory(), { 1700000000, "1.3.0", true }));
+    const auto updateState = folder().getSiblingFile (update::stateFileName);
 
     struct Case
     {
@@ -237,9 +237,9 @@ TEST_F (UserFiles, OnAFullDiskEveryWriteFailsAndLeavesTheOldFileAsItWas)
         { "a user preset", preset, [this] { return presets().savePreset ("Kept"); } },
         { "the window scale", scale, [&] { return settings::writeScale (scale, 1.5f); } },
         { "the language", language, [&] { return settings::writeSmallText (language, "tr"); } },
-        { "the update state", update,
+        { "the update state", updateState,
           [&] {
-              return upd::writeState (folder().getParentDirectory(), { 1, "", false });
+              return update::writeState (folder().getParentDirectory(), { 1, "", false });
           } },
     };
     for (const auto& c : cases)
@@ -255,7 +255,7 @@ TEST_F (UserFiles, OnAFullDiskEveryWriteFailsAndLeavesTheOldFileAsItWas)
         EXPECT_EQ (leftoverTemporaryFiles(), 0) << c.what;
     }
     EXPECT_EQ (presets().getLastFailure(), zo::core::PresetManager::Failure::writeFailed);
-    EXPECT_TRUE (upd::readState (folder().getParentDirectory()).dontAsk) << "the user's choice survives";
+    EXPECT_TRUE (update::readState (folder().getParentDirectory()).dontAsk) << "the user's choice survives";
 }
 
 #if ! defined(_WIN32)

@@ -8,7 +8,7 @@
 #include "plugins/zuv/Processor.h"
 #include "plugins/zuv/engine/BandLayout.h"
 #include "plugins/zuv/ui/PresetListSkin.h"
-#include "plugins/zuv/ui/ProductSettings.h"
+#include "plugins/zuv/product/ProductSettings.h"
 #include "core/WebAddress.h"
 
 namespace zo::plugins::zuv
@@ -455,7 +455,7 @@ void Editor::applyPresetListSkin()
           fromField (texts->presetNameUnusable), fromField (texts->presetNameIsFactory), fromField (texts->presetLoadMissing),
           fromField (texts->presetLoadTooLarge), fromField (texts->presetLoadDamaged) }));
 }
-void Editor::showUpdatePanel (int mode, const upd::Release& release)
+void Editor::showUpdatePanel (int mode, const update::Release& release)
 {
     updatePanel->setDontAsk (updates != nullptr && updates->dontAsk());
     setOverlay (updatePanel.get());

@@ -59,14 +59,14 @@ public:
     void applySpectrumHint (bool forced);
 
     // The update check (ui::UpdateController decides), its prompt and the header's veil.
-    void onUpdateResult (upd::Outcome outcome, const upd::Release& release) { updates->onResult (outcome, release); }
-    void showUpdatePanel (int mode, const upd::Release& release);
+    void onUpdateResult (update::Outcome outcome, const update::Release& release) { updates->onResult (outcome, release); }
+    void showUpdatePanel (int mode, const update::Release& release);
     void checkForUpdatesNow() { updates->checkNow(); }
     void updateHeaderVeil();
     UpdatePanel& getUpdatePanel() noexcept { return *updatePanel; }
-    upd::Check* getUpdateCheck() noexcept { return &updates->getCheck(); }
+    update::Check* getUpdateCheck() noexcept { return &updates->getCheck(); }
     bool isUpdateAvailable() const noexcept { return updates->isAvailable(); }
-    const upd::Release& getPendingRelease() const noexcept { return updates->pending(); }
+    const update::Release& getPendingRelease() const noexcept { return updates->pending(); }
 
     // The language found when the editor opens: the product's language file,
     // else the system's language, else English.

@@ -5,7 +5,7 @@
 #include "plugins/zuv/Processor.h"
 #include "plugins/zuv/engine/BandLayout.h"
 #include "plugins/zuv/ui/Editor.h"
-#include "plugins/zuv/ui/ProductSettings.h"
+#include "plugins/zuv/product/ProductSettings.h"
 #include "plugins/zuv/ui/ZuvImages.h"
 #include "core/WebAddress.h"
 #include "gui/ValueChip.h"
@@ -181,7 +181,7 @@ void Editor::buildUpdateCheck()
     updatePanel = std::make_unique<UpdatePanel> (theme, 22.0f);
     updatePanel->onInstall = [] (const juce::String& installer) {
         // The panel only ever holds addresses on the maker's site; checked again before opening.
-        if (installer.isNotEmpty() && upd::isOnMakerSite (installer))
+        if (installer.isNotEmpty() && update::isOnMakerSite (installer))
             core::openAddress (installer);
     };
     updatePanel->onClose = [this] { updateHeaderVeil(); };
@@ -192,7 +192,7 @@ void Editor::buildUpdateCheck()
         if (header.settingsButton.badge != on)
             header.setSettingsBadge (on);
     };
-    hooks.showPanel = [this] (int mode, const upd::Release& release) { showUpdatePanel (mode, release); };
+    hooks.showPanel = [this] (int mode, const update::Release& release) { showUpdatePanel (mode, release); };
     hooks.isPanelVisible = [this] { return updatePanel->isVisible(); };
     hooks.settingNotSaved = [this] { noteSettingNotSaved(); };
     updates = std::make_unique<ui::UpdateController> (zuvProcessor.productDataFolder(), zuvProcessor.getConfig().version,

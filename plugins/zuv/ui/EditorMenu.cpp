@@ -2,7 +2,7 @@
 #include "plugins/zuv/Params.h"
 #include "plugins/zuv/Processor.h"
 #include "plugins/zuv/ui/Editor.h"
-#include "plugins/zuv/ui/ProductSettings.h"
+#include "plugins/zuv/product/ProductSettings.h"
 #include "plugins/zuv/ui/ZuvPalette.h"
 #include "gui/SettingsMenu.h"
 
@@ -97,7 +97,7 @@ void Editor::fillSettingsMenu (gui::settingsMenu::Content& menu)
                                                   + juce::String::fromUTF8 (" \xe2\x80\xa6"))
                                .setAction (whileOpen ([] (Editor& e) {
                                    const auto release = e.updates->pending();
-                                   if (upd::Version::parse (release.version).valid && release.installer.isNotEmpty())
+                                   if (update::Version::parse (release.version).valid && release.installer.isNotEmpty())
                                        e.showUpdatePanel (UpdatePanel::available, release);
                                    else
                                        e.checkForUpdatesNow();

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "plugins/zuv/ui/ProductSettings.h"
+#include "plugins/zuv/product/ProductSettings.h"
 
 namespace zo::plugins::zuv::i18n
 {

@@ -9,16 +9,16 @@ UpdateController::UpdateController (const juce::File& productFolder, const juce:
                                     Hooks editorHooks)
     : folder (productFolder), hooks (std::move (editorHooks))
 {
-    check = std::make_unique<upd::Check> (productFolder, version, standalone);
-    check->onResult = [this] (upd::Outcome outcome, const upd::Release& release) { onResult (outcome, release); };
+    check = std::make_unique<update::Check> (productFolder, version, standalone);
+    check->onResult = [this] (update::Outcome outcome, const update::Release& release) { onResult (outcome, release); };
     // A newer release seen by an earlier check is still news.
-    if (upd::isNewer (check->getLastSeen(), version))
+    if (update::isNewer (check->getLastSeen(), version))
     {
         pendingRelease.version = check->getLastSeen();
         available = true;
         setBadge (! check->getDontAsk());
     }
-    check->startIfDue (upd::Check::nowSeconds());
+    check->startIfDue (update::Check::nowSeconds());
 }
 
 UpdateController::~UpdateController() = default;
@@ -34,9 +34,9 @@ void UpdateController::setBadge (bool on)
         hooks.setBadge (on);
 }
 
-void UpdateController::onResult (upd::Outcome outcome, const upd::Release& release)
+void UpdateController::onResult (update::Outcome outcome, const update::Release& release)
 {
-    if (outcome == upd::Outcome::newerAvailable)
+    if (outcome == update::Outcome::newerAvailable)
     {
         // The installer's address passed the feed's checks (the maker's site, plain characters).
         core::DiagnosticLog::instance().log ("update: ZUV %s offered, installer %s", release.version.toRawUTF8(),
@@ -45,7 +45,7 @@ void UpdateController::onResult (upd::Outcome outcome, const upd::Release& relea
         available = true;
         setBadge (! check->getDontAsk());
     }
-    else if (outcome == upd::Outcome::upToDate)
+    else if (outcome == update::Outcome::upToDate)
     {
         pendingRelease = {};
         available = false;
@@ -56,9 +56,9 @@ void UpdateController::onResult (upd::Outcome outcome, const upd::Release& relea
     {
         panelRequested = false;
         if (hooks.isPanelVisible && hooks.isPanelVisible() && hooks.showPanel)
-            hooks.showPanel (outcome == upd::Outcome::newerAvailable ? UpdatePanel::available
-                                 : outcome == upd::Outcome::upToDate ? UpdatePanel::upToDate
-                                                                     : UpdatePanel::noConnection,
+            hooks.showPanel (outcome == update::Outcome::newerAvailable ? UpdatePanel::available
+                                 : outcome == update::Outcome::upToDate ? UpdatePanel::upToDate
+                                                                        : UpdatePanel::noConnection,
                              release);
     }
 }

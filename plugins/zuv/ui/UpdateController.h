@@ -16,8 +16,8 @@ class UpdateController
 public:
     struct Hooks
     {
-        std::function<void (bool)> setBadge;                      // the settings button's dot, on or off
-        std::function<void (int, const upd::Release&)> showPanel; // an UpdatePanel mode and its release
+        std::function<void (bool)> setBadge;                         // the settings button's dot, on or off
+        std::function<void (int, const update::Release&)> showPanel; // an UpdatePanel mode and its release
         std::function<bool()> isPanelVisible;
         std::function<void()> settingNotSaved; // "do not ask again" could not be stored
     };
@@ -27,7 +27,7 @@ public:
     ~UpdateController();
 
     // A check's answer (the check calls this; tests too).
-    void onResult (upd::Outcome outcome, const upd::Release& release);
+    void onResult (update::Outcome outcome, const update::Release& release);
     // "Check for updates": the prompt says it is looking, then what it found.
     void checkNow();
     // The prompt's "do not ask again".
@@ -35,14 +35,14 @@ public:
 
     bool isAvailable() const noexcept { return available; }
     bool dontAsk() const;
-    const upd::Release& pending() const noexcept { return pendingRelease; }
-    upd::Check& getCheck() noexcept { return *check; }
+    const update::Release& pending() const noexcept { return pendingRelease; }
+    update::Check& getCheck() noexcept { return *check; }
 
 private:
     juce::File folder;
     Hooks hooks;
-    std::unique_ptr<upd::Check> check;
-    upd::Release pendingRelease;
+    std::unique_ptr<update::Check> check;
+    update::Release pendingRelease;
     bool available = false;
     bool panelRequested = false;
 

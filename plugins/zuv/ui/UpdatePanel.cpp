@@ -70,7 +70,7 @@ void UpdatePanel::setMode (int mode)
     repaint();
 }
 
-void UpdatePanel::setRelease (const upd::Release& newRelease)
+void UpdatePanel::setRelease (const update::Release& newRelease)
 {
     release = newRelease;
     repaint();

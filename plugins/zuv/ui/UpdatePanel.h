@@ -36,8 +36,8 @@ public:
     void setTexts (const i18n::Table& table, int languageIndex);
     void setMode (int mode);
     int getMode() const noexcept { return panelMode; }
-    void setRelease (const upd::Release& release);
-    const upd::Release& getRelease() const noexcept { return release; }
+    void setRelease (const update::Release& release);
+    const update::Release& getRelease() const noexcept { return release; }
     void setDontAsk (bool ticked);
     bool getDontAsk() const noexcept { return tick.ticked; }
 
@@ -67,7 +67,7 @@ private:
     const gui::Theme* theme;
     float cornerRadius;
     int panelMode = looking;
-    upd::Release release;
+    update::Release release;
     juce::String title, availableText, upToDateText, noConnectionText, lookingText, tickLabel;
     juce::Rectangle<int> tickLabelArea;
     gui::DropShadow cardShadow;

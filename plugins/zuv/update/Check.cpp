@@ -3,9 +3,9 @@
 #include "core/Platform.h"
 #include "core/TextBytes.h"
 #include "core/WebAddress.h"
-#include "plugins/zuv/ui/ProductSettings.h"
+#include "plugins/zuv/product/ProductSettings.h"
 
-namespace zo::plugins::zuv::upd
+namespace zo::plugins::zuv::update
 {
 std::atomic<int> Check::dontAskOverrideValue { -1 };
 std::atomic<juce::int64> Check::lastCheckFallbackValue { 0 };
@@ -265,4 +265,4 @@ void Check::deliver (Outcome outcome, const Release& release)
             check->onResult (outcome, release);
     });
 }
-} // namespace zo::plugins::zuv::upd
+} // namespace zo::plugins::zuv::update

@@ -10,7 +10,7 @@
 #include "plugins/zuv/update/Release.h"
 #include "plugins/zuv/update/UpdateState.h"
 
-namespace zo::plugins::zuv::upd
+namespace zo::plugins::zuv::update
 {
 // Asks the maker's feed, once per start, whether a newer release exists, and
 // remembers the answer in "update.txt". Nothing is downloaded or run: the
@@ -90,4 +90,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (Check)
 };
-} // namespace zo::plugins::zuv::upd
+} // namespace zo::plugins::zuv::update

@@ -2,9 +2,9 @@
 
 #include "core/WebAddress.h"
 
-#include "plugins/zuv/ui/ProductSettings.h"
+#include "plugins/zuv/product/ProductSettings.h"
 
-namespace zo::plugins::zuv::upd
+namespace zo::plugins::zuv::update
 {
 Version Version::parse (const juce::String& text)
 {
@@ -108,4 +108,4 @@ Outcome outcomeFor (const Release& release, const juce::String& runningVersion)
         return Outcome::failed;
     return isNewer (release.version, runningVersion) ? Outcome::newerAvailable : Outcome::upToDate;
 }
-} // namespace zo::plugins::zuv::upd
+} // namespace zo::plugins::zuv::update

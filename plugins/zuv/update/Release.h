@@ -5,7 +5,7 @@
 
 // What the update check understands: version texts, the release a feed
 // announces and the rules for addresses ZUV may open. No threads, no network.
-namespace zo::plugins::zuv::upd
+namespace zo::plugins::zuv::update
 {
 struct Release
 {
@@ -56,4 +56,4 @@ inline constexpr int maxFeedNumberDigits = 9;
 
 // newerAvailable / upToDate for a usable release, failed otherwise.
 Outcome outcomeFor (const Release& release, const juce::String& runningVersion);
-} // namespace zo::plugins::zuv::upd
+} // namespace zo::plugins::zuv::update

@@ -5,7 +5,7 @@
 #include "gui/UserSettings.h"
 #include "plugins/zuv/update/Release.h"
 
-namespace zo::plugins::zuv::upd
+namespace zo::plugins::zuv::update
 {
 namespace
 {
@@ -79,4 +79,4 @@ bool isCheckDue (const UpdateState& state, juce::int64 lastCheckFallback, juce::
 {
     return ! state.dontAsk && ! within (state.lastCheck, now) && ! within (lastCheckFallback, now);
 }
-} // namespace zo::plugins::zuv::upd
+} // namespace zo::plugins::zuv::update

@@ -4,7 +4,7 @@
 
 // What the update check remembers between sessions, in "update.txt" in the
 // product's data folder, shared by every instance of the user.
-namespace zo::plugins::zuv::upd
+namespace zo::plugins::zuv::update
 {
 struct UpdateState
 {
@@ -39,4 +39,4 @@ juce::int64 parseInteger (const juce::String& text);
 // nor within a day after the last answered check (or the process-wide stand-in
 // when the file could not be written); a time in the future counts as none.
 bool isCheckDue (const UpdateState& state, juce::int64 lastCheckFallback, juce::int64 now);
-} // namespace zo::plugins::zuv::upd
+} // namespace zo::plugins::zuv::update

@@ -1,7 +1,7 @@
 #pragma once
 
-// The maker's addresses and byline, in one place for every part of the editor
-// that shows or opens them.
+// The maker's addresses and byline, in one place for the editor and the
+// update check, both of which show or open them.
 // Also joined into translated sentences at compile time, hence a macro.
 #define ZUV_MAKER_DOMAIN "zorvane.com"
 
