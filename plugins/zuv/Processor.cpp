@@ -289,7 +289,7 @@ void Processor::valueTreeRedirected (juce::ValueTree&)
 
 juce::AudioProcessorEditor* Processor::createEditor()
 {
-    return new Editor (*this);
+    return new ui::Editor (*this);
 }
 } // namespace zo::plugins::zuv
 

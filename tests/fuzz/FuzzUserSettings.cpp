@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 
     const auto productLanguageFile = folder.getChildFile ("lang.txt");
     zuvfuzz::writeFile (productLanguageFile, data, size);
-    const int language = zo::plugins::zuv::Editor::readProductLanguage (productLanguageFile);
-    if (language < 0 || language >= zo::plugins::zuv::i18n::languageCount)
+    const int language = zo::plugins::zuv::ui::Editor::readProductLanguage (productLanguageFile);
+    if (language < 0 || language >= zo::plugins::zuv::ui::i18n::languageCount)
         std::abort();
     return 0;
 }

@@ -11,11 +11,11 @@
 #include "plugins/zuv/ui/ZuvLookAndFeel.h"
 #include "support/LocalHttpServer.h"
 
-using zo::plugins::zuv::Editor;
 using zo::plugins::zuv::Processor;
-using zo::plugins::zuv::UpdatePanel;
+using zo::plugins::zuv::ui::Editor;
+using zo::plugins::zuv::ui::UpdatePanel;
 namespace update = zo::plugins::zuv::update;
-namespace i18n = zo::plugins::zuv::i18n;
+namespace i18n = zo::plugins::zuv::ui::i18n;
 
 namespace
 {

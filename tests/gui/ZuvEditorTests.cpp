@@ -13,9 +13,9 @@
 #include "plugins/zuv/ui/Editor.h"
 #include "support/PlainParameters.h"
 
-using zo::plugins::zuv::Editor;
 using zo::plugins::zuv::Processor;
-namespace i18n = zo::plugins::zuv::i18n;
+using zo::plugins::zuv::ui::Editor;
+namespace i18n = zo::plugins::zuv::ui::i18n;
 
 namespace
 {

@@ -11,8 +11,8 @@
 #include "plugins/zuv/ui/Editor.h"
 #include "support/PlainParameters.h"
 
-using zo::plugins::zuv::Editor;
 using zo::plugins::zuv::Processor;
+using zo::plugins::zuv::ui::Editor;
 using Line = zo::plugins::zuv::ui::spectrum::CutLine;
 
 namespace

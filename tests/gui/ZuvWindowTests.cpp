@@ -11,8 +11,8 @@
 #include "plugins/zuv/Processor.h"
 #include "plugins/zuv/ui/Editor.h"
 
-using zo::plugins::zuv::Editor;
 using zo::plugins::zuv::Processor;
+using zo::plugins::zuv::ui::Editor;
 
 namespace
 {

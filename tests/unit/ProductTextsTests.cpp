@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace i18n = zo::plugins::zuv::i18n;
+namespace i18n = zo::plugins::zuv::ui::i18n;
 using i18n::Table;
 
 namespace

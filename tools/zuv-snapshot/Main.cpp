@@ -130,7 +130,7 @@ void playDemo (zo::plugins::zuv::Processor& processor, zo::plugins::zuv::ui::Spe
         spectrum->tick (clockMs + 1.0);
 }
 
-juce::Component* controlNamed (zo::plugins::zuv::Editor& editor, const juce::String& name)
+juce::Component* controlNamed (zo::plugins::zuv::ui::Editor& editor, const juce::String& name)
 {
     const auto c = editor.controls();
     const std::pair<const char*, juce::Component*> named[] = {
@@ -207,7 +207,7 @@ int render (const Options& options)
     zo::gui::settings::writeSmallText (processor.productDataFolder().getChildFile ("lang.txt"), options.language);
 
     std::unique_ptr<zo::gui::EditorShell> editor;
-    zo::plugins::zuv::Editor* zuv = nullptr;
+    zo::plugins::zuv::ui::Editor* zuv = nullptr;
     if (options.kit)
     {
         zo::gui::Theme theme;
@@ -218,7 +218,7 @@ int render (const Options& options)
     }
     else
     {
-        auto product = std::make_unique<zo::plugins::zuv::Editor> (processor);
+        auto product = std::make_unique<zo::plugins::zuv::ui::Editor> (processor);
         zuv = product.get();
         editor = std::move (product);
     }

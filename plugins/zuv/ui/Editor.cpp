@@ -11,7 +11,7 @@
 #include "plugins/zuv/product/ProductSettings.h"
 #include "core/WebAddress.h"
 
-namespace zo::plugins::zuv
+namespace zo::plugins::zuv::ui
 {
 namespace
 {
@@ -483,4 +483,4 @@ void Editor::updateHeaderVeil()
         headerVeil.setVisible (false);
     }
 }
-} // namespace zo::plugins::zuv
+} // namespace zo::plugins::zuv::ui

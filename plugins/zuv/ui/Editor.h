@@ -21,7 +21,10 @@
 namespace zo::plugins::zuv
 {
 class Processor;
+}
 
+namespace zo::plugins::zuv::ui
+{
 // ZUV's window: the photographed front plate with three large knobs, the
 // spectrum, glass keys for freeze and the advanced panel (pan, mode, attack
 // and release of the active engine, smooth, sidechain audition) that grows
@@ -155,4 +158,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
 };
-} // namespace zo::plugins::zuv
+} // namespace zo::plugins::zuv::ui

@@ -10,7 +10,7 @@
 #include "core/WebAddress.h"
 #include "gui/ValueChip.h"
 
-namespace zo::plugins::zuv
+namespace zo::plugins::zuv::ui
 {
 namespace
 {
@@ -239,4 +239,4 @@ void Editor::setUpValueChips()
             knob->chip->repaint();
         }
 }
-} // namespace zo::plugins::zuv
+} // namespace zo::plugins::zuv::ui

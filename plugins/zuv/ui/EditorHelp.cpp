@@ -4,7 +4,7 @@
 
 #include "plugins/zuv/ui/Editor.h"
 
-namespace zo::plugins::zuv
+namespace zo::plugins::zuv::ui
 {
 void Editor::buildHelpTargets()
 {
@@ -97,4 +97,4 @@ void Editor::applySpectrumHint (bool forced)
     else
         spectrum->getProperties().remove ("zoTooltip");
 }
-} // namespace zo::plugins::zuv
+} // namespace zo::plugins::zuv::ui

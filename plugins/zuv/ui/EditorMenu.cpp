@@ -6,7 +6,7 @@
 #include "plugins/zuv/ui/ZuvPalette.h"
 #include "gui/SettingsMenu.h"
 
-namespace zo::plugins::zuv
+namespace zo::plugins::zuv::ui
 {
 namespace
 {
@@ -114,4 +114,4 @@ void Editor::fillSettingsMenu (gui::settingsMenu::Content& menu)
     menu.iconColour = ui::palette::dimText;
 }
 
-} // namespace zo::plugins::zuv
+} // namespace zo::plugins::zuv::ui

@@ -4,7 +4,7 @@
 
 #include "plugins/zuv/product/ProductSettings.h"
 
-namespace zo::plugins::zuv::i18n
+namespace zo::plugins::zuv::ui::i18n
 {
 namespace
 {
@@ -827,4 +827,4 @@ int languageIndexFromCode (std::string_view code) noexcept
             return i;
     return 0;
 }
-} // namespace zo::plugins::zuv::i18n
+} // namespace zo::plugins::zuv::ui::i18n

@@ -12,7 +12,7 @@
 // Every field is a NUL-terminated UTF-8 text. Read its bytes through utf8();
 // the editor turns a field into a juce::String by UTF-8 decoding:
 //     juce::String::fromUTF8 (reinterpret_cast<const char*> (texts.amount))
-namespace zo::plugins::zuv::i18n
+namespace zo::plugins::zuv::ui::i18n
 {
 // Language indices: 0 English, 1 German, 2 Turkish, 3 Spanish, 4 Italian, 5 Russian.
 inline constexpr int languageCount = 6;
@@ -183,4 +183,4 @@ const Table& textsFor (int languageIndex) noexcept;
 // The language whose code equals the first two characters of the lower-cased
 // text ("RU" and "es-ES" work); no match gives English (0).
 int languageIndexFromCode (std::string_view code) noexcept;
-} // namespace zo::plugins::zuv::i18n
+} // namespace zo::plugins::zuv::ui::i18n

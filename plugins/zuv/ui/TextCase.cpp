@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace zo::plugins::zuv::i18n
+namespace zo::plugins::zuv::ui::i18n
 {
 namespace
 {
@@ -126,4 +126,4 @@ std::string capitaliseFor (std::string_view text, int languageIndex)
     const auto first = characterAt (text, 0).length;
     return toUpperFor (text.substr (0, first), languageIndex) + std::string (text.substr (first));
 }
-} // namespace zo::plugins::zuv::i18n
+} // namespace zo::plugins::zuv::ui::i18n

@@ -3,7 +3,7 @@
 #include "plugins/zuv/ui/GlassDrawing.h"
 #include "plugins/zuv/ui/ZuvPalette.h"
 
-namespace zo::plugins::zuv
+namespace zo::plugins::zuv::ui
 {
 namespace
 {
@@ -211,4 +211,4 @@ bool UpdatePanel::keyPressed (const juce::KeyPress& key)
     }
     return false;
 }
-} // namespace zo::plugins::zuv
+} // namespace zo::plugins::zuv::ui

@@ -10,7 +10,7 @@
 #include "plugins/zuv/ui/ZuvFonts.h"
 #include "plugins/zuv/update/Release.h"
 
-namespace zo::plugins::zuv
+namespace zo::plugins::zuv::ui
 {
 // The update prompt: a dimmed cover over the editor's body with a glass card
 // that offers a newer release, or says that ZUV is up to date, that the feed
@@ -75,4 +75,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UpdatePanel)
 };
-} // namespace zo::plugins::zuv
+} // namespace zo::plugins::zuv::ui
