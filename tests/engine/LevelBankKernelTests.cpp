@@ -6,7 +6,7 @@
 // let go, a curve loaded and glided to, depth and pan on the move, digital
 // silence long enough to set the detectors to rest, and samples at and past
 // the limits of what the engine takes.
-#include "plugins/zuv/engine/LevelBank.h"
+#include "plugins/zuv/engine/level/LevelBank.h"
 #include "plugins/zuv/engine/dsp/CpuFeatures.h"
 #include "support/KernelSets.h"
 #include "support/Signals.h"

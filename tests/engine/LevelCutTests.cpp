@@ -1,7 +1,7 @@
 #include "support/EngineDriver.h"
 #include "support/Signals.h"
 
-#include "plugins/zuv/engine/LevelBank.h"
+#include "plugins/zuv/engine/level/LevelBank.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "plugins/zuv/engine/ShapeBank.h"
+#include "plugins/zuv/engine/shape/ShapeBank.h"
 #include "support/EngineDriver.h"
 #include "support/Signals.h"
 

@@ -9,7 +9,7 @@
 #include "support/ZuvRig.h"
 #include "KitTestSupport.h"
 #include "plugins/zuv/Processor.h"
-#include "plugins/zuv/engine/LevelBank.h"
+#include "plugins/zuv/engine/level/LevelBank.h"
 #include "plugins/zuv/ui/SpectrumView.h"
 #include "plugins/zuv/ui/ZuvLookAndFeel.h"
 #include "support/Signals.h"

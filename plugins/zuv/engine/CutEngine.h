@@ -5,9 +5,9 @@
 
 #include "plugins/zuv/engine/BlockParams.h"
 #include "plugins/zuv/engine/DisplayFrame.h"
-#include "plugins/zuv/engine/LevelBank.h"
+#include "plugins/zuv/engine/level/LevelBank.h"
 #include "plugins/zuv/engine/dsp/LinearRamp.h"
-#include "plugins/zuv/engine/ShapeBank.h"
+#include "plugins/zuv/engine/shape/ShapeBank.h"
 #include "plugins/zuv/engine/SpectrumAnalyzer.h"
 #include "plugins/zuv/engine/dsp/Svf.h"
 #include "plugins/zuv/engine/dsp/TickClock.h"

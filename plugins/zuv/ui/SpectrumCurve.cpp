@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "plugins/zuv/Params.h"
-#include "plugins/zuv/engine/LevelBank.h"
-#include "plugins/zuv/engine/ShapeBank.h"
+#include "plugins/zuv/engine/level/LevelBank.h"
+#include "plugins/zuv/engine/shape/ShapeBank.h"
 #include "plugins/zuv/engine/dsp/SvfStep.h"
 #include "plugins/zuv/engine/dsp/Units.h"
 

@@ -2,7 +2,7 @@
 // without contracting a multiply and an add into one (see the engine's
 // CMakeLists): AVX-512 has fused multiply-adds, and one here would round
 // differently from the baseline loop.
-#include "plugins/zuv/engine/LevelBank.h"
+#include "plugins/zuv/engine/level/LevelBank.h"
 
 #include "plugins/zuv/engine/dsp/CpuFeatures.h"
 

@@ -1,4 +1,4 @@
-#include "plugins/zuv/engine/ShapeBank.h"
+#include "plugins/zuv/engine/shape/ShapeBank.h"
 
 #include "plugins/zuv/engine/dsp/Lanes.h"
 #include "plugins/zuv/engine/dsp/LinearRamp.h"

@@ -1,4 +1,4 @@
-#include "plugins/zuv/engine/LevelBank.h"
+#include "plugins/zuv/engine/level/LevelBank.h"
 
 #include "plugins/zuv/engine/dsp/CpuFeatures.h"
 #include "plugins/zuv/engine/dsp/Largest.h"
