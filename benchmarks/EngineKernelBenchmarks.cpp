@@ -148,8 +148,8 @@ void runBellCascade (benchmark::State& state, int channels, Targets targets, Ker
     std::array<float, 2 * numBands> gains[2];
     for (int i = 0; i < 2 * numBands; ++i)
     {
-        gains[0][(size_t) i] = dsp::bellAmplitudeFast (-12.0f - (float) (i % 7));
-        gains[1][(size_t) i] = dsp::bellAmplitudeFast (-6.0f - (float) (i % 5));
+        gains[0][(size_t) i] = (float) dsp::bellAmplitude (-12.0 - (i % 7));
+        gains[1][(size_t) i] = (float) dsp::bellAmplitude (-6.0 - (i % 5));
     }
     if (targets == Targets::open)
         gains[0].fill (1.0f);

@@ -1,6 +1,7 @@
 #include "plugins/zuv/engine/BellResponse.h"
 #include "plugins/zuv/engine/dsp/MidSide.h"
 #include "plugins/zuv/engine/dsp/CpuFeatures.h"
+#include "plugins/zuv/engine/dsp/Lanes.h"
 #include "plugins/zuv/engine/dsp/Largest.h"
 #include "plugins/zuv/engine/dsp/Svf.h"
 #include "plugins/zuv/engine/dsp/SvfStep.h"
@@ -79,13 +80,17 @@ TEST (DspBlocks, DecibelConversionsRoundTrip)
         float db;
         float gain;
     };
-    for (auto c : { Case { 0.0f, 1.0f }, Case { -20.0f, 0.1f }, Case { -60.0f, 0.001f }, Case { 6.0206f, 2.0f } })
+    const Case cases[] = { { 0.0f, 1.0f }, { -20.0f, 0.1f }, { -60.0f, 0.001f }, { 6.0206f, 2.0f } };
+    // The shape engine's own form, four gains at a time.
+    const auto fast = dsp::lanes::bellAmplitudes (dsp::lanes::F4 { cases[0].db, cases[1].db, cases[2].db, cases[3].db });
+    for (int i = 0; i < 4; ++i)
     {
+        const auto c = cases[i];
         EXPECT_NEAR (dsp::decibelsToGain (c.db), c.gain, 1.0e-4f * c.gain) << c.db;
         EXPECT_NEAR (dsp::gainToDecibels (c.gain), c.db, 1.0e-3f) << c.db;
         // A bell's amplitude is the square root of its gain; the fast form agrees.
         EXPECT_NEAR (dsp::bellAmplitude (c.db) * dsp::bellAmplitude (c.db), c.gain, 1.0e-4 * c.gain) << c.db;
-        EXPECT_NEAR (dsp::bellAmplitudeFast (c.db), dsp::bellAmplitude (c.db), 1.0e-5) << c.db;
+        EXPECT_NEAR (fast[i], dsp::bellAmplitude (c.db), 1.0e-5) << c.db;
     }
 }
 

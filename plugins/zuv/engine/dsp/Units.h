@@ -69,12 +69,4 @@ inline double onePoleCoefficient (double steps, double timeConstant) noexcept
 {
     return 1.0 - onePolePole (steps, timeConstant);
 }
-
-// The same as a base-2 exponential in float: cheaper than pow, for the
-// per-tick gain updates.
-inline float bellAmplitudeFast (float db) noexcept
-{
-    constexpr float log2Of10Over40 = 3.32192809489f / 40.0f;
-    return std::exp2 (db * log2Of10Over40);
-}
 } // namespace zo::plugins::zuv::dsp

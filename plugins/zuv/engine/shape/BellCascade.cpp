@@ -5,12 +5,11 @@
 #include "plugins/zuv/engine/dsp/SvfStep.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace zo::plugins::zuv
 {
+using bellLanes::Handover;
 using bellLanes::laneOf;
 using bellLanes::rowOf;
 using bellLanes::rows;
@@ -50,11 +49,6 @@ struct RetargetLanes
     std::int32_t* ramps;
 };
 
-struct RetargetResult
-{
-    bool anyRamp, anyClosed;
-};
-
 // A bell's coefficients for a linear gain A, with one division: QA = Q A,
 // D = QA (1 + g^2) + g and 1/(QA D) give k = 1/QA, m1 = (A^2 - 1) k and
 // a1 = 1 / (1 + g (g + k)) = QA / D; a2 = g a1, c0 = 1 + m1 a2; an open
@@ -81,7 +75,7 @@ template <typename F>
 // Every bell handed its new gain: the ramp's slopes, the targets, and the
 // bookkeeping of what ramps (flags as bit masks: no branch, no lane taken apart).
 template <typename F, bool wasRamping>
-[[gnu::always_inline]] inline RetargetResult retargetLanes (const RetargetLanes& l, float back) noexcept
+[[gnu::always_inline]] inline Handover retargetLanes (const RetargetLanes& l, float back) noexcept
 {
     using M = typename MaskOf<F>::type;
     constexpr int step = (int) (sizeof (F) / sizeof (float));
@@ -125,34 +119,30 @@ template <typename F, bool wasRamping>
     return { any (anyRamp), any (anyClosed) };
 }
 
-RetargetResult retargetBaseline (const RetargetLanes& l, bool wasRamping, float back) noexcept
+Handover retargetBaseline (const RetargetLanes& l, bool wasRamping, float back) noexcept
 {
     return wasRamping ? retargetLanes<F4, true> (l, back) : retargetLanes<F4, false> (l, back);
 }
 
 #if ZUV_WIDE_KERNELS
 // Eight lanes on AVX, no fused operations: the same bits as four.
-ZUV_WIDE_TARGET RetargetResult retargetAvx (const RetargetLanes& l, bool wasRamping, float back) noexcept
+ZUV_WIDE_TARGET Handover retargetAvx (const RetargetLanes& l, bool wasRamping, float back) noexcept
 {
     return wasRamping ? retargetLanes<F8, true> (l, back) : retargetLanes<F8, false> (l, back);
 }
 #endif
 } // namespace
 
-BellCascade::Handover BellCascade::handOver (const float* wanted, const float* before, bool wasRamping, float back) noexcept
+bellLanes::Handover BellCascade::handOver (const float* wanted, const float* before, bool wasRamping, float back) noexcept
 {
     const RetargetLanes l { wanted,           before,          &bells.g[0][0],  &gain[0][0],     &gainBefore[0][0],
                             &bells.m1[0][0],  &bells.a1[0][0], &bells.a2[0][0], &bells.c0[0][0], &bells.dm1[0][0],
                             &bells.da1[0][0], &rampLanes[0][0] };
 #if ZUV_WIDE_KERNELS
     if (dsp::hasAvx())
-    {
-        const auto r = retargetAvx (l, wasRamping, back);
-        return { r.anyRamp, r.anyClosed };
-    }
+        return retargetAvx (l, wasRamping, back);
 #endif
-    const auto r = retargetBaseline (l, wasRamping, back);
-    return { r.anyRamp, r.anyClosed };
+    return retargetBaseline (l, wasRamping, back);
 }
 
 void BellCascade::prepare (double sampleRate) noexcept
@@ -171,26 +161,28 @@ void BellCascade::reset() noexcept
     handed.fill (1.0f);
     std::fill_n (&handedLanes[0][0], rows * width, 1.0f);
     handedAllOpen = true;
-    for (int r = 0; r < rows; ++r)
-        std::fill_n (bells.s1[r], width, 0.0f), std::fill_n (bells.s2[r], width, 0.0f);
+    clearFilterStates();
     landAll();
 }
 
 void BellCascade::clearStates() noexcept
 {
     landAll();
-    for (int r = 0; r < rows; ++r)
-        std::fill_n (bells.s1[r], width, 0.0f), std::fill_n (bells.s2[r], width, 0.0f);
+    clearFilterStates();
+}
+
+void BellCascade::clearFilterStates() noexcept
+{
+    std::fill_n (&bells.s1[0][0], rows * width, 0.0f);
+    std::fill_n (&bells.s2[0][0], rows * width, 0.0f);
 }
 
 void BellCascade::landAll() noexcept
 {
-    // A retarget from gains that differ everywhere (NaN never equals) to the
+    // A hand-over from gains that differ everywhere (NaN never equals) to the
     // gains the bells have: each lands at once, no ramp.
     alignas (32) float unlike[rows][width];
     std::fill_n (&unlike[0][0], rows * width, std::numeric_limits<float>::quiet_NaN());
-    std::copy (&gain[0][0], &gain[0][0] + rows * width, &gainBefore[0][0]);
-    std::fill_n (&rampLanes[0][0], rows * width, 0);
     const auto result = handOver (&gain[0][0], &unlike[0][0], false, 0.0f);
     ramping = false;
     position = tickLength;

@@ -53,13 +53,10 @@ private:
     bool rampRunning() const noexcept { return ramping && position < tickLength; }
     // Puts every bell on its target coefficients, no ramp running.
     void landAll() noexcept;
+    void clearFilterStates() noexcept;
     // Hands every bell its wanted gain (lanes' layout) after `before`; back
     // is where a running ramp stands (tick position - 32), 0 for none.
-    struct Handover
-    {
-        bool anyRamp, anyClosed;
-    };
-    Handover handOver (const float* wanted, const float* before, bool wasRamping, float back) noexcept;
+    bellLanes::Handover handOver (const float* wanted, const float* before, bool wasRamping, float back) noexcept;
     void processChunk (float* left, float* right, int n, bool midSide, bool write) noexcept;
 
     bellLanes::Bells bells {};
@@ -67,7 +64,9 @@ private:
     // it ramps from, and whether it ramps in this tick (-1) or not (0).
     alignas (32) float gain[bellLanes::rows][bellLanes::width] {}, gainBefore[bellLanes::rows][bellLanes::width] {};
     alignas (32) std::int32_t rampLanes[bellLanes::rows][bellLanes::width] {};
-    // The gains last handed over (as retarget takes them) and whether all were 1.
+    // The gains last handed over and whether all were 1: as retarget takes
+    // them, for its check of a repeat on every tick, and in the lanes' layout,
+    // so a change need not lay them out again.
     std::array<float, 2 * numBands> handed {};
     alignas (32) float handedLanes[bellLanes::rows][bellLanes::width] {};
     bool handedAllOpen = true;

@@ -1,15 +1,16 @@
 #include "plugins/zuv/engine/dsp/CpuFeatures.h"
+#include "plugins/zuv/engine/dsp/Lanes.h"
 #include "plugins/zuv/engine/dsp/TickClock.h"
 #include "plugins/zuv/engine/shape/BellLanes.h"
 
 #include <cstring>
 
-// One source for every kernel set: the vector type below becomes two SSE2
-// registers or one AVX register, depending on the function it lands in. Built
-// for FMA, the compiler fuses products into adds; elsewhere nothing is fused,
-// so the baseline and the AVX kernels give the same bits.
-// The vector helpers below never cross this file, so how a baseline build
-// would pass an AVX-sized vector between files does not matter here.
+// One source for every kernel set, written over a lane type: two halves of
+// four on the baseline, one AVX register elsewhere. Built for FMA, the
+// compiler fuses products into adds; elsewhere nothing is fused, so the
+// baseline and the AVX kernels give the same bits. The vector helpers below
+// never cross this file, so how a baseline build would pass an AVX-sized
+// vector between files does not matter here.
 #if defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
@@ -24,17 +25,12 @@ namespace
 // compiler would move eight-lane vectors' lanes through memory there).
 struct Eight
 {
-    typedef float V __attribute__ ((vector_size (width * sizeof (float))));
-    typedef int M __attribute__ ((vector_size (width * sizeof (int))));
-    typedef double Pairs __attribute__ ((vector_size (width * sizeof (float))));
+    using V = dsp::lanes::F8;
+    using M = dsp::lanes::I8;
+    typedef double Pairs __attribute__ ((vector_size (sizeof (V))));
 
-    [[gnu::always_inline]] static V load (const float* p) noexcept
-    {
-        V v;
-        std::memcpy (&v, p, sizeof v);
-        return v;
-    }
-    [[gnu::always_inline]] static void store (float* p, V v) noexcept { std::memcpy (p, &v, sizeof v); }
+    [[gnu::always_inline]] static V load (const float* p) noexcept { return dsp::lanes::load<V> (p); }
+    [[gnu::always_inline]] static void store (float* p, V v) noexcept { dsp::lanes::store (p, v); }
     [[gnu::always_inline]] static M bits (V v) noexcept { return (M) v; }
     [[gnu::always_inline]] static V floats (M m) noexcept { return (V) m; }
     [[gnu::always_inline]] static V lanes (float a, float b, float c, float d, float e, float f, float g, float h) noexcept
@@ -73,8 +69,8 @@ struct Eight
 
 struct TwoFours
 {
-    typedef float F4 __attribute__ ((vector_size (4 * sizeof (float))));
-    typedef int I4 __attribute__ ((vector_size (4 * sizeof (int))));
+    using F4 = dsp::lanes::F4;
+    using I4 = dsp::lanes::I4;
 
     struct V
     {
@@ -98,15 +94,12 @@ struct TwoFours
 
     [[gnu::always_inline]] static V load (const float* p) noexcept
     {
-        V v;
-        std::memcpy (&v.lo, p, sizeof v.lo);
-        std::memcpy (&v.hi, p + 4, sizeof v.hi);
-        return v;
+        return { dsp::lanes::load<F4> (p), dsp::lanes::load<F4> (p + 4) };
     }
     [[gnu::always_inline]] static void store (float* p, V v) noexcept
     {
-        std::memcpy (p, &v.lo, sizeof v.lo);
-        std::memcpy (p + 4, &v.hi, sizeof v.hi);
+        dsp::lanes::store (p, v.lo);
+        dsp::lanes::store (p + 4, v.hi);
     }
     [[gnu::always_inline]] static M bits (V v) noexcept { return { (I4) v.lo, (I4) v.hi }; }
     [[gnu::always_inline]] static V floats (M m) noexcept { return { (F4) m.lo, (F4) m.hi }; }

@@ -37,6 +37,13 @@ struct alignas (32) Bells
     float s1[rows][width] {}, s2[rows][width] {};
 };
 
+// What handing new gains to every bell found: whether any ramps now, and
+// whether any is not open (gain 1).
+struct Handover
+{
+    bool anyRamp, anyClosed;
+};
+
 // n samples (at most a tick), a pair per sample (set 0, set 1), through the
 // cascade; in and out may be the same. position is the tick position of the
 // first sample; with ramp false the slopes are taken as 0.
