@@ -1,8 +1,8 @@
 #include "plugins/zuv/Processor.h"
 
 #include "plugins/zuv/FreezeCurveText.h"
-#include "plugins/zuv/Migration.h"
-#include "plugins/zuv/Params.h"
+#include "plugins/zuv/params/Migration.h"
+#include "plugins/zuv/params/Params.h"
 #include "plugins/zuv/ui/Editor.h"
 
 namespace zo::plugins::zuv
@@ -24,8 +24,8 @@ core::ProcessorConfig zuvConfig()
     config.company = "zorvane";
     config.bypassId = params::id::bypass;
     config.undoable = true;
-    config.slotKeepIds = { params::id::bypass, params::id::scAudition, params::id::delta };
-    config.presetKeepIds = { params::id::delta };
+    config.slotKeepIds = params::idsWhere (&params::ParamSpec::abLeavesIt);
+    config.presetKeepIds = params::idsWhere (&params::ParamSpec::presetsLeaveIt);
     config.presetExtraChild = { freezeChildType, { curveProperty.toString() } };
     config.migration = params::upgradeTree;
     return config;
@@ -39,18 +39,12 @@ Processor::Processor()
     auto& presets = getPresetManager();
 
     static std::atomic<float> missing { 0.0f };
-#define ZUV_PARAMETER_ID(index, name) params::id::name,
-    const char* ids[numParams] = { ZUV_AUDIO_PARAMETERS (ZUV_PARAMETER_ID) };
-#undef ZUV_PARAMETER_ID
     auto& vts = state.getValueTreeState();
-    for (int i = 0; i < numParams; ++i)
+    for (std::size_t i = 0; i < params::count; ++i)
     {
-        auto* raw = vts.getRawParameterValue (ids[i]);
-        values[(size_t) i] = raw != nullptr ? raw : &missing;
+        auto* raw = vts.getRawParameterValue (params::table[i].id);
+        values[i] = raw != nullptr ? raw : &missing;
     }
-    bypassValue = vts.getRawParameterValue (params::id::bypass);
-    if (bypassValue == nullptr)
-        bypassValue = &missing;
 
     vts.state.addListener (this);
     presets.addChangeListener (this);
@@ -66,32 +60,33 @@ Processor::~Processor()
 
 BlockParams Processor::readBlockParams() const noexcept
 {
-    auto v = [this] (ParamIndex i) { return values[(size_t) i]->load (std::memory_order_relaxed); };
+    using params::indexOf;
+    namespace id = params::id;
     BlockParams p;
-    const bool level = v (engineChoice) > 0.5f; // the parameter's second choice
-    p.amount = v (amount) / 100.0f;
-    p.lowCut = v (lowCut);
-    p.highCut = v (highCut);
-    p.freeze = v (freeze) > 0.5f;
-    p.attack = level ? v (levelAttack) : v (attack);
-    p.release = level ? v (levelRelease) : v (release);
-    p.midSide = v (mode) > 0.5f;
-    p.pan = v (pan) / 100.0f;
+    const bool level = valueOf (indexOf (id::engine)) > 0.5f; // the parameter's second choice
+    p.amount = valueOf (indexOf (id::amount)) / 100.0f;
+    p.lowCut = valueOf (indexOf (id::lowCut));
+    p.highCut = valueOf (indexOf (id::highCut));
+    p.freeze = valueOf (indexOf (id::freeze)) > 0.5f;
+    p.attack = level ? valueOf (indexOf (id::levelAttack)) : valueOf (indexOf (id::attack));
+    p.release = level ? valueOf (indexOf (id::levelRelease)) : valueOf (indexOf (id::release));
+    p.midSide = valueOf (indexOf (id::mode)) > 0.5f;
+    p.pan = valueOf (indexOf (id::pan)) / 100.0f;
     // After a state load the audition stays silent until the host has been told it is off.
-    p.audition = v (scAudition) > 0.5f && ! auditionHeldOff.load (std::memory_order_relaxed);
-    p.smooth = v (smooth) / 100.0f;
+    p.audition = valueOf (indexOf (id::scAudition)) > 0.5f && ! auditionHeldOff.load (std::memory_order_relaxed);
+    p.smooth = valueOf (indexOf (id::smooth)) / 100.0f;
     p.engine = level ? Engine::level : Engine::shape;
-    p.delta = v (delta) > 0.5f;
+    p.delta = valueOf (indexOf (id::delta)) > 0.5f;
     return p;
 }
 
 void Processor::prepareDsp (double sampleRate, int maximumBlockSize)
 {
     engine.prepare (sampleRate, maximumBlockSize);
-    bypass.prepare (sampleRate, maximumBlockSize, bypassValue->load() >= 0.5f);
+    bypass.prepare (sampleRate, maximumBlockSize, valueOf (params::indexOf (params::id::bypass)) >= 0.5f);
     setLatencySamples (0);
 
-    const bool freezeOn = values[freeze]->load() > 0.5f;
+    const bool freezeOn = valueOf (params::indexOf (params::id::freeze)) > 0.5f;
     frozenLastBlock = freezeOn;
     if (freezeOn && activeCurveValid)
         engine.applyFreezeCurve (activeCurve.data(), activeCurveEngine);
@@ -157,7 +152,7 @@ void Processor::processDsp (juce::AudioBuffer<float>& main, juce::AudioBuffer<fl
     const int sideChannels = sidechain.getNumChannels();
     engine.process (main.getArrayOfWritePointers(), channels, sideChannels > 0 ? sidechain.getArrayOfReadPointers() : nullptr,
                     sideChannels, numSamples);
-    bypass.blend (main.getArrayOfWritePointers(), channels, numSamples, bypassValue->load() >= 0.5f);
+    bypass.blend (main.getArrayOfWritePointers(), channels, numSamples, valueOf (params::indexOf (params::id::bypass)) >= 0.5f);
 }
 
 void Processor::processDsp (juce::AudioBuffer<float>& main)
@@ -239,7 +234,7 @@ bool Processor::readFreezeFromTree()
     if (! child.isValid())
         return false;
     const auto text = child.getProperty (curveProperty).toString();
-    if (text.isEmpty() || values[freeze]->load() <= 0.5f)
+    if (text.isEmpty() || valueOf (params::indexOf (params::id::freeze)) <= 0.5f)
         return false; // nothing is restored while freeze is off
 
     curveToRestore.publish (parseFreezeCurve (text));

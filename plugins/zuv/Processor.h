@@ -8,6 +8,7 @@
 #include "plugins/zuv/FreezeCurveText.h"
 #include "plugins/zuv/engine/BypassMixer.h"
 #include "plugins/zuv/engine/CutEngine.h"
+#include "plugins/zuv/params/ParamTable.h"
 
 namespace zo::plugins::zuv
 {
@@ -45,43 +46,11 @@ public:
     bool advancedPanelOpen = false;
 
 private:
-    // The parameters the audio thread reads: index name and identifier, in one
-    // list, so the index enum and the identifier table cannot drift apart.
-    // One entry a line, kept out of the formatter's hands: it folds a macro's
-    // list differently on every run.
-    // clang-format off
-#define ZUV_AUDIO_PARAMETERS(X) \
-    X (amount, amount) \
-    X (lowCut, lowCut) \
-    X (highCut, highCut) \
-    X (freeze, freeze) \
-    X (attack, attack) \
-    X (release, release) \
-    X (mode, mode) \
-    X (pan, pan) \
-    X (scAudition, scAudition) \
-    X (smooth, smooth) \
-    X (engineChoice, engine) \
-    X (levelAttack, levelAttack) \
-    X (levelRelease, levelRelease) \
-    X (delta, delta)
-    // clang-format on
-
-#define ZUV_PARAMETER_INDEX(index, name) index,
-    enum ParamIndex
-    {
-        ZUV_AUDIO_PARAMETERS (ZUV_PARAMETER_INDEX) numParams
-    };
-#undef ZUV_PARAMETER_INDEX
-
     BlockParams readBlockParams() const noexcept;
     void freezeBeforeParameters (const BlockParams& params, Engine previousEngine) noexcept;
     void freezeAfterParameters (const BlockParams& params) noexcept;
     void sendFrozenCurve (Engine fromEngine) noexcept;
-    void requestUpdate() noexcept
-    {
-        updateRequested.store (true);
-    }
+    void requestUpdate() noexcept { updateRequested.store (true); }
 
     void runUpdate();
     void moveFrozenCut();
@@ -96,8 +65,9 @@ private:
     void valueTreeRedirected (juce::ValueTree& tree) override;
     void timerCallback() override;
 
-    std::array<std::atomic<float>*, numParams> values {};
-    std::atomic<float>* bypassValue = nullptr;
+    // The value of each row of the parameter table, by the row's index.
+    std::array<std::atomic<float>*, params::count> values {};
+    float valueOf (std::size_t row) const noexcept { return values[row]->load (std::memory_order_relaxed); }
     std::atomic<int> spectrumWatchers { 0 };
 
     CutEngine engine;

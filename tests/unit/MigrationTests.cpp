@@ -1,4 +1,4 @@
-#include "plugins/zuv/Migration.h"
+#include "plugins/zuv/params/Migration.h"
 #include "plugins/zuv/Processor.h"
 
 #include <gtest/gtest.h>

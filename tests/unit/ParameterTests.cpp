@@ -1,4 +1,4 @@
-#include "plugins/zuv/Params.h"
+#include "plugins/zuv/params/Params.h"
 #include "plugins/zuv/Processor.h"
 
 #include <cmath>
@@ -70,6 +70,15 @@ TEST_F (ParameterTest, HostSeesFifteenParametersInOrderWithRangesDefaultsAndVers
         }
     }
     EXPECT_EQ (processor.getBypassParameter(), all[10]);
+
+    // The parameter table is written in this order, the host's bypass included.
+    ASSERT_EQ (params::table.size(), (size_t) all.size());
+    for (int i = 0; i < all.size(); ++i)
+    {
+        auto* p = dynamic_cast<juce::RangedAudioParameter*> (all[i]);
+        EXPECT_EQ (p->paramID, params::table[(size_t) i].id);
+        EXPECT_EQ (p->getName (64), params::table[(size_t) i].name);
+    }
 }
 
 TEST_F (ParameterTest, SkewedAndLogarithmicMappings)

@@ -1,7 +1,7 @@
 #include "core/DiagnosticLog.h"
 #include "core/Platform.h"
 #include "core/ProcessorBase.h"
-#include "plugins/zuv/Params.h"
+#include "plugins/zuv/params/Params.h"
 #include "plugins/zuv/Processor.h"
 #include "support/TestAppData.h"
 

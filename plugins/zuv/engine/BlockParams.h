@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugins/zuv/engine/Engine.h"
+#include "plugins/zuv/params/ParamTable.h"
 
 namespace zo::plugins::zuv
 {
@@ -11,12 +12,14 @@ struct BlockParams
     float lowCut = 0.0f;  // Hz
     float highCut = 0.0f; // Hz
     bool freeze = false;
-    float attack = 10.0f; // ms, of the active engine
-    float release = 150.0f;
+    // ms, of the active engine; before any block, the shape engine's defaults
+    float attack = params::defaultOf (params::id::attack);
+    float release = params::defaultOf (params::id::release);
     bool midSide = false;  // false: left/right
     float pan = 0.0f;      // -1..1
     bool audition = false; // the output is the sidechain as the engine hears it
-    float smooth = 0.3f;   // 0..1
+    // 0..1
+    float smooth = params::defaultOf (params::id::smooth) / 100.0f;
     Engine engine = Engine::shape;
     bool delta = false; // the output is what the cut removes (input - output)
 };

@@ -6,7 +6,7 @@
 #include "gui/EditorShell.h"
 #include "gui/ParameterGestures.h"
 #include "gui/ParameterMenu.h"
-#include "plugins/zuv/Params.h"
+#include "plugins/zuv/params/Params.h"
 
 namespace zo::plugins::zuv::ui
 {

@@ -4,7 +4,7 @@
 #include "plugins/zuv/ui/ZuvImages.h"
 #include "gui/UserSettings.h"
 #include "gui/ValueChip.h"
-#include "plugins/zuv/Params.h"
+#include "plugins/zuv/params/Params.h"
 #include "plugins/zuv/Processor.h"
 #include "plugins/zuv/engine/BandLayout.h"
 #include "plugins/zuv/ui/PresetListSkin.h"

@@ -1,7 +1,7 @@
 // How the editor puts itself together, step by step: the header and frame,
 // the plate with the spectrum, the plate's controls, the update check and
 // the spectrum's hooks. The constructor runs the steps in this order.
-#include "plugins/zuv/Params.h"
+#include "plugins/zuv/params/Params.h"
 #include "plugins/zuv/Processor.h"
 #include "plugins/zuv/engine/BandLayout.h"
 #include "plugins/zuv/ui/Editor.h"

@@ -1,5 +1,5 @@
 // The editor's settings menu: the kit's menu in the product's words.
-#include "plugins/zuv/Params.h"
+#include "plugins/zuv/params/Params.h"
 #include "plugins/zuv/Processor.h"
 #include "plugins/zuv/ui/Editor.h"
 #include "plugins/zuv/product/ProductSettings.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "plugins/zuv/Params.h"
+#include "plugins/zuv/params/Params.h"
 #include "plugins/zuv/engine/level/LevelBank.h"
 #include "plugins/zuv/engine/shape/ShapeBank.h"
 #include "plugins/zuv/engine/dsp/SvfStep.h"

@@ -4,6 +4,7 @@
 #include "plugins/zuv/engine/dsp/Largest.h"
 #include "plugins/zuv/engine/dsp/SvfStep.h"
 #include "plugins/zuv/engine/dsp/Units.h"
+#include "plugins/zuv/params/ParamTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,8 +28,9 @@ void LevelBank::prepare (double rate)
     depth.setRate ((float) (depthGlidePerSample * 48000.0 / rate));
     heldShare.setLength (freezeGlideSeconds, rate);
     weightStep = (float) (dsp::tickLength / (weightGlideSeconds * rate));
-    const float attack = lastAttack < 0.0f ? 5.0f : lastAttack;
-    const float release = lastRelease < 0.0f ? 30.0f : lastRelease;
+    // Before the first block the times are the parameters' defaults.
+    const float attack = lastAttack < 0.0f ? params::defaultOf (params::id::levelAttack) : lastAttack;
+    const float release = lastRelease < 0.0f ? params::defaultOf (params::id::levelRelease) : lastRelease;
     lastAttack = lastRelease = -1.0f;
     setTimes (attack, release);
     reset();

@@ -1,6 +1,6 @@
-#include "plugins/zuv/Migration.h"
+#include "plugins/zuv/params/Migration.h"
 
-#include "plugins/zuv/Params.h"
+#include "plugins/zuv/params/Params.h"
 #include "core/StateTree.h"
 #include "core/TextNumbers.h"
 
@@ -26,8 +26,9 @@ void upgradeTree (juce::ValueTree& tree)
     if (! tree.isValid())
         return;
 
-    if (! findParameter (tree, id::engine).isValid())
-        appendParam (tree, id::engine, 0.0);
+    for (const auto& row : table)
+        if (row.olderStatesMean && ! findParameter (tree, row.id).isValid())
+            appendParam (tree, row.id, *row.olderStatesMean);
 
     const auto engine = findParameter (tree, id::engine);
     // Stored values are read with our own number reader: JUCE's overflows an
@@ -35,22 +36,23 @@ void upgradeTree (juce::ValueTree& tree)
     if (! engine.isValid() || core::storedNumber (engine.getProperty (valueProperty)).value_or (0.0) < 0.5)
         return;
 
+    // A level-engine state from before the level engine had times of its
+    // own kept them in the shape engine's.
     struct Carry
     {
         const char* source;
-        const char* target;
-        double lowest, highest;
+        const ParamSpec& target;
     };
-    for (const auto& c :
-         { Carry { id::attack, id::levelAttack, 0.01, 100.0 }, Carry { id::release, id::levelRelease, 1.0, 700.0 } })
+    for (const auto& c : { Carry { id::attack, spec (id::levelAttack) }, Carry { id::release, spec (id::levelRelease) } })
     {
-        if (findParameter (tree, c.target).isValid())
+        if (findParameter (tree, c.target.id).isValid())
             continue;
         const auto source = findParameter (tree, c.source);
         if (! source.isValid())
             continue;
-        const double value = core::storedNumber (source.getProperty (valueProperty)).value_or (c.lowest);
-        appendParam (tree, c.target, juce::jlimit (c.lowest, c.highest, value));
+        const double lowest = c.target.minimum, highest = c.target.maximum;
+        const double value = core::storedNumber (source.getProperty (valueProperty)).value_or (lowest);
+        appendParam (tree, c.target.id, juce::jlimit (lowest, highest, value));
     }
 }
 

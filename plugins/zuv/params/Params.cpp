@@ -1,4 +1,4 @@
-#include "plugins/zuv/Params.h"
+#include "plugins/zuv/params/Params.h"
 
 #include "core/ParameterFactory.h"
 #include "core/TextNumbers.h"
@@ -54,64 +54,91 @@ juce::String panText (float value)
     return (rounded > 0 ? "+" : "") + juce::String (rounded) + " %";
 }
 
-std::unique_ptr<juce::AudioParameterFloat> makeCutHz (const juce::String& paramId, const juce::String& name, float defaultValue)
+namespace
 {
-    juce::NormalisableRange<float> range (20.0f, 20000.0f, 0.1f);
-    range.setSkewForCentre (std::sqrt (20.0f * 20000.0f));
+std::unique_ptr<juce::AudioParameterFloat> makeHertz (const ParamSpec& row)
+{
+    juce::NormalisableRange<float> range (row.minimum, row.maximum, 0.1f);
+    range.setSkewForCentre (std::sqrt (row.minimum * row.maximum));
     return std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { paramId, 1 }, name, range, defaultValue,
+        juce::ParameterID { row.id, row.versionHint }, row.name, range, row.defaultValue,
         juce::AudioParameterFloatAttributes()
             .withStringFromValueFunction ([] (float v, int) { return frequencyText (v); })
             .withValueFromStringFunction ([] (const juce::String& t) { return parseFrequency (t); }));
 }
 
-std::unique_ptr<juce::AudioParameterFloat> makeLevelMs (const juce::String& paramId, const juce::String& name, float start,
-                                                        float end, float defaultValue)
+std::unique_ptr<juce::AudioParameterFloat> makeLogMilliseconds (const ParamSpec& row)
 {
-    const float k = std::log (end / start);
+    const float start = row.minimum;
+    const float k = std::log (row.maximum / start);
     juce::NormalisableRange<float> range (
-        start, end, [k] (float s, float, float p) { return s * std::exp (k * juce::jlimit (0.0f, 1.0f, p)); },
+        start, row.maximum, [k] (float s, float, float p) { return s * std::exp (k * juce::jlimit (0.0f, 1.0f, p)); },
         [k] (float s, float e, float v) { return std::log (juce::jlimit (s, e, v) / s) / k; },
         [] (float s, float e, float v) { return juce::jlimit (s, e, v); });
     return std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { paramId, 2 }, name, range, defaultValue,
+        juce::ParameterID { row.id, row.versionHint }, row.name, range, row.defaultValue,
         juce::AudioParameterFloatAttributes()
             .withStringFromValueFunction ([] (float v, int) { return levelTimeText (v); })
             .withValueFromStringFunction ([start] (const juce::String& t) { return parseLevelTime (t, start); }));
 }
 
-juce::AudioProcessorValueTreeState::ParameterLayout createLayout()
+std::unique_ptr<juce::AudioParameterFloat> makePan (const ParamSpec& row)
 {
-    using core::ParameterFactory;
-    juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    layout.add (ParameterFactory::makePercent (id::amount, 1, "Amount", 15.0f));
-    layout.add (makeCutHz (id::lowCut, "Low Cut", 20.0f));
-    layout.add (makeCutHz (id::highCut, "High Cut", 20000.0f));
-    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id::freeze, 1 }, "Freeze", false));
-    layout.add (ParameterFactory::makeMs (id::attack, 1, "Shape Attack", 5.0f, 200.0f, 10.0f, 20.0f));
-    layout.add (ParameterFactory::makeMs (id::release, 1, "Shape Release", 10.0f, 2000.0f, 150.0f, 150.0f));
-    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { id::mode, 1 }, "Mode",
-                                                              juce::StringArray { "L/R", "M/S" }, 0));
-    layout.add (std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { id::pan, 1 }, "Pan", juce::NormalisableRange<float> (-100.0f, 100.0f, 0.1f, 1.0f), 0.0f,
+    return std::make_unique<juce::AudioParameterFloat> (
+        juce::ParameterID { row.id, row.versionHint }, row.name,
+        juce::NormalisableRange<float> (row.minimum, row.maximum, 0.1f, 1.0f), row.defaultValue,
         juce::AudioParameterFloatAttributes()
             .withStringFromValueFunction ([] (float v, int) { return panText (v); })
-            .withValueFromStringFunction (ParameterFactory::leadingNumber)));
-    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id::scAudition, 1 }, "SC Audition", false));
-    layout.add (ParameterFactory::makePercent (id::smooth, 1, "Smooth", 30.0f));
+            .withValueFromStringFunction (core::ParameterFactory::leadingNumber));
+}
+// The host's parameter for one row of the table.
+std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParamSpec& row)
+{
+    using core::ParameterFactory;
+    const juce::ParameterID parameterId { row.id, row.versionHint };
+    switch (row.kind)
+    {
+        case Kind::percent: return ParameterFactory::makePercent (row.id, row.versionHint, row.name, row.defaultValue);
+        case Kind::hertz: return makeHertz (row);
+        case Kind::milliseconds:
+            return ParameterFactory::makeMs (row.id, row.versionHint, row.name, row.minimum, row.maximum, row.defaultValue,
+                                             row.centre);
+        case Kind::logMilliseconds: return makeLogMilliseconds (row);
+        case Kind::pan: return makePan (row);
+        case Kind::toggle: return std::make_unique<juce::AudioParameterBool> (parameterId, row.name, row.defaultValue > 0.5f);
+        case Kind::choice:
+            return std::make_unique<juce::AudioParameterChoice> (
+                parameterId, row.name, juce::StringArray { row.choices[0], row.choices[1] }, (int) row.defaultValue);
+    }
+    return nullptr;
+}
+} // namespace
+
+juce::AudioProcessorValueTreeState::ParameterLayout createLayout()
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    for (const auto& row : table)
+        if (row.place == Place::main)
+            layout.add (makeParameter (row));
     return layout;
 }
 
 core::ProcessorBase::ExtraParameters createExtraParameters()
 {
     core::ProcessorBase::ExtraParameters extras;
-    extras.push_back (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { id::engine, 2 }, "Engine",
-                                                                    juce::StringArray { "Shape", "Level" }, 1));
-    extras.push_back (makeLevelMs (id::levelAttack, "Attack", 0.01f, 100.0f, 5.0f));
-    extras.push_back (makeLevelMs (id::levelRelease, "Release", 1.0f, 700.0f, 30.0f));
-    // Monitoring: hear what the cut takes out of the track (input minus output).
-    extras.push_back (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id::delta, 3 }, "Delta", false));
+    for (const auto& row : table)
+        if (row.place == Place::later)
+            extras.push_back (makeParameter (row));
     return extras;
+}
+
+juce::StringArray idsWhere (bool ParamSpec::*flag)
+{
+    juce::StringArray ids;
+    for (const auto& row : table)
+        if (row.*flag)
+            ids.add (row.id);
+    return ids;
 }
 
 core::FactoryPreset makeFactoryPreset (const juce::String& name, float engine, float amount, float lowCut, float highCut,
@@ -122,16 +149,16 @@ core::FactoryPreset makeFactoryPreset (const juce::String& name, float engine, f
              { { id::amount, amount },
                { id::lowCut, lowCut },
                { id::highCut, highCut },
-               { id::attack, level ? 10.0f : attack },
-               { id::release, level ? 150.0f : release },
+               { id::attack, level ? defaultOf (id::attack) : attack },
+               { id::release, level ? defaultOf (id::release) : release },
                { id::mode, mode },
                { id::pan, pan },
                { id::smooth, smooth },
                { id::freeze, 0.0f },
                { id::scAudition, 0.0f },
                { id::engine, engine },
-               { id::levelAttack, level ? attack : 5.0f },
-               { id::levelRelease, level ? release : 30.0f } } };
+               { id::levelAttack, level ? attack : defaultOf (id::levelAttack) },
+               { id::levelRelease, level ? release : defaultOf (id::levelRelease) } } };
 }
 
 std::vector<core::FactoryPreset> createFactoryPresets()

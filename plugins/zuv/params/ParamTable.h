@@ -1,0 +1,124 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+// Every ZUV parameter, described once. The host's layout, the processor's
+// value pointers, what presets and A/B leave alone, the migration of older
+// states and the engine's defaults are all read from this table. Plain C++,
+// so the engine can read its defaults here too.
+namespace zo::plugins::zuv::params
+{
+// Parameter identifiers, as stored in states and presets.
+namespace id
+{
+inline constexpr const char* amount = "amount";
+inline constexpr const char* lowCut = "lowCut";
+inline constexpr const char* highCut = "highCut";
+inline constexpr const char* freeze = "freeze";
+inline constexpr const char* attack = "attack";
+inline constexpr const char* release = "release";
+inline constexpr const char* mode = "mode";
+inline constexpr const char* pan = "pan";
+inline constexpr const char* scAudition = "scAudition";
+inline constexpr const char* smooth = "smooth";
+inline constexpr const char* bypass = "bypass";
+inline constexpr const char* engine = "engine";
+inline constexpr const char* levelAttack = "levelAttack";
+inline constexpr const char* levelRelease = "levelRelease";
+inline constexpr const char* delta = "delta";
+} // namespace id
+
+// How a value is ranged and shown; each kind has one text form and parser.
+enum class Kind
+{
+    percent,         // linear, step 0.1: "15 %"
+    hertz,           // step 0.1, centred on the geometric mean of the limits: "250 Hz", "1.2 kHz"
+    milliseconds,    // step 0.01, skewed so that `centre` sits mid-travel: "5.0 ms"
+    logMilliseconds, // v = min * e^(k p), k = ln (max / min): "0.25 ms", "30.0 ms"
+    pan,             // linear, step 0.1: "+30 %"
+    toggle,          // off or on
+    choice,          // one of `choices`
+};
+
+// Where a parameter stands in the host's list: the main ones, then the
+// host's bypass (the processor base adds it), then the later additions.
+enum class Place
+{
+    main,
+    hostBypass,
+    later,
+};
+
+struct ParamSpec
+{
+    const char* id = nullptr;
+    const char* name = nullptr; // as the host lists it
+    Kind kind = Kind::percent;
+    Place place = Place::main;
+    int versionHint = 1;
+    float minimum = 0.0f;
+    float maximum = 1.0f;
+    float defaultValue = 0.0f;
+    float centre = 0.0f; // milliseconds only
+    std::array<const char*, 2> choices {};
+    // Monitoring switches: A/B leaves them as they are, and so (where set) do presets.
+    bool abLeavesIt = false;
+    bool presetsLeaveIt = false;
+    // What a state saved before this parameter existed meant by its absence,
+    // when that is not the default.
+    std::optional<float> olderStatesMean {};
+};
+
+// In the host's order.
+inline constexpr std::array table {
+    ParamSpec { .id = id::amount, .name = "Amount", .maximum = 100.0f, .defaultValue = 15.0f },
+    ParamSpec { .id = id::lowCut, .name = "Low Cut", .kind = Kind::hertz, .minimum = 20.0f, .maximum = 20000.0f,
+                .defaultValue = 20.0f },
+    ParamSpec { .id = id::highCut, .name = "High Cut", .kind = Kind::hertz, .minimum = 20.0f, .maximum = 20000.0f,
+                .defaultValue = 20000.0f },
+    ParamSpec { .id = id::freeze, .name = "Freeze", .kind = Kind::toggle },
+    ParamSpec { .id = id::attack, .name = "Shape Attack", .kind = Kind::milliseconds, .minimum = 5.0f, .maximum = 200.0f,
+                .defaultValue = 10.0f, .centre = 20.0f },
+    ParamSpec { .id = id::release, .name = "Shape Release", .kind = Kind::milliseconds, .minimum = 10.0f,
+                .maximum = 2000.0f, .defaultValue = 150.0f, .centre = 150.0f },
+    ParamSpec { .id = id::mode, .name = "Mode", .kind = Kind::choice, .choices = { "L/R", "M/S" } },
+    ParamSpec { .id = id::pan, .name = "Pan", .kind = Kind::pan, .minimum = -100.0f, .maximum = 100.0f },
+    ParamSpec { .id = id::scAudition, .name = "SC Audition", .kind = Kind::toggle, .abLeavesIt = true },
+    ParamSpec { .id = id::smooth, .name = "Smooth", .maximum = 100.0f, .defaultValue = 30.0f },
+    ParamSpec { .id = id::bypass, .name = "Bypass", .kind = Kind::toggle, .place = Place::hostBypass, .abLeavesIt = true },
+    // States from before the level engine were all shape-engine states.
+    ParamSpec { .id = id::engine, .name = "Engine", .kind = Kind::choice, .place = Place::later, .versionHint = 2,
+                .defaultValue = 1.0f, .choices = { "Shape", "Level" }, .olderStatesMean = 0.0f },
+    ParamSpec { .id = id::levelAttack, .name = "Attack", .kind = Kind::logMilliseconds, .place = Place::later,
+                .versionHint = 2, .minimum = 0.01f, .maximum = 100.0f, .defaultValue = 5.0f },
+    ParamSpec { .id = id::levelRelease, .name = "Release", .kind = Kind::logMilliseconds, .place = Place::later,
+                .versionHint = 2, .minimum = 1.0f, .maximum = 700.0f, .defaultValue = 30.0f },
+    // Monitoring: hear what the cut takes out of the track (input minus output).
+    ParamSpec { .id = id::delta, .name = "Delta", .kind = Kind::toggle, .place = Place::later, .versionHint = 3,
+                .abLeavesIt = true, .presetsLeaveIt = true },
+};
+
+inline constexpr std::size_t count = table.size();
+
+// A parameter's row by its id, worked out while compiling.
+consteval std::size_t indexOf (std::string_view paramId)
+{
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (paramId == table[i].id)
+            return i;
+    throw "no parameter with this id"; // not a constant expression: the build stops here
+}
+
+consteval const ParamSpec& spec (std::string_view paramId)
+{
+    return table[indexOf (paramId)];
+}
+
+consteval float defaultOf (std::string_view paramId)
+{
+    return spec (paramId).defaultValue;
+}
+} // namespace zo::plugins::zuv::params
