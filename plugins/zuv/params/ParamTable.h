@@ -75,30 +75,67 @@ struct ParamSpec
 // In the host's order.
 inline constexpr std::array table {
     ParamSpec { .id = id::amount, .name = "Amount", .maximum = 100.0f, .defaultValue = 15.0f },
-    ParamSpec { .id = id::lowCut, .name = "Low Cut", .kind = Kind::hertz, .minimum = 20.0f, .maximum = 20000.0f,
-                .defaultValue = 20.0f },
-    ParamSpec { .id = id::highCut, .name = "High Cut", .kind = Kind::hertz, .minimum = 20.0f, .maximum = 20000.0f,
+    ParamSpec {
+        .id = id::lowCut, .name = "Low Cut", .kind = Kind::hertz, .minimum = 20.0f, .maximum = 20000.0f, .defaultValue = 20.0f },
+    ParamSpec { .id = id::highCut,
+                .name = "High Cut",
+                .kind = Kind::hertz,
+                .minimum = 20.0f,
+                .maximum = 20000.0f,
                 .defaultValue = 20000.0f },
     ParamSpec { .id = id::freeze, .name = "Freeze", .kind = Kind::toggle },
-    ParamSpec { .id = id::attack, .name = "Shape Attack", .kind = Kind::milliseconds, .minimum = 5.0f, .maximum = 200.0f,
-                .defaultValue = 10.0f, .centre = 20.0f },
-    ParamSpec { .id = id::release, .name = "Shape Release", .kind = Kind::milliseconds, .minimum = 10.0f,
-                .maximum = 2000.0f, .defaultValue = 150.0f, .centre = 150.0f },
+    ParamSpec { .id = id::attack,
+                .name = "Shape Attack",
+                .kind = Kind::milliseconds,
+                .minimum = 5.0f,
+                .maximum = 200.0f,
+                .defaultValue = 10.0f,
+                .centre = 20.0f },
+    ParamSpec { .id = id::release,
+                .name = "Shape Release",
+                .kind = Kind::milliseconds,
+                .minimum = 10.0f,
+                .maximum = 2000.0f,
+                .defaultValue = 150.0f,
+                .centre = 150.0f },
     ParamSpec { .id = id::mode, .name = "Mode", .kind = Kind::choice, .choices = { "L/R", "M/S" } },
     ParamSpec { .id = id::pan, .name = "Pan", .kind = Kind::pan, .minimum = -100.0f, .maximum = 100.0f },
     ParamSpec { .id = id::scAudition, .name = "SC Audition", .kind = Kind::toggle, .abLeavesIt = true },
     ParamSpec { .id = id::smooth, .name = "Smooth", .maximum = 100.0f, .defaultValue = 30.0f },
     ParamSpec { .id = id::bypass, .name = "Bypass", .kind = Kind::toggle, .place = Place::hostBypass, .abLeavesIt = true },
     // States from before the level engine were all shape-engine states.
-    ParamSpec { .id = id::engine, .name = "Engine", .kind = Kind::choice, .place = Place::later, .versionHint = 2,
-                .defaultValue = 1.0f, .choices = { "Shape", "Level" }, .olderStatesMean = 0.0f },
-    ParamSpec { .id = id::levelAttack, .name = "Attack", .kind = Kind::logMilliseconds, .place = Place::later,
-                .versionHint = 2, .minimum = 0.01f, .maximum = 100.0f, .defaultValue = 5.0f },
-    ParamSpec { .id = id::levelRelease, .name = "Release", .kind = Kind::logMilliseconds, .place = Place::later,
-                .versionHint = 2, .minimum = 1.0f, .maximum = 700.0f, .defaultValue = 30.0f },
+    ParamSpec { .id = id::engine,
+                .name = "Engine",
+                .kind = Kind::choice,
+                .place = Place::later,
+                .versionHint = 2,
+                .defaultValue = 1.0f,
+                .choices = { "Shape", "Level" },
+                .olderStatesMean = 0.0f },
+    ParamSpec { .id = id::levelAttack,
+                .name = "Attack",
+                .kind = Kind::logMilliseconds,
+                .place = Place::later,
+                .versionHint = 2,
+                .minimum = 0.01f,
+                .maximum = 100.0f,
+                .defaultValue = 5.0f },
+    ParamSpec { .id = id::levelRelease,
+                .name = "Release",
+                .kind = Kind::logMilliseconds,
+                .place = Place::later,
+                .versionHint = 2,
+                .minimum = 1.0f,
+                .maximum = 700.0f,
+                .defaultValue = 30.0f },
     // Monitoring: hear what the cut takes out of the track (input minus output).
-    ParamSpec { .id = id::delta, .name = "Delta", .kind = Kind::toggle, .place = Place::later, .versionHint = 3,
-                .abLeavesIt = true, .presetsLeaveIt = true },
+    ParamSpec { .id = id::delta,
+                .name = "Delta",
+                .kind = Kind::toggle,
+                .place = Place::later,
+                .versionHint = 3,
+                .abLeavesIt = true,
+                .presetsLeaveIt = true },
 };
 
 inline constexpr std::size_t count = table.size();
@@ -110,6 +147,15 @@ consteval std::size_t indexOf (std::string_view paramId)
         if (paramId == table[i].id)
             return i;
     throw "no parameter with this id"; // not a constant expression: the build stops here
+}
+
+// The same while running; none for an unknown id.
+constexpr const ParamSpec* find (std::string_view paramId)
+{
+    for (const auto& row : table)
+        if (paramId == row.id)
+            return &row;
+    return nullptr;
 }
 
 consteval const ParamSpec& spec (std::string_view paramId)

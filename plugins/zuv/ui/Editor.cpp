@@ -17,27 +17,23 @@ namespace
 {
 constexpr float unitsPerPlatePixelX = ui::Backdrop::unitsPerPlatePixelX;
 constexpr float unitsPerPlatePixelY = ui::Backdrop::unitsPerPlatePixelY;
-constexpr float headerHeightUnits = 97.0f;
 
-juce::Point<float> plateToBody (juce::Point<float> plate)
+juce::Point<float> plateToBody (juce::Point<float> onPlate)
 {
-    return { plate.x * unitsPerPlatePixelX, plate.y * unitsPerPlatePixelY - headerHeightUnits };
+    return { onPlate.x * unitsPerPlatePixelX, onPlate.y * unitsPerPlatePixelY - plate::headerHeight };
 }
 
-juce::Rectangle<float> plateToBody (juce::Rectangle<float> plate)
+juce::Rectangle<float> plateToBody (plate::Box onPlate)
 {
-    const auto origin = plateToBody (plate.getPosition());
-    return { origin.x, origin.y, plate.getWidth() * unitsPerPlatePixelX, plate.getHeight() * unitsPerPlatePixelY };
+    const auto origin = plateToBody (juce::Point<float> { onPlate.x, onPlate.y });
+    return { origin.x, origin.y, onPlate.width * unitsPerPlatePixelX, onPlate.height * unitsPerPlatePixelY };
 }
 
-constexpr float smallKnobXs[] = { 239.3f, 368.2f, 497.0f, 625.9f };
-constexpr float advancedRowY = 593.0f;
-// The right bay of the advanced panel, between its divider and the screws.
-constexpr float auditionKeyX = 731.0f, deltaKeyX = 803.0f;
-// The header's three plate keys: bypass, help, menu.
-constexpr float headerKeyXs[] = { 649.0f, 706.5f, 764.0f };
-constexpr float smallFaceSide = 65.145424f;
-constexpr float windowHalfWidth = 35.908775f, windowWidth = 71.81755f, windowHeight = 22.933336f;
+template <typename Value>
+juce::Rectangle<Value> toRectangle (plate::Box box)
+{
+    return { (Value) box.x, (Value) box.y, (Value) box.width, (Value) box.height };
+}
 } // namespace
 
 juce::String Editor::fromField (const char8_t* field)
@@ -59,7 +55,7 @@ juce::String Editor::capitalised (const char8_t* field) const
 }
 
 Editor::Editor (Processor& p)
-    : gui::EditorShell (p, ui::productTheme(), 860, closedHeight), zuvProcessor (p), zuvLookAndFeel (theme),
+    : gui::EditorShell (p, ui::productTheme(), plate::width, closedHeight), zuvProcessor (p), zuvLookAndFeel (theme),
       texts (&i18n::textsFor (0))
 {
     auto& state = zuvProcessor.getStateManager();
@@ -74,7 +70,7 @@ Editor::Editor (Processor& p)
         setLookAndFeel (&zuvLookAndFeel);
 
     header.onMenuContent = [this] (gui::settingsMenu::Content& menu) { fillSettingsMenu (menu); };
-    presetPanelBounds = { 248, 71, 364, 320 };
+    presetPanelBounds = toRectangle<int> (plate::presetPanel);
     layoutFrame();
     applyPresetListSkin();
 
@@ -114,35 +110,42 @@ Editor::~Editor()
 
 Editor::Controls Editor::controls() noexcept
 {
-    return { bypassButton.get(),     freezeButton.get(), advancedButton.get(), modeButton.get(),
-             auditionButton.get(),   amountKnob.get(),   lowCutKnob.get(),     highCutKnob.get(),
-             panKnob.get(),          attackKnob.get(),   releaseKnob.get(),    levelAttackKnob.get(),
-             levelReleaseKnob.get(), smoothKnob.get(),   &smoothCover,         deltaButton.get() };
+    using controls::indexOf;
+    namespace id = params::id;
+    const auto key = [this] (std::size_t row) { return &keyAt (row); };
+    const auto knob = [this] (std::size_t row) { return &knobAt (row); };
+    return { key (indexOf (id::bypass)),        key (indexOf (id::freeze)),     key (indexOf ("advanced")),
+             key (indexOf (id::mode)),          key (indexOf (id::scAudition)), knob (indexOf (id::amount)),
+             knob (indexOf (id::lowCut)),       knob (indexOf (id::highCut)),   knob (indexOf (id::pan)),
+             knob (indexOf (id::attack)),       knob (indexOf (id::release)),   knob (indexOf (id::levelAttack)),
+             knob (indexOf (id::levelRelease)), knob (indexOf (id::smooth)),    &inactiveCover,
+             key (indexOf (id::delta)) };
 }
 
 void Editor::toggleAdvanced()
 {
     advancedOpen = ! advancedOpen;
     zuvProcessor.advancedPanelOpen = advancedOpen;
-    advancedButton->setOn (advancedOpen, false);
-    advancedButton->repaint();
+    auto& advanced = keyAt (controls::indexOf ("advanced"));
+    advanced.setOn (advancedOpen, false);
+    advanced.repaint();
     layoutBody();
 }
 
-void Editor::placeLargeKnob (gui::Knob& knob, juce::Point<float> plateCentre, float s, float pointerFrom, float pointerTo,
-                             float pointerWidth, juce::Rectangle<float> plateChip)
+void Editor::placeLargeKnob (gui::Knob& knob, const plate::LargeKnob& where)
 {
-    const auto centre = plateToBody (plateCentre);
+    const auto centre = plateToBody (juce::Point<float> { where.x, where.y });
+    const float s = where.faceHalfSide;
     const auto face = juce::Rectangle<float> (2.0f * s, 2.0f * s).withCentre (centre);
-    const auto chip = plateToBody (plateChip).translated (1.5f, 0.0f);
+    const auto chip = plateToBody (where.chip).translated (plate::largeChipNudge, 0.0f);
     const auto bounds = (chip.isEmpty() || s <= 0.0f ? face : face.getUnion (chip)).toNearestInt();
     knob.setBounds (bounds);
     const auto origin = bounds.getPosition().toFloat();
     knob.plateMode = true;
     knob.plateCentre = centre - origin;
-    knob.pointerInner = pointerFrom;
-    knob.pointerOuter = pointerTo;
-    knob.pointerWidth = pointerWidth;
+    knob.pointerInner = where.pointerFrom;
+    knob.pointerOuter = where.pointerTo;
+    knob.pointerWidth = where.pointerWidth;
     knob.faceBounds = (face - origin).toNearestInt();
     knob.chipBounds = (chip - origin).toNearestInt();
     knob.plateImage = {};
@@ -150,20 +153,20 @@ void Editor::placeLargeKnob (gui::Knob& knob, juce::Point<float> plateCentre, fl
     knob.repaint();
 }
 
-void Editor::placeGlassButton (ui::RoundButton& button, juce::Point<float> plateCentre, float outerRadius, float ringRadius,
-                               float ringWidth, float k)
+void Editor::placeGlassButton (ui::RoundButton& button, const plate::GlassKey& where)
 {
-    const auto centre = plateToBody (plateCentre);
-    const float f = unitsPerPlatePixelX * k;
-    const juce::Rectangle<float> ring (centre.x - 114.5f * f, centre.y - 114.5f * f, 228.0f * f, 228.0f * f);
+    const auto centre = plateToBody (juce::Point<float> { where.x, where.y });
+    const float f = unitsPerPlatePixelX * where.ringScale;
+    const juce::Rectangle<float> ring (centre.x - plate::glassRingReach * f, centre.y - plate::glassRingReach * f,
+                                       plate::glassRingSide * f, plate::glassRingSide * f);
     const auto bounds = ring.toNearestInt();
     button.setBounds (bounds);
     const auto origin = bounds.getPosition().toFloat();
     ui::RoundButton::PlateGeometry geometry;
     geometry.centre = centre - origin;
-    geometry.outerRadius = outerRadius;
-    geometry.ringRadius = ringRadius;
-    geometry.ringWidth = ringWidth;
+    geometry.outerRadius = where.outerRadius;
+    geometry.ringRadius = where.ringRadius;
+    geometry.ringWidth = where.ringWidth;
     geometry.ringImage = ringImage;
     geometry.ringRect = ring - origin;
     button.setPlateGeometry (geometry);
@@ -171,20 +174,20 @@ void Editor::placeGlassButton (ui::RoundButton& button, juce::Point<float> plate
 
 void Editor::placeSmallKnob (gui::Knob& knob, float x)
 {
-    const auto face = juce::Rectangle<float> (smallFaceSide, smallFaceSide).withCentre ({ x, advancedRowY });
-    const juce::Rectangle<float> window (x - windowHalfWidth, 622.0f, windowWidth, windowHeight);
+    using namespace plate::panel;
+    const auto face = juce::Rectangle<float> (knobFaceSide, knobFaceSide).withCentre ({ x, rowY });
+    const juce::Rectangle<float> window (x - windowWidth / 2.0f, windowTop, windowWidth, windowHeight);
     const auto bounds = face.getUnion (window).toNearestInt();
     knob.setBounds (bounds);
     const auto origin = bounds.getPosition().toFloat();
     knob.plateMode = true;
-    knob.plateCentre = juce::Point<float> (x, advancedRowY) - origin;
-    knob.pointerInner = 18.212f;
-    knob.pointerOuter = 25.056f;
-    knob.pointerWidth = 3.19f;
+    knob.plateCentre = juce::Point<float> (x, rowY) - origin;
+    knob.pointerInner = knobPointerFrom;
+    knob.pointerOuter = knobPointerTo;
+    knob.pointerWidth = knobPointerWidth;
     knob.faceBounds = (face - origin).toNearestInt();
-    constexpr float inset = 1.8105265f;
-    knob.chipBounds = (juce::Rectangle<float> (x - windowHalfWidth + inset, advancedRowY + 29.0f + inset, 68.0f, 19.0f) - origin)
-                          .toNearestInt();
+    const juce::Rectangle<float> chip (x - windowWidth / 2.0f + chipInset, chipTop + chipInset, chipWidth, chipHeight);
+    knob.chipBounds = (chip - origin).toNearestInt();
     knob.plateImage = smallKnobImage;
     knob.plateImageBounds = face - origin;
     knob.resized();
@@ -193,16 +196,17 @@ void Editor::placeSmallKnob (gui::Knob& knob, float x)
 
 void Editor::placeKey (ui::RoundButton& button, float x)
 {
-    const juce::Rectangle<float> key (x - 30.531677f, advancedRowY - 30.583645f, 61.3232f, 61.3232f);
-    const juce::Rectangle<float> ring (x - 26.77693f, advancedRowY - 26.77693f, 53.32f, 53.32f);
+    using namespace plate::panel;
+    const auto key = toRectangle<float> (keyPicture).translated (x, rowY);
+    const juce::Rectangle<float> ring (x - keyRingHalfSide, rowY - keyRingHalfSide, keyRingSide, keyRingSide);
     const auto bounds = key.getUnion (ring).toNearestInt();
     button.setBounds (bounds);
     const auto origin = bounds.getPosition().toFloat();
     ui::RoundButton::PlateGeometry geometry;
-    geometry.centre = juce::Point<float> (x, advancedRowY) - origin;
-    geometry.outerRadius = 18.6f;
-    geometry.ringRadius = 16.678f;
-    geometry.ringWidth = 2.48f;
+    geometry.centre = juce::Point<float> (x, rowY) - origin;
+    geometry.outerRadius = keyOuterRadius;
+    geometry.ringRadius = keyRingRadius;
+    geometry.ringWidth = keyRingWidth;
     geometry.keyImage = smallKeyImage;
     geometry.keyRect = key - origin;
     geometry.ringImage = ringImage;
@@ -210,48 +214,51 @@ void Editor::placeKey (ui::RoundButton& button, float x)
     button.setPlateGeometry (geometry);
 }
 
+bool Editor::rowShows (const ControlRow& row) const
+{
+    if (controls::onPanel (row) && ! advancedOpen)
+        return false;
+    return ! row.onlyWith || *row.onlyWith == shownEngine();
+}
+
 void Editor::layoutBody()
 {
     setBaseHeight (advancedOpen ? openHeight : closedHeight);
     backdrop->setAdvancedOpen (advancedOpen);
     backdrop->setBounds (body.getLocalBounds());
-    spectrum->setBounds (83, 23, 695, 285);
+    spectrum->setBounds (toRectangle<int> (plate::spectrum));
 
-    placeLargeKnob (*lowCutKnob, { 585.0f, 1264.0f }, 54.0f, 30.9f, 42.9f, 6.2f, { 490.0f, 1390.0f, 225.0f, 63.0f });
-    placeLargeKnob (*amountKnob, { 1023.0f, 1274.0f }, 68.0f, 45.2f, 58.6f, 5.8f, { 912.0f, 1408.0f, 228.0f, 65.0f });
-    placeLargeKnob (*highCutKnob, { 1469.0f, 1261.0f }, 54.0f, 30.0f, 41.9f, 6.2f, { 1340.0f, 1389.0f, 232.0f, 65.0f });
-    placeGlassButton (*freezeButton, { 263.5f, 1252.7f }, 30.0f, 26.9f, 4.0f, 0.9f);
-    placeGlassButton (*advancedButton, { 1800.5f, 1248.5f }, 30.0f, 28.1f, 4.2f, 1.0f);
-
-    placeSmallKnob (*panKnob, smallKnobXs[0]);
-    placeSmallKnob (*attackKnob, smallKnobXs[1]);
-    placeSmallKnob (*levelAttackKnob, smallKnobXs[1]);
-    placeSmallKnob (*releaseKnob, smallKnobXs[2]);
-    placeSmallKnob (*levelReleaseKnob, smallKnobXs[2]);
-    placeSmallKnob (*smoothKnob, smallKnobXs[3]);
-    placeKey (*modeButton, 110.43f);
-    // The two listening switches share the panel's right bay.
-    placeKey (*auditionButton, auditionKeyX);
-    placeKey (*deltaButton, deltaKeyX);
-
+    // Each place on the panel has one printed value window (knobs) and one caption.
     std::vector<ui::Backdrop::Window> windows;
-    for (float x : smallKnobXs)
-        windows.push_back ({ windowImage, x - windowHalfWidth, 719.0f, windowWidth, windowHeight });
+    std::vector<ui::Backdrop::Caption> captions;
+    using namespace plate::panel;
+    for (auto& control : plateControls)
+    {
+        const auto& row = *control.row;
+        switch (row.kind)
+        {
+            case ControlKind::largeKnob: placeLargeKnob (*control.knob, *row.largeKnob); break;
+            case ControlKind::glassKey: placeGlassButton (*control.key, *row.glassKey); break;
+            case ControlKind::panelKnob: placeSmallKnob (*control.knob, row.panelX); break;
+            case ControlKind::panelKey: placeKey (*control.key, row.panelX); break;
+            case ControlKind::headerKey: break;
+        }
+        if (controls::onPanel (row) && row.printsCaption)
+        {
+            const bool knob = row.kind == ControlKind::panelKnob;
+            if (knob)
+                windows.push_back (
+                    { windowImage, row.panelX - windowWidth / 2.0f, windowTop + plate::headerHeight, windowWidth, windowHeight });
+            captions.push_back ({ upper (texts->*(row.caption != nullptr ? row.caption : row.title)), row.panelX,
+                                  knob ? knobCaptionY : keyCaptionY, captionSize, row.captionWidth });
+        }
+    }
     backdrop->setWindows (std::move (windows));
-    backdrop->setAdvancedCaptions ({
-        { upper (texts->pan), 239.3f, 652.5f, 12.5f, 110.0f },
-        { upper (texts->attack), 368.2f, 652.5f, 12.5f, 110.0f },
-        { upper (texts->release), 497.0f, 652.5f, 12.5f, 110.0f },
-        { upper (texts->smooth), 625.9f, 652.5f, 12.5f, 110.0f },
-        { upper (texts->midSide), 110.43f, 735.0f, 12.5f, 110.0f },
-        { upper (texts->scAudition), auditionKeyX, 735.0f, 12.5f, 80.0f },
-        { upper (texts->delta), deltaKeyX, 735.0f, 12.5f, 58.0f },
-    });
+    backdrop->setAdvancedCaptions (std::move (captions));
 
-    for (auto* c : std::initializer_list<juce::Component*> { panKnob.get(), modeButton.get(), smoothKnob.get(),
-                                                             auditionButton.get(), deltaButton.get() })
-        c->setVisible (advancedOpen);
-    smoothCover.setBounds (smoothKnob->getBounds());
+    for (auto& control : plateControls)
+        if (controls::onPanel (*control.row) && ! control.row->onlyWith)
+            control.component().setVisible (advancedOpen);
     updateEngineControls();
     updatePanel->setBounds (body.getBounds());
 }
@@ -263,14 +270,21 @@ Engine Editor::shownEngine() const
 
 void Editor::updateEngineControls()
 {
-    const bool level = shownEngine() == Engine::level;
-    smoothKnob->setEnabled (! level && smoothKnob->hasParameter());
-    smoothKnob->setAlpha (level ? 0.45f : 1.0f);
-    smoothCover.setVisible (level && advancedOpen);
-    attackKnob->setVisible (advancedOpen && ! level);
-    releaseKnob->setVisible (advancedOpen && ! level);
-    levelAttackKnob->setVisible (advancedOpen && level);
-    levelReleaseKnob->setVisible (advancedOpen && level);
+    const auto engine = shownEngine();
+    for (auto& control : plateControls)
+    {
+        const auto& row = *control.row;
+        if (row.inactiveWith)
+        {
+            const bool inactive = *row.inactiveWith == engine;
+            control.component().setEnabled (! inactive && control.knob != nullptr && control.knob->hasParameter());
+            control.component().setAlpha (inactive ? 0.45f : 1.0f);
+            inactiveCover.setBounds (control.component().getBounds());
+            inactiveCover.setVisible (inactive && advancedOpen);
+        }
+        if (row.onlyWith)
+            control.component().setVisible (rowShows (row));
+    }
 }
 
 void Editor::noteSettingNotSaved()
@@ -308,40 +322,33 @@ void Editor::applyTexts()
     updatePanel->setTexts (*texts, productLanguage);
 
     backdrop->setCaptions (upper (texts->amount), upper (texts->advanced), productLanguage == 1);
-    backdrop->setHeaderCaptions ({
-        { upper (texts->bypass), headerKeyXs[0], 35.2f, 11.0f, 54.0f },
-        { upper (texts->help), headerKeyXs[1], 35.2f, 11.0f, 54.0f },
-        { upper (texts->menu), headerKeyXs[2], 35.2f, 11.0f, 54.0f },
-    });
+    // The header's plate keys, left to right: bypass, help, menu.
+    constexpr TextField headerKeyCaptions[] = { &i18n::Table::bypass, &i18n::Table::help, &i18n::Table::menu };
+    static_assert (std::size (headerKeyCaptions) == std::size (plate::header::keyXs));
+    std::vector<ui::Backdrop::Caption> headerCaptions;
+    for (std::size_t i = 0; i < std::size (plate::header::keyXs); ++i)
+        headerCaptions.push_back ({ upper (texts->*headerKeyCaptions[i]), plate::header::keyXs[i], plate::header::captionY,
+                                    plate::header::captionSize, plate::header::captionWidth });
+    backdrop->setHeaderCaptions (std::move (headerCaptions));
     header.repaint();
 
-    amountKnob->setLabel (upper (texts->amount));
-    lowCutKnob->setLabel (fromField (texts->lowCut));
-    highCutKnob->setLabel (fromField (texts->highCut));
-    panKnob->setLabel (upper (texts->pan));
-    attackKnob->setLabel (upper (texts->attack));
-    levelAttackKnob->setLabel (upper (texts->attack));
-    releaseKnob->setLabel (upper (texts->release));
-    levelReleaseKnob->setLabel (upper (texts->release));
-    smoothKnob->setLabel (upper (texts->smooth));
-
-    amountKnob->setTooltip (fromField (texts->amountTip));
-    lowCutKnob->setTooltip (fromField (texts->lowCutTip));
-    highCutKnob->setTooltip (fromField (texts->highCutTip));
-    panKnob->setTooltip (fromField (texts->panTip));
-    attackKnob->setTooltip (fromField (texts->attackTip));
-    levelAttackKnob->setTooltip (fromField (texts->attackTip));
-    releaseKnob->setTooltip (fromField (texts->releaseTip));
-    levelReleaseKnob->setTooltip (fromField (texts->releaseTip));
-    smoothKnob->setTooltip (fromField (texts->smoothTip));
-    const auto tip = [] (juce::Component& c, const juce::String& text) { c.getProperties().set ("zoTooltip", text); };
-    tip (*freezeButton, fromField (texts->freezeTip));
-    tip (*auditionButton, fromField (texts->scAuditionTip));
-    tip (*deltaButton, fromField (texts->deltaTip));
-    tip (*modeButton, fromField (texts->modeTip));
-    tip (*advancedButton, fromField (texts->advancedTip));
-    tip (*bypassButton, fromField (texts->bypassTip));
-    tip (smoothCover, fromField (texts->smoothCoverTip));
+    for (auto& control : plateControls)
+    {
+        const auto& row = *control.row;
+        const auto tip = fromField (texts->*row.tip);
+        if (control.knob != nullptr)
+        {
+            const auto caption = texts->*(row.caption != nullptr ? row.caption : row.title);
+            control.knob->setLabel (row.captionAsWritten ? fromField (caption) : upper (caption));
+            control.knob->setTooltip (tip);
+        }
+        else
+        {
+            control.key->getProperties().set ("zoTooltip", tip);
+        }
+        if (row.coverTip != nullptr)
+            inactiveCover.setTooltip (fromField (texts->*row.coverTip));
+    }
     applySpectrumHint (true);
     applyAccessibleTitles();
 
@@ -350,20 +357,19 @@ void Editor::applyTexts()
 }
 
 // Tab walks the header from left to right, then the spectrum's cut lines,
-// then the plate's row and the advanced panel, each from left to right.
+// then the plate's row and the advanced panel in the control table's order.
 void Editor::setFocusOrder()
 {
     int order = 0;
-    for (auto* c : std::initializer_list<juce::Component*> { &header.previousButton, &header.nameBox, &header.nextButton,
-                                                             &header.slotA, &header.slotB, &header.undoButton, &header.redoButton,
-                                                             bypassButton.get(), &header.helpButton, &header.settingsButton })
+    for (auto* c : std::initializer_list<juce::Component*> {
+             &header.previousButton, &header.nameBox, &header.nextButton, &header.slotA, &header.slotB, &header.undoButton,
+             &header.redoButton, &keyAt (controls::indexOf (params::id::bypass)), &header.helpButton, &header.settingsButton })
         c->setExplicitFocusOrder (++order);
     order = 0;
-    for (auto* c : std::initializer_list<juce::Component*> {
-             spectrum.get(), freezeButton.get(), lowCutKnob.get(), amountKnob.get(), highCutKnob.get(), advancedButton.get(),
-             panKnob.get(), modeButton.get(), attackKnob.get(), levelAttackKnob.get(), releaseKnob.get(), levelReleaseKnob.get(),
-             smoothKnob.get(), auditionButton.get(), deltaButton.get() })
-        c->setExplicitFocusOrder (++order);
+    spectrum->setExplicitFocusOrder (++order);
+    for (auto& control : plateControls)
+        if (control.row->kind != ControlKind::headerKey)
+            control.component().setExplicitFocusOrder (++order);
 }
 
 // The plate's header keys are larger than their buttons, and the preset
@@ -374,13 +380,14 @@ void Editor::placeHeaderFocusRings()
         c.getProperties().set ("zoFocusArea", c.getLocalArea (&header, inHeader).toString());
         c.getProperties().set ("zoFocusRound", round);
     };
-    juce::Component* keys[] = { bypassButton.get(), &header.helpButton, &header.settingsButton };
-    for (int i = 0; i < 3; ++i)
-        place (*keys[i], { headerKeyXs[i] - 25.5f, 21.0f, 51.0f, 57.0f }, false);
+    juce::Component* keys[] = { &keyAt (controls::indexOf (params::id::bypass)), &header.helpButton, &header.settingsButton };
+    for (std::size_t i = 0; i < std::size (keys); ++i)
+        place (*keys[i], toRectangle<float> (plate::header::keyFocus).translated (plate::header::keyXs[i], 0.0f), false);
     for (auto* arrow : { &header.previousButton, &header.nextButton })
     {
         const auto centre = header.getLocalArea (arrow, arrow->getLocalBounds().toFloat()).getCentre();
-        place (*arrow, juce::Rectangle<float> (24.0f, 24.0f).withCentre (centre), true);
+        place (*arrow, juce::Rectangle<float> (plate::header::arrowFocusSide, plate::header::arrowFocusSide).withCentre (centre),
+               true);
     }
 }
 
@@ -388,21 +395,8 @@ void Editor::placeHeaderFocusRings()
 void Editor::applyAccessibleTitles()
 {
     const auto title = [this] (juce::Component& c, const char8_t* field) { c.setTitle (capitalised (field)); };
-    title (*amountKnob, texts->amount);
-    title (*lowCutKnob, texts->lowCut);
-    title (*highCutKnob, texts->highCut);
-    title (*panKnob, texts->pan);
-    title (*attackKnob, texts->attack);
-    title (*levelAttackKnob, texts->attack);
-    title (*releaseKnob, texts->release);
-    title (*levelReleaseKnob, texts->release);
-    title (*smoothKnob, texts->smooth);
-    title (*freezeButton, texts->freeze);
-    title (*advancedButton, texts->advanced);
-    title (*bypassButton, texts->bypass);
-    title (*modeButton, texts->mode);
-    title (*auditionButton, texts->scAudition);
-    title (*deltaButton, texts->delta);
+    for (auto& control : plateControls)
+        title (control.component(), texts->*control.row->title);
     for (const auto line : { ui::spectrum::CutLine::low, ui::spectrum::CutLine::high })
         if (auto* handle = spectrum->handleOf (line))
             title (*handle, line == ui::spectrum::CutLine::low ? texts->lowCut : texts->highCut);

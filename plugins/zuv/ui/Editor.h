@@ -7,6 +7,7 @@
 #include "gui/EditorShell.h"
 #include "gui/Knob.h"
 #include "plugins/zuv/ui/Backdrop.h"
+#include "plugins/zuv/ui/ControlTable.h"
 #include "plugins/zuv/ui/EngineChoice.h"
 #include "plugins/zuv/ui/HeaderSkins.h"
 #include "plugins/zuv/ui/HeaderVeil.h"
@@ -32,8 +33,8 @@ namespace zo::plugins::zuv::ui
 class Editor : public gui::EditorShell
 {
 public:
-    static constexpr int closedHeight = 629;
-    static constexpr int openHeight = 771;
+    static constexpr int closedHeight = plate::closedHeight;
+    static constexpr int openHeight = plate::openHeight;
 
     explicit Editor (Processor& zuvProcessor);
     ~Editor() override;
@@ -116,10 +117,21 @@ private:
         std::function<juce::String()> text;
     };
 
-    void placeLargeKnob (gui::Knob& knob, juce::Point<float> plateCentre, float halfSize, float pointerFrom, float pointerTo,
-                         float pointerWidth, juce::Rectangle<float> plateChip);
-    void placeGlassButton (ui::RoundButton& button, juce::Point<float> plateCentre, float outerRadius, float ringRadius,
-                           float ringWidth, float sizeFactor);
+    // One row of the control table, built: a knob or a key.
+    struct PlateControl
+    {
+        const ControlRow* row = nullptr;
+        std::unique_ptr<gui::Knob> knob;
+        std::unique_ptr<ui::RoundButton> key;
+        juce::Component& component() const { return knob != nullptr ? (juce::Component&) *knob : *key; }
+    };
+    gui::Knob& knobAt (std::size_t row) const { return *plateControls[row].knob; }
+    ui::RoundButton& keyAt (std::size_t row) const { return *plateControls[row].key; }
+    // Whether a row shows now: the panel's rows with the panel, engine rows with their engine.
+    bool rowShows (const ControlRow& row) const;
+
+    void placeLargeKnob (gui::Knob& knob, const plate::LargeKnob& where);
+    void placeGlassButton (ui::RoundButton& button, const plate::GlassKey& where);
     void placeSmallKnob (gui::Knob& knob, float x);
     void placeKey (ui::RoundButton& button, float x);
     void applyPresetListSkin();
@@ -139,18 +151,13 @@ private:
     juce::Image smallKnobImage, smallKeyImage, windowImage, ringImage;
     std::unique_ptr<ui::Backdrop> backdrop;
     std::unique_ptr<ui::SpectrumView> spectrum;
-    std::unique_ptr<ui::RoundButton> bypassButton, freezeButton, advancedButton;
-    std::unique_ptr<gui::Knob> amountKnob, lowCutKnob, highCutKnob;
+    std::array<PlateControl, controls::table.size()> plateControls;
     bool lastHelpMode = false;
     juce::RangedAudioParameter* lowCutParameter = nullptr;
     juce::RangedAudioParameter* highCutParameter = nullptr;
     bool advancedOpen = false;
-    std::unique_ptr<gui::Knob> panKnob;
-    std::unique_ptr<ui::RoundButton> modeButton;
-    std::unique_ptr<gui::Knob> attackKnob, releaseKnob, levelAttackKnob, levelReleaseKnob, smoothKnob;
-    InactiveCover smoothCover;
-    std::unique_ptr<ui::RoundButton> auditionButton;
-    std::unique_ptr<ui::RoundButton> deltaButton;
+    // Over the control that is inactive with the current engine (the table has one).
+    InactiveCover inactiveCover;
     std::unique_ptr<ui::EngineChoice> engineChoice;
     std::unique_ptr<UpdatePanel> updatePanel;
     std::unique_ptr<ui::UpdateController> updates;

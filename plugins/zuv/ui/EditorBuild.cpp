@@ -50,7 +50,6 @@ gui::HeaderBar::Style headerStyle()
     return style;
 }
 
-// The cut knobs travel logarithmically from 20 Hz to 20 kHz.
 double cutToProportion (double hz)
 {
     return proportionOfFrequency (juce::jlimit (lowestFrequency, highestFrequency, hz));
@@ -64,7 +63,7 @@ double cutFromProportion (double proportion)
 // The header sits on the plate: title as text, large keys, the history in the menu.
 void Editor::setUpHeader()
 {
-    headerHeight = 97;
+    headerHeight = (int) plate::headerHeight;
     footerHeight = 0;
     layoutFrame();
 
@@ -83,102 +82,103 @@ void Editor::setUpHeader()
 void Editor::buildPlate()
 {
     backdrop = std::make_unique<ui::Backdrop>();
-    backdrop->setPlateHeaderHeight (97);
-    backdrop->setCornerRadius (22.0f);
+    backdrop->setPlateHeaderHeight ((int) plate::headerHeight);
+    backdrop->setCornerRadius (plate::cornerRadius);
     spectrum = std::make_unique<ui::SpectrumView> (zuvProcessor, theme);
     header.paintBackground = [this] (juce::Graphics& g, juce::Rectangle<int>) { backdrop->paintPlate (g, 0.0f); };
 
-    headerVeil.setCornerRadius (22.0f);
+    headerVeil.setCornerRadius (plate::cornerRadius);
     headerVeil.setFill (theme.windowFill.withAlpha (0.82f));
     header.addChildComponent (headerVeil);
 
-    windowCornerRadius = 22.0f;
+    windowCornerRadius = plate::cornerRadius;
     outsideColour = juce::Colour (0xff0b0c0eu);
-    scrim.cornerRadius = 22.0f;
+    scrim.cornerRadius = plate::cornerRadius;
     layoutFrame();
 
     header.setIconSkin (&iconSkin);
     header.setPresetSkin (&presetSkin);
 }
 
-// The plate's keys and knobs and the pictures they are drawn from.
+// The plate's keys and knobs, one for each row of the control table, and the
+// pictures they are drawn from.
 void Editor::buildPlateControls()
 {
     auto& state = zuvProcessor.getStateManager();
 
-    bypassButton = std::make_unique<ui::RoundButton> ("bypass", 0, theme, fromField (texts->bypassTip));
-    bypassButton->attachTo (state, params::id::bypass, true);
-    ui::RoundButton::PlateGeometry bypassGeometry;
-    bypassGeometry.centre = { 20.0f, 20.0f };
-    bypassGeometry.outerRadius = 15.5f;
-    bypassButton->setPlateGeometry (bypassGeometry);
-    header.setExtraComponent (bypassButton.get(), 40);
-
-    freezeButton = std::make_unique<ui::RoundButton> ("freeze", 0, theme, juce::String());
-    freezeButton->attachTo (state, params::id::freeze, false);
-    advancedButton = std::make_unique<ui::RoundButton> ("advanced", 0, theme, juce::String());
-    advancedOpen = zuvProcessor.advancedPanelOpen;
-    advancedButton->setOn (advancedOpen, true);
-    advancedButton->onClick = [this] { toggleAdvanced(); };
-
-    amountKnob =
-        std::make_unique<gui::Knob> (state, params::id::amount, "amount", theme, false, juce::String(), gui::Knob::Size::large);
-    lowCutKnob =
-        std::make_unique<gui::Knob> (state, params::id::lowCut, "low cut", theme, false, juce::String(), gui::Knob::Size::medium);
-    highCutKnob = std::make_unique<gui::Knob> (state, params::id::highCut, "high cut", theme, false, juce::String(),
-                                               gui::Knob::Size::medium);
-    lowCutParameter = state.getValueTreeState().getParameter (params::id::lowCut);
-    highCutParameter = state.getValueTreeState().getParameter (params::id::highCut);
-    for (auto* knob : { lowCutKnob.get(), highCutKnob.get() })
+    auto smallTheme = theme;
+    smallTheme.valueSize = 13.752f;
+    for (std::size_t i = 0; i < controls::table.size(); ++i)
     {
-        knob->slider.toProportion = cutToProportion;
-        knob->slider.fromProportion = cutFromProportion;
-        knob->repaint();
+        const auto& row = controls::table[i];
+        auto& control = plateControls[i];
+        control.row = &row;
+        const auto* parameter = row.paramId != nullptr ? params::find (row.paramId) : nullptr;
+        if (controls::isKnob (row))
+        {
+            const auto size = row.kind == ControlKind::panelKnob ? gui::Knob::Size::small : row.knobSize;
+            const bool bipolar = parameter != nullptr && parameter->minimum < 0.0f;
+            control.knob = std::make_unique<gui::Knob> (state, row.paramId, row.name,
+                                                        row.kind == ControlKind::panelKnob ? smallTheme : theme, bipolar,
+                                                        juce::String(), size);
+            // Frequencies travel logarithmically from 20 Hz to 20 kHz.
+            if (parameter != nullptr && parameter->kind == params::Kind::hertz)
+            {
+                control.knob->slider.toProportion = cutToProportion;
+                control.knob->slider.fromProportion = cutFromProportion;
+                control.knob->repaint();
+            }
+        }
+        else
+        {
+            control.key = std::make_unique<ui::RoundButton> (row.name, 0, theme, juce::String());
+            if (row.paramId != nullptr)
+                control.key->attachTo (state, row.paramId, row.litWhenOff);
+        }
     }
+
+    auto& bypass = keyAt (controls::indexOf (params::id::bypass));
+    ui::RoundButton::PlateGeometry bypassGeometry;
+    bypassGeometry.centre = { plate::header::bypassCentre, plate::header::bypassCentre };
+    bypassGeometry.outerRadius = plate::header::bypassRadius;
+    bypass.setPlateGeometry (bypassGeometry);
+    header.setExtraComponent (&bypass, (int) plate::header::bypassSlotWidth);
+
+    auto& advanced = keyAt (controls::indexOf ("advanced"));
+    advancedOpen = zuvProcessor.advancedPanelOpen;
+    advanced.setOn (advancedOpen, true);
+    advanced.onClick = [this] { toggleAdvanced(); };
 
     smallKnobImage = ui::zuvImage ("zuv2knopfklein_png");
     smallKeyImage = ui::zuvImage ("zuv2tasteklein_png");
     windowImage = ui::zuvImage ("zuv2fenster_png");
     ringImage = ui::zuvImage ("zuv2ringan_png");
-
-    auto smallTheme = theme;
-    smallTheme.valueSize = 13.752f;
-    const auto smallKnob = [&] (const char* id, const char* label, bool bipolar) {
-        return std::make_unique<gui::Knob> (state, id, label, smallTheme, bipolar, juce::String(), gui::Knob::Size::small);
-    };
-    panKnob = smallKnob (params::id::pan, "pan", true);
-    attackKnob = smallKnob (params::id::attack, "attack", false);
-    releaseKnob = smallKnob (params::id::release, "release", false);
-    levelAttackKnob = smallKnob (params::id::levelAttack, "attack", false);
-    levelReleaseKnob = smallKnob (params::id::levelRelease, "release", false);
-    smoothKnob = smallKnob (params::id::smooth, "smooth", false);
-    modeButton = std::make_unique<ui::RoundButton> ("mode", 0, theme, juce::String());
-    modeButton->attachTo (state, params::id::mode, false);
-    auditionButton = std::make_unique<ui::RoundButton> ("sc audition", 0, theme, juce::String());
-    auditionButton->attachTo (state, params::id::scAudition, false);
-    deltaButton = std::make_unique<ui::RoundButton> ("delta", 0, theme, juce::String());
-    deltaButton->attachTo (state, params::id::delta, false);
+    lowCutParameter = state.getValueTreeState().getParameter (params::id::lowCut);
+    highCutParameter = state.getValueTreeState().getParameter (params::id::highCut);
 }
 
-// The main row shows at once; the advanced row and its cover show with the panel.
+// The main row shows at once; the advanced panel's rows and the cover show with the panel.
 void Editor::addPlateControls()
 {
-    for (auto* c :
-         std::initializer_list<juce::Component*> { backdrop.get(), spectrum.get(), freezeButton.get(), advancedButton.get(),
-                                                   amountKnob.get(), lowCutKnob.get(), highCutKnob.get() })
-        body.addAndMakeVisible (c);
-    for (auto* c : std::initializer_list<juce::Component*> { panKnob.get(), modeButton.get(), attackKnob.get(), releaseKnob.get(),
-                                                             levelAttackKnob.get(), levelReleaseKnob.get(), smoothKnob.get() })
-        body.addChildComponent (c);
-    body.addChildComponent (smoothCover);
-    body.addChildComponent (auditionButton.get());
-    body.addChildComponent (deltaButton.get());
+    body.addAndMakeVisible (backdrop.get());
+    body.addAndMakeVisible (spectrum.get());
+    for (auto& control : plateControls)
+    {
+        if (control.row->kind == ControlKind::headerKey)
+            continue;
+        if (controls::onPanel (*control.row))
+            body.addChildComponent (control.component());
+        else
+            body.addAndMakeVisible (control.component());
+        if (control.row->inactiveWith)
+            body.addChildComponent (inactiveCover);
+    }
 }
 
 // The update prompt and the controller that decides when it shows.
 void Editor::buildUpdateCheck()
 {
-    updatePanel = std::make_unique<UpdatePanel> (theme, 22.0f);
+    updatePanel = std::make_unique<UpdatePanel> (theme, plate::cornerRadius);
     updatePanel->onInstall = [] (const juce::String& installer) {
         // The panel only ever holds addresses on the maker's site; checked again before opening.
         if (installer.isNotEmpty() && update::isOnMakerSite (installer))
@@ -205,19 +205,21 @@ void Editor::buildUpdateCheck()
 void Editor::wireSpectrum()
 {
     spectrum->getCutLines().onTypeCut = [this] (ui::spectrum::CutLine line) {
-        (line == ui::spectrum::CutLine::low ? lowCutKnob : highCutKnob)->chip->startTyping();
+        knobAt (line == ui::spectrum::CutLine::low ? controls::indexOf (params::id::lowCut)
+                                                   : controls::indexOf (params::id::highCut))
+            .chip->startTyping();
     };
     spectrum->onFrame = [this] {
         updateHelpText();
-        for (auto* button : { bypassButton.get(), freezeButton.get(), advancedButton.get(), modeButton.get(),
-                              auditionButton.get(), deltaButton.get() })
-            button->tick();
+        for (auto& control : plateControls)
+            if (control.key != nullptr)
+                control.key->tick();
     };
     spectrum->statusOverride = [this] {
         if (juce::Time::getMillisecondCounter() < settingNoticeUntil)
             return fromField (texts->settingNotSaved);
         // Hearing the key (the spectrum's own status) wins over hearing the cut.
-        if (deltaButton->isLit() && ! auditionButton->isLit())
+        if (keyAt (controls::indexOf (params::id::delta)).isLit() && ! keyAt (controls::indexOf (params::id::scAudition)).isLit())
             return fromField (texts->statusDelta);
         return cutRangeWarning();
     };
@@ -230,13 +232,12 @@ void Editor::setUpValueChips()
     const auto commaFilter = [this] (const juce::String& text) {
         return productLanguage != 0 ? text.replaceCharacter ('.', ',') : text;
     };
-    for (auto* knob : { amountKnob.get(), lowCutKnob.get(), highCutKnob.get(), panKnob.get(), attackKnob.get(), releaseKnob.get(),
-                        smoothKnob.get(), levelAttackKnob.get(), levelReleaseKnob.get() })
-        if (knob->chip != nullptr)
+    for (auto& control : plateControls)
+        if (control.knob != nullptr && control.knob->chip != nullptr)
         {
-            knob->chip->displayFilter = commaFilter;
-            knob->chip->commitOnlyChanged = true;
-            knob->chip->repaint();
+            control.knob->chip->displayFilter = commaFilter;
+            control.knob->chip->commitOnlyChanged = true;
+            control.knob->chip->repaint();
         }
 }
 } // namespace zo::plugins::zuv::ui

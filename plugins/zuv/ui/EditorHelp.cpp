@@ -8,30 +8,29 @@ namespace zo::plugins::zuv::ui
 {
 void Editor::buildHelpTargets()
 {
-    const auto field = [this] (const char8_t* i18n::Table::*member) {
-        return [this, member] { return fromField (texts->*member); };
-    };
-    helpTargets = {
-        { amountKnob.get(),
-          [this] { return fromField (shownEngine() == Engine::level ? texts->amountHelpLevel : texts->amountHelpShape); } },
-        { lowCutKnob.get(), field (&i18n::Table::lowCutHelp) },
-        { highCutKnob.get(), field (&i18n::Table::highCutHelp) },
-        { freezeButton.get(), field (&i18n::Table::freezeHelp) },
-        { spectrum.get(), field (&i18n::Table::spectrumHelp) },
-        { attackKnob.get(), field (&i18n::Table::attackHelpShape) },
-        { releaseKnob.get(), field (&i18n::Table::releaseHelp) },
-        { levelAttackKnob.get(), field (&i18n::Table::attackHelpLevel) },
-        { levelReleaseKnob.get(), field (&i18n::Table::releaseHelp) },
-        { panKnob.get(), field (&i18n::Table::panHelp) },
-        { auditionButton.get(), field (&i18n::Table::scAuditionHelp) },
-        { deltaButton.get(), field (&i18n::Table::deltaHelp) },
-        { smoothKnob.get(), field (&i18n::Table::smoothHelp) },
-        { &smoothCover, field (&i18n::Table::smoothCoverHelp) },
-        { modeButton.get(),
-          [this] { return fromField (modeButton->isLit() ? texts->modeHelpMidSide : texts->modeHelpLeftRight); } },
-        { advancedButton.get(), field (&i18n::Table::advancedHelp) },
-        { bypassButton.get(), field (&i18n::Table::bypassHelp) },
-    };
+    const auto field = [this] (TextField member) { return [this, member] { return fromField (texts->*member); }; };
+    helpTargets = { { spectrum.get(), field (&i18n::Table::spectrumHelp) } };
+    for (auto& control : plateControls)
+    {
+        const auto& row = *control.row;
+        auto* component = &control.component();
+        switch (row.helpBy)
+        {
+            case HelpBy::fixed: helpTargets.push_back ({ component, field (row.help) }); break;
+            case HelpBy::engine:
+                helpTargets.push_back (
+                    { component,
+                      [this, &row] { return fromField (texts->*(shownEngine() == Engine::level ? row.helpOther : row.help)); } });
+                break;
+            case HelpBy::lit:
+                helpTargets.push_back ({ component, [this, &row, key = control.key.get()] {
+                                            return fromField (texts->*(key->isLit() ? row.helpOther : row.help));
+                                        } });
+                break;
+        }
+        if (row.coverHelp != nullptr)
+            helpTargets.push_back ({ &inactiveCover, field (row.coverHelp) });
+    }
 }
 
 juce::String Editor::headerHelpText (const juce::Button& button) const
