@@ -45,9 +45,10 @@ void EditorShell::Scrim::paint (juce::Graphics& g)
     g.fillPath (shape);
 }
 
-EditorShell::EditorShell (core::ProcessorBase& p, Theme t, int width, int height)
+EditorShell::EditorShell (core::ProcessorBase& p, Theme t, int width, int height, Frame windowFrame)
     : juce::AudioProcessorEditor (p), processorBase (p), theme (std::move (t)), lookAndFeel (theme), baseWidth (width),
-      baseHeight (height), header (p, theme), footer (p, theme), presetPanel (p.getPresetManager(), theme), tooltips (theme)
+      baseHeight (height), frame (windowFrame), header (p, theme), footer (p, theme), presetPanel (p.getPresetManager(), theme),
+      tooltips (theme)
 {
     // The typefaces live as long as the processor, not just this window.
     if (processorBase.sharedTypefaceCache == nullptr)
@@ -64,8 +65,9 @@ EditorShell::EditorShell (core::ProcessorBase& p, Theme t, int width, int height
     content.addChildComponent (tooltips);
     content.addChildComponent (focusRing);
     focusRing.setColour (theme.accent);
-    layoutFrame();
     scrim.theme = &theme;
+    scrim.cornerRadius = frame.cornerRadius;
+    layoutFrame();
     scrim.setInterceptsMouseClicks (false, false);
     scrim.setVisible (false);
 
@@ -154,10 +156,10 @@ void EditorShell::layoutFrame()
 {
     const int W = baseWidth, H = baseHeight;
     content.setBounds (0, 0, W, H);
-    header.setBounds (0, 0, W, headerHeight);
-    header.setVisible (headerHeight > 0);
-    body.setBounds (0, headerHeight, W, juce::jmax (0, H - headerHeight - footerHeight));
-    if (header.paintBackground)
+    header.setBounds (0, 0, W, frame.headerHeight);
+    header.setVisible (frame.headerHeight > 0);
+    body.setBounds (0, frame.headerHeight, W, juce::jmax (0, H - frame.headerHeight - frame.footerHeight));
+    if (frame.headerOnBody)
     {
         scrim.setBounds (0, 0, W, H);
         scrim.roundTop = true;
@@ -167,12 +169,12 @@ void EditorShell::layoutFrame()
         scrim.setBounds (body.getBounds());
         scrim.roundTop = false;
     }
-    footer.setBounds (0, H - footerHeight, W, footerHeight);
-    footer.setVisible (footerHeight > 0);
-    if (presetPanelBounds.getWidth() > 0 && presetPanelBounds.getHeight() > 0)
-        presetPanel.setBounds (presetPanelBounds);
+    footer.setBounds (0, H - frame.footerHeight, W, frame.footerHeight);
+    footer.setVisible (frame.footerHeight > 0);
+    if (! frame.presetPanel.isEmpty())
+        presetPanel.setBounds (frame.presetPanel);
     else
-        presetPanel.setBounds (W / 2 - 145, headerHeight + 6, 290, 260);
+        presetPanel.setBounds (W / 2 - 145, frame.headerHeight + 6, 290, 260);
 }
 
 void EditorShell::setBaseHeight (int newBaseHeight)
@@ -243,11 +245,11 @@ void EditorShell::saveWindowScale()
 
 void EditorShell::paint (juce::Graphics& g)
 {
-    if (windowCornerRadius > 0.0f)
+    if (frame.cornerRadius > 0.0f)
     {
-        if (outsideColour.getAlpha() != 0)
-            g.fillAll (outsideColour);
-        const float radius = baseWidth < 1 ? windowCornerRadius : windowCornerRadius * (float) getWidth() / (float) baseWidth;
+        if (frame.outside.getAlpha() != 0)
+            g.fillAll (frame.outside);
+        const float radius = baseWidth < 1 ? frame.cornerRadius : frame.cornerRadius * (float) getWidth() / (float) baseWidth;
         juce::Path clip;
         clip.addRoundedRectangle (getLocalBounds().toFloat(), radius);
         g.reduceClipRegion (clip);
@@ -273,7 +275,7 @@ bool EditorShell::keyPressed (const juce::KeyPress& key)
             }
         }
     }
-    if (! shortcutsEnabled || ! mods.isCtrlDown() || mods.isAltDown())
+    if (! frame.shortcuts || ! mods.isCtrlDown() || mods.isAltDown())
         return false;
     const auto code = juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key.getKeyCode());
     const bool undo = code == 'Z' && ! mods.isShiftDown();
@@ -306,7 +308,7 @@ void EditorShell::mouseDown (const juce::MouseEvent& e)
     if (presetPanel.isVisible() && ! isWithin (presetPanel) && ! isWithin (header))
         presetPanel.setVisible (false);
 
-    if (! shortcutsEnabled || clicked == nullptr)
+    if (! frame.shortcuts || clicked == nullptr)
         return;
     const bool inTextEditor = dynamic_cast<juce::TextEditor*> (clicked) != nullptr
         || clicked->findParentComponentOfClass<juce::TextEditor>() != nullptr;

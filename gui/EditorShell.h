@@ -20,23 +20,40 @@
 
 namespace zo::gui
 {
+// A product's window around its body, given to the constructor.
+struct ShellFrame
+{
+    int headerHeight = 56;
+    int footerHeight = 44; // 0: no bottom bar
+    // Rounded window corners, with this colour outside them (the host's
+    // window shows through where it is transparent).
+    float cornerRadius = 0.0f;
+    juce::Colour outside { 0x00000000 };
+    // The body's picture runs on under the header (it paints the
+    // header's background): the bypass scrim then covers both.
+    bool headerOnBody = false;
+    juce::Rectangle<int> presetPanel; // empty: centred under the header
+    bool shortcuts = false;           // undo, redo and help from the keyboard
+};
+
 // The base of every kit editor: a fixed base coordinate system scaled as a
 // whole to the window, the header and bottom bars, the preset panel, the
 // bypass scrim, tooltips, the resize corner, the UI heartbeat, and the stored
 // window scale and interface language. A product editor adds its controls to
-// the body and adjusts the protected settings, then calls layoutFrame.
+// the body; how its window is framed it says once, in a Frame.
 class EditorShell : public juce::AudioProcessorEditor
 {
 public:
+    using Frame = ShellFrame;
+
     static constexpr float minScale = 0.75f;
     static constexpr float maxScale = 2.0f;
     static constexpr int beatIntervalMs = 500;
     static constexpr int saveDelayMs = 600;
 
-    EditorShell (core::ProcessorBase& processorBase, Theme theme, int baseWidth, int baseHeight);
+    EditorShell (core::ProcessorBase& processorBase, Theme theme, int baseWidth, int baseHeight, Frame frame = {});
     ~EditorShell() override;
 
-    void layoutFrame();
     void setBaseHeight (int newBaseHeight);
     void setOverlay (juce::Component* newOverlay);
     void setLanguage (i18n::Lang lang);
@@ -117,13 +134,9 @@ protected:
     juce::SharedResourcePointer<TypefaceCache> typefaces;
     LookAndFeel lookAndFeel;
     int baseWidth, baseHeight;
-    int headerHeight = 56;
+    const Frame frame;
     GrainCache grain;
-    int footerHeight = 44;
     bool constructing = false;
-    bool shortcutsEnabled = false;
-    float windowCornerRadius = 0.0f;
-    juce::Colour outsideColour { 0x00000000 };
     UiBeatTimer beatTimer;
     DebounceTimer saveDebounce;
     VBlankFallback repaintsWithoutVBlank { *this };
@@ -133,7 +146,6 @@ protected:
     HeaderBar header;
     BottomBar footer;
     PresetPanel presetPanel;
-    juce::Rectangle<int> presetPanelBounds;
     TooltipLayer tooltips;
     FocusRing focusRing;
     i18n::Lang uiLanguage = i18n::Lang::english;
@@ -142,6 +154,7 @@ protected:
     std::unique_ptr<juce::ParameterAttachment> bypassAttachment;
 
 private:
+    void layoutFrame();
     void applyResizeLimits();
     void toggleHelpMode();
     void setWindowScale (float scale);

@@ -39,7 +39,8 @@ private:
     std::unique_ptr<juce::ParameterAttachment> attachment;
 };
 
-GenericEditor::GenericEditor (core::ProcessorBase& p, Theme t) : EditorShell (p, t, defaultWidth, defaultHeight)
+GenericEditor::GenericEditor (core::ProcessorBase& p, Theme t, Frame windowFrame)
+    : EditorShell (p, t, defaultWidth, defaultHeight, windowFrame)
 {
     auto& state = p.getStateManager();
     int rotaryCount = 0;
@@ -62,7 +63,6 @@ GenericEditor::GenericEditor (core::ProcessorBase& p, Theme t) : EditorShell (p,
         knobIds.push_back (id);
         body.addAndMakeVisible (*knobs.back());
     }
-    shortcutsEnabled = true;
     layoutBody();
 }
 

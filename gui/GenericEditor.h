@@ -17,7 +17,15 @@ public:
     static constexpr int defaultWidth = 860;
     static constexpr int defaultHeight = 629;
 
-    explicit GenericEditor (core::ProcessorBase& processor, Theme theme = {});
+    // Its own window takes the keyboard's shortcuts.
+    static Frame standardFrame()
+    {
+        Frame standard;
+        standard.shortcuts = true;
+        return standard;
+    }
+
+    explicit GenericEditor (core::ProcessorBase& processor, Theme theme = {}, Frame windowFrame = standardFrame());
     ~GenericEditor() override;
 
     const std::vector<std::unique_ptr<Knob>>& getKnobs() const noexcept { return knobs; }

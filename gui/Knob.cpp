@@ -229,8 +229,8 @@ juce::Rectangle<float> Knob::focusArea() const
     if (plateMode)
     {
         const float share = size == Size::small ? 0.78f : 0.91f; // the small faces have wider scales
-        return faceBounds.toFloat().withSizeKeepingCentre ((float) faceBounds.getWidth() * share,
-                                                           (float) faceBounds.getHeight() * share);
+        return plateGeometry.face.toFloat().withSizeKeepingCentre ((float) plateGeometry.face.getWidth() * share,
+                                                                   (float) plateGeometry.face.getHeight() * share);
     }
     return artBounds();
 }
@@ -249,8 +249,8 @@ void Knob::resized()
     if (plateMode)
     {
         labelArea = {};
-        dialArea = faceBounds;
-        chipArea = chipBounds;
+        dialArea = plateGeometry.face;
+        chipArea = plateGeometry.chip;
     }
     else
     {
@@ -478,14 +478,25 @@ void Knob::paintDynamicArt (juce::Graphics& g, juce::Rectangle<float> art, float
     }
 }
 
+void Knob::setPlateGeometry (PlateGeometry geometry)
+{
+    if (geometry.image != plateGeometry.image)
+        reducedPlate = {};
+    plateMode = true;
+    plateGeometry = std::move (geometry);
+    resized();
+    repaint();
+}
+
 void Knob::paintPlate (juce::Graphics& g)
 {
-    if (plateImage.isValid() && plateImageBounds.getWidth() > 0.0f && plateImageBounds.getHeight() > 0.0f)
+    if (plateGeometry.image.isValid() && plateGeometry.imageBounds.getWidth() > 0.0f
+        && plateGeometry.imageBounds.getHeight() > 0.0f)
     {
-        const int target = juce::jmax (8, juce::roundToInt (plateImageBounds.getWidth() * devicePixelScale (g)));
+        const int target = juce::jmax (8, juce::roundToInt (plateGeometry.imageBounds.getWidth() * devicePixelScale (g)));
         if (! reducedPlate.isValid() || target != reducedPlateTarget)
         {
-            reducedPlate = plateImage;
+            reducedPlate = plateGeometry.image;
             while (reducedPlate.getWidth() >= 2 * target)
                 reducedPlate = reducedPlate.rescaled (reducedPlate.getWidth() / 2, juce::jmax (1, reducedPlate.getHeight() / 2),
                                                       juce::Graphics::highResamplingQuality);
@@ -493,15 +504,15 @@ void Knob::paintPlate (juce::Graphics& g)
         }
         g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
         g.setOpacity (1.0f);
-        g.drawImage (reducedPlate, plateImageBounds, juce::RectanglePlacement::stretchToFit);
+        g.drawImage (reducedPlate, plateGeometry.imageBounds, juce::RectanglePlacement::stretchToFit);
     }
-    if (parameter == nullptr || pointerWidth <= 0.0f)
+    if (parameter == nullptr || plateGeometry.pointerWidth <= 0.0f)
         return;
 
-    const float w = pointerWidth;
-    const float length = juce::jmax (1.0f, pointerOuter - pointerInner);
-    const auto body = juce::Rectangle<float> (-w * 0.5f, -pointerOuter, w, length);
-    const auto frame = juce::AffineTransform::rotation (currentAngle()).translated (plateCentre);
+    const float w = plateGeometry.pointerWidth;
+    const float length = juce::jmax (1.0f, plateGeometry.pointerOuter - plateGeometry.pointerInner);
+    const auto body = juce::Rectangle<float> (-w * 0.5f, -plateGeometry.pointerOuter, w, length);
+    const auto frame = juce::AffineTransform::rotation (currentAngle()).translated (plateGeometry.centre);
 
     juce::Path shadowShape;
     shadowShape.addRoundedRectangle (body.expanded (0.7f), juce::jmin (w * 0.5f + 0.7f, 1.7f));

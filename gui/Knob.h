@@ -84,12 +84,18 @@ public:
     std::unique_ptr<ValueChip> chip;
 
     // Plate mode: the product's face and geometry replace label and art.
-    bool plateMode = false;
-    juce::Point<float> plateCentre;
-    float pointerInner = 0.0f, pointerOuter = 0.0f, pointerWidth = 0.0f;
-    juce::Rectangle<int> faceBounds, chipBounds;
-    juce::Image plateImage;
-    juce::Rectangle<float> plateImageBounds;
+    // In the knob's own coordinates.
+    struct PlateGeometry
+    {
+        juce::Point<float> centre;
+        float pointerInner = 0.0f, pointerOuter = 0.0f, pointerWidth = 0.0f;
+        juce::Rectangle<int> face, chip;
+        juce::Image image; // none: the plate behind the knob shows through
+        juce::Rectangle<float> imageBounds;
+    };
+    void setPlateGeometry (PlateGeometry geometry);
+    bool inPlateMode() const noexcept { return plateMode; }
+    const PlateGeometry& getPlateGeometry() const noexcept { return plateGeometry; }
 
     int labelHeight = 15;
     int labelGap = 5;
@@ -109,6 +115,8 @@ private:
                            juce::Colour colour, bool withShadow);
 
     Theme theme;
+    bool plateMode = false;
+    PlateGeometry plateGeometry;
     juce::String label;
     bool bipolar;
     bool hovered = false, dragging = false;

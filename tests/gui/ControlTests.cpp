@@ -224,18 +224,19 @@ TEST_F (Controls, KnobAnglesSweep270DegreesFromTheLowerLeft)
 TEST_F (Controls, PlateModeTakesItsGeometryFromTheProduct)
 {
     Knob knob (state, "amount", "Amount", {}, false, {}, Knob::Size::large);
-    knob.plateMode = true;
-    knob.faceBounds = { 10, 10, 80, 80 };
-    knob.chipBounds = { 20, 95, 60, 18 };
-    knob.plateCentre = { 50.0f, 50.0f };
-    knob.pointerInner = 10.0f;
-    knob.pointerOuter = 30.0f;
-    knob.pointerWidth = 4.0f;
-    knob.plateImage = juce::Image (juce::Image::ARGB, 640, 640, true);
-    knob.plateImageBounds = { 10.0f, 10.0f, 80.0f, 80.0f };
+    Knob::PlateGeometry geometry;
+    geometry.face = { 10, 10, 80, 80 };
+    geometry.chip = { 20, 95, 60, 18 };
+    geometry.centre = { 50.0f, 50.0f };
+    geometry.pointerInner = 10.0f;
+    geometry.pointerOuter = 30.0f;
+    geometry.pointerWidth = 4.0f;
+    geometry.image = juce::Image (juce::Image::ARGB, 640, 640, true);
+    geometry.imageBounds = { 10.0f, 10.0f, 80.0f, 80.0f };
+    knob.setPlateGeometry (geometry);
     knob.setBounds (0, 0, 100, 120);
-    EXPECT_EQ (knob.slider.getBounds(), knob.faceBounds);
-    EXPECT_EQ (knob.chip->getBounds(), knob.chipBounds);
+    EXPECT_EQ (knob.slider.getBounds(), geometry.face);
+    EXPECT_EQ (knob.chip->getBounds(), geometry.chip);
 
     processor.setPlain ("amount", 50.0f); // pointer straight up
     const auto image = knob.createComponentSnapshot (knob.getLocalBounds(), false, 1.0f);

@@ -124,8 +124,11 @@ TEST_F (Shell, BypassShowsTheScrimOverTheBodyOrTheWholeWindow)
     EXPECT_TRUE (editor->getScrim().isVisible());
     EXPECT_EQ (editor->getScrim().getBounds(), editor->getBody().getBounds());
 
-    editor->getHeader().paintBackground = [] (juce::Graphics&, juce::Rectangle<int>) {};
-    editor->layoutFrame();
+    // A body whose picture runs on under the header: the scrim covers the whole window.
+    auto frame = GenericEditor::standardFrame();
+    frame.headerOnBody = true;
+    editor = std::make_unique<GenericEditor> (processor, zo::gui::Theme {}, frame);
+    EXPECT_TRUE (editor->getScrim().isVisible());
     EXPECT_EQ (editor->getScrim().getBounds(), juce::Rectangle<int> (0, 0, 860, 629));
     processor.getBypassParameter()->setValueNotifyingHost (0.0f);
     kittest::pumpMessages (30);
@@ -222,14 +225,16 @@ TEST_F (Shell, OpenAndCloseAreLoggedWithTheEditorCount)
 class RoundedEditor : public GenericEditor
 {
 public:
-    explicit RoundedEditor (zo::core::ProcessorBase& p) : GenericEditor (p)
+    explicit RoundedEditor (zo::core::ProcessorBase& p) : GenericEditor (p, {}, roundedFrame()) { }
+
+    static Frame roundedFrame()
     {
-        windowCornerRadius = 22.0f;
-        outsideColour = juce::Colour (0xff0b0c0e);
-        presetPanelBounds = { 248, 71, 364, 320 };
-        footerHeight = 0;
-        scrim.cornerRadius = 22.0f;
-        layoutFrame();
+        Frame rounded = standardFrame();
+        rounded.cornerRadius = 22.0f;
+        rounded.outside = juce::Colour (0xff0b0c0e);
+        rounded.presetPanel = { 248, 71, 364, 320 };
+        rounded.footerHeight = 0;
+        return rounded;
     }
 };
 
@@ -267,19 +272,21 @@ TEST (GenericEditor, HasAKnobForEveryParameterAndASwitchForEachOnOffOne)
 
 TEST_F (Shell, ScrimRoundsItsBottomCornersAndItsTopOnesOnlyOverTheWholeWindow)
 {
-    RoundedEditor editor (processor);
-    auto& scrim = editor.getScrim();
-    const auto corners = [&scrim] {
+    const auto corners = [] (juce::Component& scrim) {
         const auto image = scrim.createComponentSnapshot (scrim.getLocalBounds(), true, 1.0f);
         const int w = image.getWidth(), h = image.getHeight();
         return std::array<bool, 3> { image.getPixelAt (1, 1).getAlpha() > 0, image.getPixelAt (1, h - 2).getAlpha() > 0,
                                      image.getPixelAt (w / 2, h / 2).getAlpha() > 0 };
     };
-    EXPECT_EQ (corners(), (std::array<bool, 3> { true, false, true })) << "over the body: square top, round bottom";
+    RoundedEditor editor (processor);
+    EXPECT_EQ (corners (editor.getScrim()), (std::array<bool, 3> { true, false, true }))
+        << "over the body: square top, round bottom";
 
-    editor.getHeader().paintBackground = [] (juce::Graphics&, juce::Rectangle<int>) {};
-    editor.layoutFrame();
-    EXPECT_EQ (corners(), (std::array<bool, 3> { false, false, true })) << "over the whole window: all corners round";
+    auto frame = RoundedEditor::roundedFrame();
+    frame.headerOnBody = true;
+    GenericEditor wholeWindow (processor, {}, frame);
+    EXPECT_EQ (corners (wholeWindow.getScrim()), (std::array<bool, 3> { false, false, true }))
+        << "over the whole window: all corners round";
 }
 
 TEST_F (Shell, HeartbeatKeepsBeatingWhileTheEditorIsOpen)

@@ -55,8 +55,8 @@ juce::String Editor::capitalised (const char8_t* field) const
 }
 
 Editor::Editor (Processor& p)
-    : gui::EditorShell (p, ui::productTheme(), plate::width, closedHeight), zuvProcessor (p), zuvLookAndFeel (theme),
-      texts (&i18n::textsFor (0))
+    : gui::EditorShell (p, ui::productTheme(), plate::width, closedHeight, windowFrame()), zuvProcessor (p),
+      zuvLookAndFeel (theme), texts (&i18n::textsFor (0))
 {
     auto& state = zuvProcessor.getStateManager();
 
@@ -70,8 +70,6 @@ Editor::Editor (Processor& p)
         setLookAndFeel (&zuvLookAndFeel);
 
     header.onMenuContent = [this] (gui::settingsMenu::Content& menu) { fillSettingsMenu (menu); };
-    presetPanelBounds = toRectangle<int> (plate::presetPanel);
-    layoutFrame();
     applyPresetListSkin();
 
     addPlateControls();
@@ -141,16 +139,14 @@ void Editor::placeLargeKnob (gui::Knob& knob, const plate::LargeKnob& where)
     const auto bounds = (chip.isEmpty() || s <= 0.0f ? face : face.getUnion (chip)).toNearestInt();
     knob.setBounds (bounds);
     const auto origin = bounds.getPosition().toFloat();
-    knob.plateMode = true;
-    knob.plateCentre = centre - origin;
-    knob.pointerInner = where.pointerFrom;
-    knob.pointerOuter = where.pointerTo;
-    knob.pointerWidth = where.pointerWidth;
-    knob.faceBounds = (face - origin).toNearestInt();
-    knob.chipBounds = (chip - origin).toNearestInt();
-    knob.plateImage = {};
-    knob.resized();
-    knob.repaint();
+    gui::Knob::PlateGeometry geometry;
+    geometry.centre = centre - origin;
+    geometry.pointerInner = where.pointerFrom;
+    geometry.pointerOuter = where.pointerTo;
+    geometry.pointerWidth = where.pointerWidth;
+    geometry.face = (face - origin).toNearestInt();
+    geometry.chip = (chip - origin).toNearestInt();
+    knob.setPlateGeometry (std::move (geometry));
 }
 
 void Editor::placeGlassButton (ui::RoundButton& button, const plate::GlassKey& where)
@@ -180,18 +176,17 @@ void Editor::placeSmallKnob (gui::Knob& knob, float x)
     const auto bounds = face.getUnion (window).toNearestInt();
     knob.setBounds (bounds);
     const auto origin = bounds.getPosition().toFloat();
-    knob.plateMode = true;
-    knob.plateCentre = juce::Point<float> (x, rowY) - origin;
-    knob.pointerInner = knobPointerFrom;
-    knob.pointerOuter = knobPointerTo;
-    knob.pointerWidth = knobPointerWidth;
-    knob.faceBounds = (face - origin).toNearestInt();
+    gui::Knob::PlateGeometry geometry;
+    geometry.centre = juce::Point<float> (x, rowY) - origin;
+    geometry.pointerInner = knobPointerFrom;
+    geometry.pointerOuter = knobPointerTo;
+    geometry.pointerWidth = knobPointerWidth;
+    geometry.face = (face - origin).toNearestInt();
     const juce::Rectangle<float> chip (x - windowWidth / 2.0f + chipInset, chipTop + chipInset, chipWidth, chipHeight);
-    knob.chipBounds = (chip - origin).toNearestInt();
-    knob.plateImage = smallKnobImage;
-    knob.plateImageBounds = face - origin;
-    knob.resized();
-    knob.repaint();
+    geometry.chip = (chip - origin).toNearestInt();
+    geometry.image = smallKnobImage;
+    geometry.imageBounds = face - origin;
+    knob.setPlateGeometry (std::move (geometry));
 }
 
 void Editor::placeKey (ui::RoundButton& button, float x)

@@ -102,6 +102,7 @@ public:
     using InactiveCover = ui::InactiveCover;
 
 private:
+    static Frame windowFrame();
     // The constructor's steps (EditorBuild.cpp).
     void setUpHeader();
     void buildPlate();

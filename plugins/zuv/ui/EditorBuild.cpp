@@ -60,13 +60,24 @@ double cutFromProportion (double proportion)
 }
 } // namespace
 
+// The plate runs under the header to the window's rounded corners; no bottom bar.
+gui::EditorShell::Frame Editor::windowFrame()
+{
+    Frame plateFrame;
+    plateFrame.headerHeight = (int) plate::headerHeight;
+    plateFrame.footerHeight = 0;
+    plateFrame.cornerRadius = plate::cornerRadius;
+    plateFrame.outside = juce::Colour (0xff0b0c0eu);
+    plateFrame.headerOnBody = true;
+    plateFrame.presetPanel = { (int) plate::presetPanel.x, (int) plate::presetPanel.y, (int) plate::presetPanel.width,
+                               (int) plate::presetPanel.height };
+    plateFrame.shortcuts = true;
+    return plateFrame;
+}
+
 // The header sits on the plate: title as text, large keys, the history in the menu.
 void Editor::setUpHeader()
 {
-    headerHeight = (int) plate::headerHeight;
-    footerHeight = 0;
-    layoutFrame();
-
     header.style = headerStyle();
     for (auto* hidden : { (juce::Component*) &header.undoButton, (juce::Component*) &header.redoButton,
                           (juce::Component*) &header.slotA, (juce::Component*) &header.slotB })
@@ -74,7 +85,6 @@ void Editor::setUpHeader()
     header.layout = headerLayout();
     header.onLanguage = nullptr;
     header.refresh();
-    shortcutsEnabled = true;
     setWantsKeyboardFocus (true);
 }
 
@@ -90,11 +100,6 @@ void Editor::buildPlate()
     headerVeil.setCornerRadius (plate::cornerRadius);
     headerVeil.setFill (theme.windowFill.withAlpha (0.82f));
     header.addChildComponent (headerVeil);
-
-    windowCornerRadius = plate::cornerRadius;
-    outsideColour = juce::Colour (0xff0b0c0eu);
-    scrim.cornerRadius = plate::cornerRadius;
-    layoutFrame();
 
     header.setIconSkin (&iconSkin);
     header.setPresetSkin (&presetSkin);
