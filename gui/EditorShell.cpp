@@ -323,9 +323,9 @@ void EditorShell::mouseEnter (const juce::MouseEvent& e)
     auto* component = e.eventComponent;
     if (component == nullptr)
         return;
-    auto text = component->getProperties()["zoTooltip"].toString();
-    if (text.isEmpty() && component->getParentComponent() != nullptr)
-        text = component->getParentComponent()->getProperties()["zoTooltip"].toString();
+    auto text = tooltipOf (component);
+    if (text.isEmpty())
+        text = tooltipOf (component->getParentComponent());
     if (text.isEmpty())
     {
         tooltips.hide();

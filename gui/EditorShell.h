@@ -71,8 +71,10 @@ public:
     // could not be stored; it still applies while the editor is open.
     std::function<void()> onSettingNotSaved;
 
-    // The words of every control's right-click menu, in the editor's language.
-    ParameterMenuTexts parameterMenuTexts;
+    // The words of every control's right-click menu, in the editor's language:
+    // the controls are handed these (they change in place).
+    const ParameterMenuTexts& getParameterMenuTexts() const noexcept { return parameterMenuTexts; }
+    void setParameterMenuTexts (ParameterMenuTexts texts) { parameterMenuTexts = std::move (texts); }
 
     HeaderBar& getHeader() noexcept { return header; }
     FocusRing& getFocusRing() noexcept { return focusRing; }
@@ -152,6 +154,7 @@ protected:
     juce::Component* overlay = nullptr;
     std::unique_ptr<Corner> corner;
     std::unique_ptr<juce::ParameterAttachment> bypassAttachment;
+    ParameterMenuTexts parameterMenuTexts;
 
 private:
     void layoutFrame();

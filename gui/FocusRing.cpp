@@ -1,5 +1,7 @@
 #include "gui/FocusRing.h"
 
+#include <algorithm>
+
 namespace zo::gui
 {
 namespace
@@ -71,17 +73,26 @@ void FocusRing::refresh()
     const auto* outline = dynamic_cast<const FocusOutline*> (focused);
     auto local = outline != nullptr ? outline->focusArea() : focused->getLocalBounds().toFloat();
     round = outline != nullptr && outline->focusIsRound();
-    const auto& marks = focused->getProperties();
-    if (marks.contains ("zoFocusArea"))
-    {
-        local = juce::Rectangle<float>::fromString (marks["zoFocusArea"].toString());
-        round = (bool) marks["zoFocusRound"];
-    }
+    for (const auto& p : placed)
+        if (p.component == focused)
+        {
+            local = p.area;
+            round = p.round;
+        }
     ring = area->getLocalArea (focused, local).expanded (ringGap);
     setBounds (area->getLocalBounds());
     toFront (false);
     setVisible (true);
     repaint();
+}
+
+void FocusRing::placeRing (juce::Component& component, juce::Rectangle<float> area, bool isRound)
+{
+    placed.erase (std::remove_if (placed.begin(), placed.end(),
+                                  [&component] (const Placed& p) { return p.component == nullptr || p.component == &component; }),
+                  placed.end());
+    placed.push_back ({ &component, area, isRound });
+    refresh();
 }
 
 void FocusRing::paint (juce::Graphics& g)

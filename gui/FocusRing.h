@@ -1,14 +1,14 @@
 #pragma once
 
+#include <vector>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace zo::gui
 {
 // A control may say where its ring goes (a knob's face, a round key);
 // otherwise the ring follows the control's bounds. An editor can also place
-// the ring of any one component through its properties: "zoFocusArea" (a
-// rectangle in the component's coordinates, as Rectangle::toString writes
-// it) and "zoFocusRound"; they win over the control's own outline.
+// the ring of any one component (FocusRing::placeRing), which wins over the
+// control's own outline.
 class FocusOutline
 {
 public:
@@ -33,6 +33,8 @@ public:
     void mouseUsed();
     // Follows the focus, or a focused control that moved (a cut line).
     void refresh();
+    // Where the ring around one component goes, in its own coordinates.
+    void placeRing (juce::Component& component, juce::Rectangle<float> area, bool isRound);
 
     // The control the ring is drawn around, or null while it is hidden.
     juce::Component* ringedControl() const;
@@ -47,5 +49,13 @@ private:
     juce::Component::SafePointer<juce::Component> target;
     juce::Rectangle<float> ring;
     bool round = false;
+
+    struct Placed
+    {
+        juce::Component::SafePointer<juce::Component> component;
+        juce::Rectangle<float> area;
+        bool round = false;
+    };
+    std::vector<Placed> placed;
 };
 } // namespace zo::gui

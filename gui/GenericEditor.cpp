@@ -31,7 +31,7 @@ public:
             attachment->setValueAsCompleteGesture (getToggleState() ? 0.0f : 1.0f);
             stateManager.syncParameters();
         };
-        getProperties().set ("zoTooltip", switchTip);
+        setTooltip (switchTip);
     }
 
 private:
@@ -60,6 +60,7 @@ GenericEditor::GenericEditor (core::ProcessorBase& p, Theme t, Frame windowFrame
         const bool bipolar = range.start < 0.0f && range.end > 0.0f;
         const auto size = rotaryCount++ < 3 ? Knob::Size::large : Knob::Size::medium;
         knobs.push_back (std::make_unique<Knob> (state, id, parameter->getName (64), t, bipolar, knobTip, size));
+        knobs.back()->setMenuTexts (&getParameterMenuTexts());
         knobIds.push_back (id);
         body.addAndMakeVisible (*knobs.back());
     }

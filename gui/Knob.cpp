@@ -145,8 +145,8 @@ Knob::Knob (core::StateManager& state, const juce::String& parameterId, const ju
 
     if (tooltip.isNotEmpty())
     {
-        getProperties().set ("zoTooltip", tooltip);
-        slider.getProperties().set ("zoTooltip", tooltip);
+        juce::SettableTooltipClient::setTooltip (tooltip);
+        slider.setTooltip (tooltip);
     }
     addAndMakeVisible (slider);
     addAndMakeVisible (*chip);
@@ -158,6 +158,13 @@ Knob::~Knob()
     slider.removeMouseListener (this);
 }
 
+void Knob::setMenuTexts (const ParameterMenuTexts* texts) noexcept
+{
+    menuTexts = texts;
+    if (chip != nullptr)
+        chip->setMenuTexts (texts);
+}
+
 void Knob::setLabel (const juce::String& text)
 {
     label = theme.labelSpaced ? text : text.toLowerCase();
@@ -166,10 +173,10 @@ void Knob::setLabel (const juce::String& text)
 
 void Knob::setTooltip (const juce::String& text)
 {
-    getProperties().set ("zoTooltip", text);
-    slider.getProperties().set ("zoTooltip", text);
+    juce::SettableTooltipClient::setTooltip (text);
+    slider.setTooltip (text);
     if (chip != nullptr)
-        chip->getProperties().set ("zoTooltip", text);
+        chip->setTooltip (text);
 }
 
 int Knob::maxArtDiameter (Size s) noexcept
@@ -207,7 +214,7 @@ void Knob::showMenu (juce::Point<int> screenPosition)
     if (parameter == nullptr)
         return;
     showParameterMenu (
-        *this, *parameter, *stateManager, [this] { chip->startTyping(); }, screenPosition);
+        *this, *parameter, *stateManager, menuTexts, [this] { chip->startTyping(); }, screenPosition);
 }
 
 bool Knob::keyPressed (const juce::KeyPress& key)

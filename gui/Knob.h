@@ -18,7 +18,7 @@ namespace zo::gui
 // supplies the face and the geometry. From the keyboard: arrows nudge (Shift
 // fine), Delete resets, Return types a value; a right-click opens the
 // parameter's menu (the host's, then ours).
-class Knob : public juce::Component, public FocusOutline
+class Knob : public juce::Component, public juce::SettableTooltipClient, public FocusOutline
 {
 public:
     enum class Size
@@ -56,8 +56,11 @@ public:
     ~Knob() override;
 
     void setLabel (const juce::String& text);
+    // The words of its right-click menu (and its chip's); they must outlive the knob.
+    void setMenuTexts (const ParameterMenuTexts* texts) noexcept;
     const juce::String& getLabel() const noexcept { return label; }
-    void setTooltip (const juce::String& text);
+    // The knob's, its dial's and its chip's.
+    void setTooltip (const juce::String& text) override;
 
     static int maxArtDiameter (Size size) noexcept;
     // The square the art is drawn in, inside the dial area.
@@ -124,6 +127,7 @@ private:
     DropShadow farShadow, nearShadow;
     InnerShadow capInnerShadow;
     core::StateManager* stateManager;
+    const ParameterMenuTexts* menuTexts = nullptr;
     juce::RangedAudioParameter* parameter = nullptr;
     std::unique_ptr<juce::SliderParameterAttachment> attachment;
     juce::Rectangle<int> labelArea, dialArea, chipArea;

@@ -1,6 +1,5 @@
 #include "gui/ParameterMenu.h"
 
-#include "gui/EditorShell.h"
 #include "gui/ParameterGestures.h"
 
 namespace zo::gui
@@ -38,11 +37,9 @@ juce::PopupMenu buildParameterMenu (const juce::AudioProcessorEditorHostContext*
 } // namespace
 
 void showParameterMenu (juce::Component& control, juce::RangedAudioParameter& parameter, core::StateManager& state,
-                        std::function<void()> typeValue, juce::Point<int> screenPosition)
+                        const ParameterMenuTexts* texts, std::function<void()> typeValue, juce::Point<int> screenPosition)
 {
     auto* editor = control.findParentComponentOfClass<juce::AudioProcessorEditor>();
-    auto* shell = dynamic_cast<EditorShell*> (editor);
-    const ParameterMenuTexts texts = shell != nullptr ? shell->parameterMenuTexts : ParameterMenuTexts {};
     // The typed value opens in the control, which may be gone by then.
     std::function<void()> guardedType;
     if (typeValue)
@@ -50,8 +47,8 @@ void showParameterMenu (juce::Component& control, juce::RangedAudioParameter& pa
             if (safe != nullptr)
                 typeValue();
         };
-    auto menu = buildParameterMenu (editor != nullptr ? editor->getHostContext() : nullptr, parameter, state, texts,
-                                    std::move (guardedType));
+    auto menu = buildParameterMenu (editor != nullptr ? editor->getHostContext() : nullptr, parameter, state,
+                                    texts != nullptr ? *texts : ParameterMenuTexts {}, std::move (guardedType));
     // The control as target gives the menu the editor's look; it opens where
     // the click was.
     menu.showMenuAsync (juce::PopupMenu::Options()

@@ -18,9 +18,9 @@ struct ParameterMenuTexts
     juce::String typeValue { "Type a value" };
 };
 
-// Opens the menu at a point on the screen (where the click was). The editor
-// the control sits in gives the host context and the texts (EditorShell);
-// typeValue empty leaves that item out.
+// Opens the menu at a point on the screen (where the click was), in the texts
+// the control was handed (English without). The editor the control sits in
+// gives the host context; typeValue empty leaves that item out.
 void showParameterMenu (juce::Component& control, juce::RangedAudioParameter& parameter, core::StateManager& state,
-                        std::function<void()> typeValue, juce::Point<int> screenPosition);
+                        const ParameterMenuTexts* texts, std::function<void()> typeValue, juce::Point<int> screenPosition);
 } // namespace zo::gui

@@ -20,7 +20,7 @@ RoundToggle::RoundToggle (core::StateManager& state, const juce::String& paramet
     if (! bound)
         setEnabled (false);
     if (tooltip.isNotEmpty())
-        getProperties().set ("zoTooltip", tooltip);
+        setTooltip (tooltip);
     setWantsKeyboardFocus (bound);
 }
 
@@ -28,7 +28,7 @@ void RoundToggle::mouseDown (const juce::MouseEvent& e)
 {
     popupClick = e.mods.isPopupMenu();
     if (popupClick && binding.isBound() && isEnabled())
-        showParameterMenu (*this, *binding.getParameter(), *binding.getState(), {}, e.getScreenPosition());
+        showParameterMenu (*this, *binding.getParameter(), *binding.getState(), menuTexts, {}, e.getScreenPosition());
 }
 
 bool RoundToggle::keyPressed (const juce::KeyPress& key)

@@ -5,6 +5,7 @@
 
 #include "core/StateManager.h"
 #include "gui/ParameterBinding.h"
+#include "gui/ParameterMenu.h"
 #include "gui/FocusRing.h"
 #include "gui/Shadows.h"
 #include "gui/Theme.h"
@@ -15,9 +16,11 @@ namespace zo::gui
 // click is one undo step; without its parameter the toggle is disabled.
 // Space or Return flips it, Delete resets it, a right-click opens the
 // parameter's menu.
-class RoundToggle : public juce::Component, public FocusOutline
+class RoundToggle : public juce::Component, public juce::SettableTooltipClient, public FocusOutline
 {
 public:
+    // The words of its right-click menu; they must outlive it.
+    void setMenuTexts (const ParameterMenuTexts* texts) noexcept { menuTexts = texts; }
     enum class Icon
     {
         power = 0,
@@ -39,6 +42,7 @@ public:
     void paint (juce::Graphics&) override;
 
 private:
+    const ParameterMenuTexts* menuTexts = nullptr;
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     Theme theme;

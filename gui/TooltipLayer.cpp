@@ -6,6 +6,12 @@
 
 namespace zo::gui
 {
+juce::String tooltipOf (juce::Component* component)
+{
+    auto* client = dynamic_cast<juce::TooltipClient*> (component);
+    return client != nullptr ? client->getTooltip() : juce::String();
+}
+
 TooltipLayer::TooltipLayer (Theme t) : theme (std::move (t)), shadow (theme.shadowTooltip)
 {
     setInterceptsMouseClicks (false, false);

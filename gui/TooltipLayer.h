@@ -8,7 +8,12 @@
 
 namespace zo::gui
 {
-// The editor's own tooltip: shows a control's "zoTooltip" text below it (or
+// A control's tooltip is JUCE's: the control is a juce::TooltipClient
+// (buttons and sliders are; the kit's own controls are settable ones).
+// Empty for anything else.
+juce::String tooltipOf (juce::Component* component);
+
+// The editor's own tooltip: shows a control's tooltip text below it (or
 // above it near the bottom edge). The editor shell decides when; the layer
 // sizes, places and draws itself.
 class TooltipLayer : public juce::Component, public juce::Timer

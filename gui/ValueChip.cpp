@@ -28,7 +28,7 @@ ValueChip::ValueChip (core::StateManager& state, const juce::String& parameterId
     if (! bound)
         setEnabled (false);
     if (tooltip.isNotEmpty())
-        getProperties().set ("zoTooltip", tooltip);
+        setTooltip (tooltip);
     setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
 }
 
@@ -74,7 +74,7 @@ void ValueChip::mouseDown (const juce::MouseEvent& e)
             onPopupMenu (e);
         else
             showParameterMenu (
-                *this, *binding.getParameter(), *binding.getState(), [this] { openEditor(); }, e.getScreenPosition());
+                *this, *binding.getParameter(), *binding.getState(), menuTexts, [this] { openEditor(); }, e.getScreenPosition());
         return;
     }
     dragStart = binding.getParameter()->getValue();

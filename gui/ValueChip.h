@@ -6,6 +6,7 @@
 
 #include "core/StateManager.h"
 #include "gui/ParameterBinding.h"
+#include "gui/ParameterMenu.h"
 #include "gui/Shadows.h"
 #include "gui/Theme.h"
 
@@ -14,9 +15,11 @@ namespace zo::gui
 // Shows one parameter's value and changes it: drag vertically (220 px for the
 // whole range, 900 px with Shift), double-click for the default, click to type.
 // A drag, a reset and a typed value are one undo step each.
-class ValueChip : public juce::Component, private juce::TextEditor::Listener
+class ValueChip : public juce::Component, public juce::SettableTooltipClient, private juce::TextEditor::Listener
 {
 public:
+    // The words of its right-click menu; they must outlive it.
+    void setMenuTexts (const ParameterMenuTexts* texts) noexcept { menuTexts = texts; }
     static constexpr int dragThreshold = 3;
     static constexpr float dragPixels = 220.0f;
     static constexpr float fineDragPixels = 900.0f;
@@ -47,6 +50,7 @@ public:
     void resized() override;
 
 private:
+    const ParameterMenuTexts* menuTexts = nullptr;
     void textEditorReturnKeyPressed (juce::TextEditor&) override { commitEditor (true); }
     void textEditorFocusLost (juce::TextEditor&) override { commitEditor (true); }
     void textEditorEscapeKeyPressed (juce::TextEditor&) override { commitEditor (false); }

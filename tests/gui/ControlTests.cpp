@@ -32,7 +32,7 @@ TEST_F (Controls, ChipClickOpensTheEditorAndADragChangesTheValue)
 {
     ValueChip chip (state, "amount", {}, "amount tip");
     chip.setBounds (0, 0, 64, 20);
-    EXPECT_EQ (chip.getProperties()["zoTooltip"].toString(), "amount tip");
+    EXPECT_EQ (chip.getTooltip(), "amount tip");
 
     drag (chip, { 30, 10 }, { { 0, 2 }, { 2, 1 } }); // 3 px or less: a click
     EXPECT_TRUE (chip.isEditing());
@@ -148,7 +148,7 @@ TEST_F (Controls, KnobLayoutFollowsItsStrips)
     knob.setLabel ("Low Cut");
     EXPECT_EQ (knob.getLabel(), "Low Cut");
     knob.setTooltip ("cut below");
-    EXPECT_EQ (knob.chip->getProperties()["zoTooltip"].toString(), "cut below");
+    EXPECT_EQ (knob.chip->getTooltip(), "cut below");
 }
 
 TEST_F (Controls, KnobDragCovers170PixelsFineWithShiftAndEachDragIsOneStep)

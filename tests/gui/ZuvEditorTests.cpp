@@ -197,7 +197,7 @@ TEST_F (ZuvEditor, ChoosingALanguageRelabelsEverythingAndIsStored)
     EXPECT_EQ (c.amount->getLabel(),
                juce::String::fromUTF8 ("\xd0\xa1\xd0\xa2\xd0\x95\xd0\x9f\xd0\x95\xd0\x9d\xd0\xac")); // СТЕПЕНЬ
     EXPECT_EQ (c.lowCut->getLabel(), text (ru.lowCut));
-    EXPECT_EQ (c.freeze->getProperties()["zoTooltip"].toString(), text (ru.freezeTip));
+    EXPECT_EQ (c.freeze->getTooltip(), text (ru.freezeTip));
     EXPECT_EQ (c.attack->chip->displayFilter ("12.5 ms"), "12,5 ms");
 
     editor->setProductLanguage (1);
@@ -360,7 +360,7 @@ TEST_F (ZuvEditor, TheDeltaKeySitsBesideTheAuditionAndSaysWhatYouHear)
     {
         editor->setProductLanguage (language);
         const auto& t = i18n::textsFor (language);
-        EXPECT_EQ (c.delta->getProperties()["zoTooltip"].toString(), text (t.deltaTip));
+        EXPECT_EQ (c.delta->getTooltip(), text (t.deltaTip));
         EXPECT_EQ (editor->helpTextFor (c.delta), text (t.deltaHelp));
 
         setPlain ("delta", 1.0f);

@@ -433,3 +433,60 @@ TEST_F (ZuvKeyboard, WithoutAHostMenuOurOwnMenuResetsOrTypesAValue)
     ASSERT_TRUE (chooseMenuItem (1));
     EXPECT_LT (plain ("freeze"), 0.5f) << "still frozen: the right-click pressed the key, or the menu did not reset it";
 }
+
+TEST_F (ZuvKeyboard, OurMenuSpeaksTheEditorsLanguageOnEveryControl)
+{
+    editor->setProductLanguage (1);
+    editor->toggleAdvanced();
+    kittest::pumpMessages (400);
+    const auto& de = zo::plugins::zuv::ui::i18n::textsFor (1);
+    const juce::StringArray withTyping { editor->capitalised (de.resetToDefault), editor->capitalised (de.typeValue) };
+    const juce::StringArray resetOnly { editor->capitalised (de.resetToDefault) };
+    ASSERT_NE (withTyping[0], "Reset to default");
+
+    // The titles of the open menu's items, top to bottom.
+    const auto itemsOf = [] (juce::Component& menu) {
+        juce::StringArray items;
+        std::function<void (juce::Component&)> walk = [&] (juce::Component& c) {
+            for (auto* child : c.getChildren())
+            {
+                if (auto* handler = child->getAccessibilityHandler();
+                    handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem)
+                    items.add (handler->getTitle());
+                walk (*child);
+            }
+        };
+        walk (menu);
+        return items;
+    };
+
+    auto c = editor->controls();
+    auto& spectrum = editor->getSpectrum();
+    struct Case
+    {
+        juce::Component* control;
+        juce::Component* clicked;
+        const juce::StringArray& items;
+    };
+    const Case cases[] = {
+        { c.amount, c.amount, withTyping },
+        { c.amount->chip.get(), c.amount->chip.get(), withTyping },
+        { c.levelRelease, c.levelRelease, withTyping },
+        { c.freeze, c.freeze, resetOnly },
+        { c.delta, c.delta, resetOnly },
+        { c.bypass, c.bypass, resetOnly },
+        { spectrum.handleOf (Line::low), &spectrum, withTyping },
+    };
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE (each.control->getTitle());
+        click (*each.clicked, each.clicked->getLocalPoint (each.control, target (*each.control)),
+               juce::ModifierKeys::rightButtonModifier);
+        auto* menu = openMenu();
+        ASSERT_NE (menu, nullptr);
+        EXPECT_EQ (itemsOf (*menu).joinIntoString (" | "), each.items.joinIntoString (" | "));
+        EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+        kittest::pumpMessages (60);
+    }
+    editor->setProductLanguage (0);
+}

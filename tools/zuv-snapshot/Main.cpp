@@ -246,7 +246,7 @@ int render (const Options& options)
             return 1;
         }
         tips.target = target;
-        tips.text = zo::gui::i18n::translate (tips.language, target->getProperties()["zoTooltip"].toString());
+        tips.text = zo::gui::i18n::translate (tips.language, zo::gui::tooltipOf (target));
         tips.show();
     }
 

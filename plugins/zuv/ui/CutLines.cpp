@@ -200,6 +200,6 @@ void CutLines::showMenu (CutLine line, juce::Point<int> screenPosition)
     std::function<void()> type;
     if (onTypeCut)
         type = [this, line] { onTypeCut (line); };
-    gui::showParameterMenu (owner, handle->getParameter(), stateManager, std::move (type), screenPosition);
+    gui::showParameterMenu (owner, handle->getParameter(), stateManager, menuTexts, std::move (type), screenPosition);
 }
 } // namespace zo::plugins::zuv::ui

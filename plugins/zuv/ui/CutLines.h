@@ -6,6 +6,7 @@
 
 #include "core/StateManager.h"
 #include "gui/ParameterBinding.h"
+#include "gui/ParameterMenu.h"
 #include "plugins/zuv/ui/CutLineHandle.h"
 #include "plugins/zuv/ui/SpectrumCurve.h"
 
@@ -20,6 +21,8 @@ namespace zo::plugins::zuv::ui
 class CutLines
 {
 public:
+    // The words of its right-click menu; they must outlive it.
+    void setMenuTexts (const gui::ParameterMenuTexts* texts) noexcept { menuTexts = texts; }
     // owner: the component the lines lie on (it holds the handles and the menus).
     CutLines (juce::Component& owner, core::StateManager& state);
     ~CutLines();
@@ -64,6 +67,7 @@ public:
     void placeHandles();
 
 private:
+    const gui::ParameterMenuTexts* menuTexts = nullptr;
     bool lineKey (spectrum::CutLine line, const juce::KeyPress& key);
     gui::ParameterBinding& bindingOf (spectrum::CutLine line) noexcept;
     const gui::ParameterBinding& bindingOf (spectrum::CutLine line) const noexcept;

@@ -330,16 +330,11 @@ void Editor::applyTexts()
     for (auto& control : plateControls)
     {
         const auto& row = *control.row;
-        const auto tip = fromField (texts->*row.tip);
+        control.tooltip().setTooltip (fromField (texts->*row.tip));
         if (control.knob != nullptr)
         {
             const auto caption = texts->*(row.caption != nullptr ? row.caption : row.title);
             control.knob->setLabel (row.captionAsWritten ? fromField (caption) : upper (caption));
-            control.knob->setTooltip (tip);
-        }
-        else
-        {
-            control.key->getProperties().set ("zoTooltip", tip);
         }
         if (row.coverTip != nullptr)
             inactiveCover.setTooltip (fromField (texts->*row.coverTip));
@@ -372,8 +367,7 @@ void Editor::setFocusOrder()
 void Editor::placeHeaderFocusRings()
 {
     const auto place = [this] (juce::Component& c, juce::Rectangle<float> inHeader, bool round) {
-        c.getProperties().set ("zoFocusArea", c.getLocalArea (&header, inHeader).toString());
-        c.getProperties().set ("zoFocusRound", round);
+        focusRing.placeRing (c, c.getLocalArea (&header, inHeader), round);
     };
     juce::Component* keys[] = { &keyAt (controls::indexOf (params::id::bypass)), &header.helpButton, &header.settingsButton };
     for (std::size_t i = 0; i < std::size (keys); ++i)
@@ -405,7 +399,7 @@ void Editor::applyAccessibleTitles()
     title (header.settingsButton, texts->menu);
     header.presetTitle = capitalised (texts->preset);
     header.refresh();
-    parameterMenuTexts = { capitalised (texts->resetToDefault), capitalised (texts->typeValue) };
+    setParameterMenuTexts ({ capitalised (texts->resetToDefault), capitalised (texts->typeValue) });
 }
 
 juce::File Editor::productLanguageFile() const

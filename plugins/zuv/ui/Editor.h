@@ -125,6 +125,7 @@ private:
         std::unique_ptr<gui::Knob> knob;
         std::unique_ptr<ui::RoundButton> key;
         juce::Component& component() const { return knob != nullptr ? (juce::Component&) *knob : *key; }
+        juce::SettableTooltipClient& tooltip() const { return knob != nullptr ? (juce::SettableTooltipClient&) *knob : *key; }
     };
     gui::Knob& knobAt (std::size_t row) const { return *plateControls[row].knob; }
     ui::RoundButton& keyAt (std::size_t row) const { return *plateControls[row].key; }

@@ -126,6 +126,7 @@ void Editor::buildPlateControls()
             control.knob = std::make_unique<gui::Knob> (state, row.paramId, row.name,
                                                         row.kind == ControlKind::panelKnob ? smallTheme : theme, bipolar,
                                                         juce::String(), size);
+            control.knob->setMenuTexts (&getParameterMenuTexts());
             // Frequencies travel logarithmically from 20 Hz to 20 kHz.
             if (parameter != nullptr && parameter->kind == params::Kind::hertz)
             {
@@ -139,6 +140,7 @@ void Editor::buildPlateControls()
             control.key = std::make_unique<ui::RoundButton> (row.name, 0, theme, juce::String());
             if (row.paramId != nullptr)
                 control.key->attachTo (state, row.paramId, row.litWhenOff);
+            control.key->setMenuTexts (&getParameterMenuTexts());
         }
     }
 
@@ -209,6 +211,7 @@ void Editor::buildUpdateCheck()
 // periodic work and the status line's overrides.
 void Editor::wireSpectrum()
 {
+    spectrum->getCutLines().setMenuTexts (&getParameterMenuTexts());
     spectrum->getCutLines().onTypeCut = [this] (ui::spectrum::CutLine line) {
         knobAt (line == ui::spectrum::CutLine::low ? controls::indexOf (params::id::lowCut)
                                                    : controls::indexOf (params::id::highCut))

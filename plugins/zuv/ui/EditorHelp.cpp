@@ -91,9 +91,6 @@ void Editor::applySpectrumHint (bool forced)
     if (! forced && helpMode == lastHelpMode)
         return;
     lastHelpMode = helpMode;
-    if (helpMode)
-        spectrum->getProperties().set ("zoTooltip", fromField (texts->spectrumTip));
-    else
-        spectrum->getProperties().remove ("zoTooltip");
+    spectrum->setTooltip (helpMode ? fromField (texts->spectrumTip) : juce::String());
 }
 } // namespace zo::plugins::zuv::ui

@@ -27,11 +27,9 @@ private:
 
 // Lies over a control that does nothing with the current engine, so that it
 // can carry its own tooltip and help text; draws nothing.
-class InactiveCover : public juce::Component
+class InactiveCover : public juce::Component, public juce::SettableTooltipClient
 {
 public:
     InactiveCover() : juce::Component ("smooth-cover") { }
-
-    void setTooltip (const juce::String& text) { getProperties().set ("zoTooltip", text); }
 };
 } // namespace zo::plugins::zuv::ui

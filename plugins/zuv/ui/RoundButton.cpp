@@ -76,7 +76,7 @@ RoundButton::RoundButton (const juce::String& name, int kind, const gui::Theme& 
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
     setWantsKeyboardFocus (true);
     if (tooltip.isNotEmpty())
-        getProperties().set ("zoTooltip", tooltip);
+        setTooltip (tooltip);
 }
 
 RoundButton::~RoundButton() = default;
@@ -165,7 +165,7 @@ void RoundButton::mouseDown (const juce::MouseEvent& e)
     if (! popupClick)
         juce::Button::mouseDown (e);
     else if (binding.isBound())
-        gui::showParameterMenu (*this, *binding.getParameter(), *binding.getState(), {}, e.getScreenPosition());
+        gui::showParameterMenu (*this, *binding.getParameter(), *binding.getState(), menuTexts, {}, e.getScreenPosition());
 }
 
 void RoundButton::mouseDrag (const juce::MouseEvent& e)

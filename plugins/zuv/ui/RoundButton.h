@@ -6,6 +6,7 @@
 
 #include "core/StateManager.h"
 #include "gui/ParameterBinding.h"
+#include "gui/ParameterMenu.h"
 #include "gui/FocusRing.h"
 #include "gui/Theme.h"
 
@@ -20,6 +21,8 @@ namespace zo::plugins::zuv::ui
 class RoundButton : public juce::Button, public gui::FocusOutline
 {
 public:
+    // The words of its right-click menu; they must outlive it.
+    void setMenuTexts (const gui::ParameterMenuTexts* texts) noexcept { menuTexts = texts; }
     // Where the key sits, in the button's own coordinates (units, not pixels).
     struct PlateGeometry
     {
@@ -74,6 +77,7 @@ protected:
     virtual int millisecondCounter() const;
 
 private:
+    const gui::ParameterMenuTexts* menuTexts = nullptr;
     // A copy of a plate picture halved until no drawing shrinks it by more
     // than two, remade when the target width changes.
     struct ReducedImage

@@ -28,7 +28,7 @@ namespace zo::plugins::zuv::ui
 // under the pointer, the deepest cut and a status line. On a 33 ms timer it
 // polls the engine through ui::SpectrumFeed; the cut lines (ui::CutLines)
 // change their parameters, each drag or reset one undo step.
-class SpectrumView : public juce::Component, private juce::Timer
+class SpectrumView : public juce::Component, public juce::SettableTooltipClient, private juce::Timer
 {
 public:
     // The texts the editor hands over in the current language.
