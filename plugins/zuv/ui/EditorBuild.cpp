@@ -79,9 +79,6 @@ gui::EditorShell::Frame Editor::windowFrame()
 void Editor::setUpHeader()
 {
     header.style = headerStyle();
-    for (auto* hidden : { (juce::Component*) &header.undoButton, (juce::Component*) &header.redoButton,
-                          (juce::Component*) &header.slotA, (juce::Component*) &header.slotB })
-        hidden->setVisible (false);
     header.layout = headerLayout();
     header.onLanguage = nullptr;
     header.refresh();
