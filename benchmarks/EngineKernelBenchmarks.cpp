@@ -30,7 +30,7 @@
 #include <utility>
 #include <vector>
 
-using namespace zo::plugins::zuv;
+using namespace zo::plugins::zuv::engine;
 
 namespace
 {

@@ -17,7 +17,7 @@ FreezeCurve parseFreezeCurve (const juce::String& text)
     juce::StringArray tokens;
     tokens.addTokens (text, ",", "");
     FreezeCurve curve {};
-    for (int i = 0; i < numBands && i < tokens.size(); ++i)
+    for (int i = 0; i < engine::numBands && i < tokens.size(); ++i)
         curve[(size_t) i] = (float) juce::jlimit (-132.0, 0.0, core::readNumber (tokens[i]).value_or (0.0));
     return curve;
 }

@@ -8,7 +8,7 @@
 // The frozen cut as it is kept in the saved state: 32 comma-separated dB values.
 namespace zo::plugins::zuv
 {
-using FreezeCurve = std::array<float, numBands>;
+using FreezeCurve = std::array<float, engine::numBands>;
 
 // Two decimals per band, lowest band first.
 juce::String formatFreezeCurve (const FreezeCurve& curve);

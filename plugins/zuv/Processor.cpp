@@ -58,11 +58,11 @@ Processor::~Processor()
     getStateManager().getValueTreeState().state.removeListener (this);
 }
 
-BlockParams Processor::readBlockParams() const noexcept
+engine::BlockParams Processor::readBlockParams() const noexcept
 {
     using params::indexOf;
     namespace id = params::id;
-    BlockParams p;
+    engine::BlockParams p;
     const bool level = valueOf (indexOf (id::engine)) > 0.5f; // the parameter's second choice
     p.amount = valueOf (indexOf (id::amount)) / 100.0f;
     p.lowCut = valueOf (indexOf (id::lowCut));
@@ -75,33 +75,33 @@ BlockParams Processor::readBlockParams() const noexcept
     // After a state load the audition stays silent until the host has been told it is off.
     p.audition = valueOf (indexOf (id::scAudition)) > 0.5f && ! auditionHeldOff.load (std::memory_order_relaxed);
     p.smooth = valueOf (indexOf (id::smooth)) / 100.0f;
-    p.engine = level ? Engine::level : Engine::shape;
+    p.engine = level ? engine::Engine::level : engine::Engine::shape;
     p.delta = valueOf (indexOf (id::delta)) > 0.5f;
     return p;
 }
 
 void Processor::prepareDsp (double sampleRate, int maximumBlockSize)
 {
-    engine.prepare (sampleRate, maximumBlockSize);
+    cutEngine.prepare (sampleRate, maximumBlockSize);
     bypass.prepare (sampleRate, maximumBlockSize, valueOf (params::indexOf (params::id::bypass)) >= 0.5f);
     setLatencySamples (0);
 
     const bool freezeOn = valueOf (params::indexOf (params::id::freeze)) > 0.5f;
     frozenLastBlock = freezeOn;
     if (freezeOn && activeCurveValid)
-        engine.applyFreezeCurve (activeCurve.data(), activeCurveEngine);
+        cutEngine.applyFreezeCurve (activeCurve.data(), activeCurveEngine);
 }
 
-void Processor::sendFrozenCurve (Engine fromEngine) noexcept
+void Processor::sendFrozenCurve (engine::Engine fromEngine) noexcept
 {
-    engine.captureFreezeCurve (fromEngine, activeCurve.data());
+    cutEngine.captureFreezeCurve (fromEngine, activeCurve.data());
     activeCurveEngine = fromEngine;
     activeCurveValid = true;
     curveToStore.publish (activeCurve);
     requestUpdate();
 }
 
-void Processor::freezeBeforeParameters (const BlockParams& p, Engine previousEngine) noexcept
+void Processor::freezeBeforeParameters (const engine::BlockParams& p, engine::Engine previousEngine) noexcept
 {
     bool frozen = p.freeze;
     Curve restored {};
@@ -116,7 +116,7 @@ void Processor::freezeBeforeParameters (const BlockParams& p, Engine previousEng
             activeCurve = restored;
             activeCurveEngine = p.engine;
             activeCurveValid = true;
-            engine.applyFreezeCurve (activeCurve.data(), activeCurveEngine);
+            cutEngine.applyFreezeCurve (activeCurve.data(), activeCurveEngine);
             frozenLastBlock = true;
             frozen = true;
         }
@@ -127,7 +127,7 @@ void Processor::freezeBeforeParameters (const BlockParams& p, Engine previousEng
     frozenLastBlock = frozen;
 }
 
-void Processor::freezeAfterParameters (const BlockParams& p) noexcept
+void Processor::freezeAfterParameters (const engine::BlockParams& p) noexcept
 {
     // Engine switched while frozen: the new engine's curve is what is held now.
     if (frozenLastBlock && p.engine != activeCurveEngine)
@@ -142,16 +142,16 @@ void Processor::processDsp (juce::AudioBuffer<float>& main, juce::AudioBuffer<fl
         return;
 
     const auto p = readBlockParams();
-    const Engine previousEngine = engine.currentParams().engine;
+    const engine::Engine previousEngine = cutEngine.currentParams().engine;
     freezeBeforeParameters (p, previousEngine);
-    engine.setParameters (p);
-    engine.setSpectrumWatched (spectrumWatchers.load (std::memory_order_relaxed) > 0);
+    cutEngine.setParameters (p);
+    cutEngine.setSpectrumWatched (spectrumWatchers.load (std::memory_order_relaxed) > 0);
     freezeAfterParameters (p);
 
     bypass.takeDry (main.getArrayOfReadPointers(), channels, numSamples);
     const int sideChannels = sidechain.getNumChannels();
-    engine.process (main.getArrayOfWritePointers(), channels, sideChannels > 0 ? sidechain.getArrayOfReadPointers() : nullptr,
-                    sideChannels, numSamples);
+    cutEngine.process (main.getArrayOfWritePointers(), channels, sideChannels > 0 ? sidechain.getArrayOfReadPointers() : nullptr,
+                       sideChannels, numSamples);
     bypass.blend (main.getArrayOfWritePointers(), channels, numSamples, valueOf (params::indexOf (params::id::bypass)) >= 0.5f);
 }
 

@@ -32,11 +32,11 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
 
     // Newest display frame, without blocking (one reader: the editor's timer).
-    void readDisplayFrame (DisplayFrame& destination) noexcept { engine.readDisplayFrame (destination); }
+    void readDisplayFrame (engine::DisplayFrame& destination) noexcept { cutEngine.readDisplayFrame (destination); }
     // A view that shows the sidechain spectrum says so while it exists; with
     // none, the engine skips the analysis that only the display would read.
     void watchSpectrum (bool watching) noexcept { spectrumWatchers.fetch_add (watching ? 1 : -1); }
-    const CutEngine& getEngine() const noexcept { return engine; }
+    const engine::CutEngine& getEngine() const noexcept { return cutEngine; }
 
     // Runs the message-thread update now if one was requested (the timer does
     // this on its own within a few tens of milliseconds).
@@ -46,10 +46,10 @@ public:
     bool advancedPanelOpen = false;
 
 private:
-    BlockParams readBlockParams() const noexcept;
-    void freezeBeforeParameters (const BlockParams& params, Engine previousEngine) noexcept;
-    void freezeAfterParameters (const BlockParams& params) noexcept;
-    void sendFrozenCurve (Engine fromEngine) noexcept;
+    engine::BlockParams readBlockParams() const noexcept;
+    void freezeBeforeParameters (const engine::BlockParams& params, engine::Engine previousEngine) noexcept;
+    void freezeAfterParameters (const engine::BlockParams& params) noexcept;
+    void sendFrozenCurve (engine::Engine fromEngine) noexcept;
     void requestUpdate() noexcept { updateRequested.store (true); }
 
     void runUpdate();
@@ -70,8 +70,8 @@ private:
     float valueOf (std::size_t row) const noexcept { return values[row]->load (std::memory_order_relaxed); }
     std::atomic<int> spectrumWatchers { 0 };
 
-    CutEngine engine;
-    BypassMixer bypass;
+    engine::CutEngine cutEngine;
+    engine::BypassMixer bypass;
 
     // Frozen curves between the audio thread (holds them) and the message
     // thread (keeps them in the state tree), each way without a lock.
@@ -88,7 +88,7 @@ private:
 
     // Audio thread only: the curve currently frozen into an engine.
     Curve activeCurve {};
-    Engine activeCurveEngine = Engine::shape;
+    engine::Engine activeCurveEngine = engine::Engine::shape;
     bool activeCurveValid = false;
     bool frozenLastBlock = false;
 };

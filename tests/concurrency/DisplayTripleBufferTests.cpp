@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-using zo::plugins::zuv::DisplayFrame;
-using zo::plugins::zuv::DisplayTripleBuffer;
-using zo::plugins::zuv::numBands;
+using zo::plugins::zuv::engine::DisplayFrame;
+using zo::plugins::zuv::engine::DisplayTripleBuffer;
+using zo::plugins::zuv::engine::numBands;
 
 namespace
 {

@@ -8,8 +8,8 @@
 #include <array>
 #include <vector>
 
-using zo::plugins::zuv::numBands;
-using zo::plugins::zuv::SpectrumAnalyzer;
+using zo::plugins::zuv::engine::numBands;
+using zo::plugins::zuv::engine::SpectrumAnalyzer;
 
 TEST (SpectrumAnalysis, BinAssignmentLeavesTheExpectedBandsEmpty)
 {
@@ -121,7 +121,7 @@ TEST (SpectrumAnalysis, FramesNobodyReadsAreSkippedWithoutChangingTheSound)
 
     // The engine in use per quarter second: level, shape, level, then a switch
     // back within one fade, shape, level, level, shape.
-    using zo::plugins::zuv::Engine;
+    using zo::plugins::zuv::engine::Engine;
     const Engine schedule[] = { Engine::level, Engine::shape, Engine::level, Engine::level,
                                 Engine::shape, Engine::level, Engine::level, Engine::shape };
     for (const int block : { 64, 333, 4096 })
@@ -145,16 +145,16 @@ TEST (SpectrumAnalysis, FramesNobodyReadsAreSkippedWithoutChangingTheSound)
                 d->params.engine = schedule[part];
                 if (part == 3) // a switch to shape and straight back, inside the fade
                 {
-                    d->params.engine = zo::plugins::zuv::Engine::shape;
+                    d->params.engine = zo::plugins::zuv::engine::Engine::shape;
                     d->engine.setParameters (d->params);
-                    d->params.engine = zo::plugins::zuv::Engine::level;
+                    d->params.engine = zo::plugins::zuv::engine::Engine::level;
                 }
                 d->run (main, sc);
                 for (int c = 0; c < 2; ++c)
                     std::copy (main[(size_t) c].begin(), main[(size_t) c].end(), out[(size_t) c].begin() + start);
             }
 
-            zo::plugins::zuv::DisplayFrame shown, hidden;
+            zo::plugins::zuv::engine::DisplayFrame shown, hidden;
             watched.engine.readDisplayFrame (shown);
             unwatched.engine.readDisplayFrame (hidden);
             EXPECT_NEAR (shown.bandLevels[18], sineLevel, 1.0) << "block " << block << ", part " << part;

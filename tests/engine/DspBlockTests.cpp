@@ -21,7 +21,7 @@
 #include <limits>
 #include <vector>
 
-using namespace zo::plugins::zuv;
+using namespace zo::plugins::zuv::engine;
 
 TEST (DspBlocks, UnusableSamplesAreTheNonFiniteAndTheHuge)
 {

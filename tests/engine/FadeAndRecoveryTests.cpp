@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <numbers>
 
-using namespace zo::plugins::zuv;
+using namespace zo::plugins::zuv::engine;
 using zuvtest::EngineDriver;
 
 namespace

@@ -33,7 +33,7 @@ TEST (Fft, MatchesADirectTransform)
         const int n = 1 << order;
         auto [re, im] = randomSignal (n, order);
         const auto inRe = re, inIm = im;
-        zo::plugins::zuv::Fft (order).forward (re.data(), im.data());
+        zo::plugins::zuv::engine::Fft (order).forward (re.data(), im.data());
 
         for (int k : { 0, 1, n / 2 - 1, n / 2, n - 1 })
         {
@@ -53,17 +53,17 @@ TEST (Fft, MatchesADirectTransform)
 // size from the one where they first apply up to the largest the analysis uses.
 TEST (Fft, WideButterfliesMatchTheBaselineBitForBit)
 {
-    if (! zo::plugins::zuv::dsp::hasAvx())
+    if (! zo::plugins::zuv::engine::dsp::hasAvx())
         GTEST_SKIP() << "this CPU has no AVX: only the baseline kernels run";
     for (int order = 2; order <= 13; ++order)
     {
         const int n = 1 << order;
         auto [re, im] = randomSignal (n, order + 100);
         auto baseRe = re, baseIm = im;
-        const zo::plugins::zuv::Fft fft (order);
-        zo::plugins::zuv::dsp::limitKernels (zo::plugins::zuv::dsp::KernelSet::baseline);
+        const zo::plugins::zuv::engine::Fft fft (order);
+        zo::plugins::zuv::engine::dsp::limitKernels (zo::plugins::zuv::engine::dsp::KernelSet::baseline);
         fft.forward (baseRe.data(), baseIm.data());
-        zo::plugins::zuv::dsp::limitKernels (zo::plugins::zuv::dsp::allKernels);
+        zo::plugins::zuv::engine::dsp::limitKernels (zo::plugins::zuv::engine::dsp::allKernels);
         fft.forward (re.data(), im.data());
         EXPECT_EQ (re, baseRe) << "order " << order;
         EXPECT_EQ (im, baseIm) << "order " << order;
@@ -80,7 +80,7 @@ TEST (Fft, TheOutOfPlaceTransformGivesTheInPlaceOneBitForBit)
         auto [re, im] = randomSignal (n, order + 200);
         const auto inRe = re, inIm = im;
         std::vector<float> outRe ((size_t) n), outIm ((size_t) n);
-        const zo::plugins::zuv::Fft fft (order);
+        const zo::plugins::zuv::engine::Fft fft (order);
         fft.forward (inRe.data(), inIm.data(), outRe.data(), outIm.data());
         fft.forward (re.data(), im.data());
         EXPECT_EQ (outRe, re) << "order " << order;

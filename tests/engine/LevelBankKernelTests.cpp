@@ -18,10 +18,10 @@
 
 #include <gtest/gtest.h>
 
-namespace dsp = zo::plugins::zuv::dsp;
-using zo::plugins::zuv::BlockParams;
-using zo::plugins::zuv::LevelBank;
-using zo::plugins::zuv::numBands;
+namespace dsp = zo::plugins::zuv::engine::dsp;
+using zo::plugins::zuv::engine::BlockParams;
+using zo::plugins::zuv::engine::LevelBank;
+using zo::plugins::zuv::engine::numBands;
 
 namespace
 {

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace zo::plugins::zuv;
+using namespace zo::plugins::zuv::engine;
 using zuvtest::EngineDriver;
 
 namespace

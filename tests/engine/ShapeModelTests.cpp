@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace zo::plugins::zuv;
+using namespace zo::plugins::zuv::engine;
 
 namespace
 {

@@ -67,7 +67,7 @@ double dbfs (double x)
 
 TEST (ShapeReference, EveryRenderStaysWithinAudibleNothingOfTheReference)
 {
-    using zo::plugins::zuv::dsp::KernelSet;
+    using zo::plugins::zuv::engine::dsp::KernelSet;
     if (std::getenv ("ZUV_WRITE_SHAPE_REFERENCE") != nullptr)
     {
         for (const auto& c : zuvtest::shape::cases)
@@ -81,7 +81,7 @@ TEST (ShapeReference, EveryRenderStaysWithinAudibleNothingOfTheReference)
         const char* name;
         bool available;
     };
-    namespace dsp = zo::plugins::zuv::dsp;
+    namespace dsp = zo::plugins::zuv::engine::dsp;
     const Set sets[] = { { KernelSet::baseline, "baseline", true },
                          { KernelSet::wide, "avx", dsp::hasAvx() },
                          { KernelSet::fused, "fused", dsp::hasFma() },

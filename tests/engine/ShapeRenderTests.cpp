@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zuv = zo::plugins::zuv;
+namespace zuv = zo::plugins::zuv::engine;
 
 namespace
 {

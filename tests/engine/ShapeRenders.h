@@ -55,7 +55,7 @@ inline Rendered render (const Case& c)
     const int n = 72000;
     std::vector<std::vector<float>> main;
     std::vector<float> key0, key1;
-    zo::plugins::zuv::BlockParams p;
+    zo::plugins::zuv::engine::BlockParams p;
     p.amount = 0.8f;
     if (c.demo)
     {
@@ -83,7 +83,7 @@ inline Rendered render (const Case& c)
     }
 
     Rendered out;
-    zo::plugins::zuv::CutEngine engine;
+    zo::plugins::zuv::engine::CutEngine engine;
     engine.prepare (rate, c.block);
     p.lowCut = 20.0f;
     p.highCut = 20000.0f;
@@ -109,7 +109,7 @@ inline Rendered render (const Case& c)
         engine.setParameters (p);
         engine.process (m, c.channels, s, 2, count);
         const float* solved = engine.shape().solvedGains();
-        out.gains.insert (out.gains.end(), solved, solved + zo::plugins::zuv::numBands);
+        out.gains.insert (out.gains.end(), solved, solved + zo::plugins::zuv::engine::numBands);
     }
     for (const auto& channel : main)
         out.audio.insert (out.audio.end(), channel.begin(), channel.end());

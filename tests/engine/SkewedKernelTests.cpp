@@ -20,10 +20,10 @@
 
 #include <gtest/gtest.h>
 
-namespace dsp = zo::plugins::zuv::dsp;
-using zo::plugins::zuv::BellCascade;
-using zo::plugins::zuv::LevelCascade;
-using zo::plugins::zuv::numBands;
+namespace dsp = zo::plugins::zuv::engine::dsp;
+using zo::plugins::zuv::engine::BellCascade;
+using zo::plugins::zuv::engine::LevelCascade;
+using zo::plugins::zuv::engine::numBands;
 
 namespace
 {

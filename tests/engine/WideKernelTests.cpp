@@ -16,17 +16,17 @@ using zuvtest::EngineDriver;
 
 TEST (WideKernels, TheWholeEngineRendersAsTheBaseline)
 {
-    if (! zo::plugins::zuv::dsp::hasAvx())
+    if (! zo::plugins::zuv::engine::dsp::hasAvx())
         GTEST_SKIP() << "this CPU has no AVX: only the baseline kernels run";
 
     struct Case
     {
-        zo::plugins::zuv::Engine engine;
+        zo::plugins::zuv::engine::Engine engine;
         int channels;
         int midSide;
         float pan;
     };
-    using zo::plugins::zuv::Engine;
+    using zo::plugins::zuv::engine::Engine;
     const Case cases[] = {
         { Engine::shape, 2, 0, 0.0f }, { Engine::shape, 2, 1, 0.4f },  { Engine::shape, 1, 0, 0.0f },
         { Engine::level, 2, 0, 0.0f }, { Engine::level, 2, 1, -0.5f }, { Engine::level, 1, 0, 0.0f },
@@ -60,9 +60,9 @@ TEST (WideKernels, TheWholeEngineRendersAsTheBaseline)
                 both.insert (both.end(), main[1].begin(), main[1].end());
             return both;
         };
-        const auto baseline = zuvtest::renderWith (zo::plugins::zuv::dsp::KernelSet::baseline, render);
+        const auto baseline = zuvtest::renderWith (zo::plugins::zuv::engine::dsp::KernelSet::baseline, render);
         zuvtest::expectEveryKernelSetMatches (baseline, render,
-                                              "engine " + std::to_string (zo::plugins::zuv::indexOf (c.engine)) + ", "
+                                              "engine " + std::to_string (zo::plugins::zuv::engine::indexOf (c.engine)) + ", "
                                                   + std::to_string (c.channels) + " channels, mid/side "
                                                   + std::to_string (c.midSide));
         EXPECT_LT (zuvtest::rms (baseline.data() + 1000, 4000), 0.9 * zuvtest::rms (pad.data() + 1000, 4000))

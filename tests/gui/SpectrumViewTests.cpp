@@ -15,10 +15,10 @@
 #include "support/Signals.h"
 #include "support/PlainParameters.h"
 
-using zo::plugins::zuv::bandCentre;
-using zo::plugins::zuv::DisplayFrame;
-using zo::plugins::zuv::numBands;
 using zo::plugins::zuv::Processor;
+using zo::plugins::zuv::engine::bandCentre;
+using zo::plugins::zuv::engine::DisplayFrame;
+using zo::plugins::zuv::engine::numBands;
 using zo::plugins::zuv::ui::SpectrumView;
 namespace sp = zo::plugins::zuv::ui::spectrum;
 using Line = sp::CutLine;
@@ -200,7 +200,7 @@ TEST (SpectrumMaths, RawCutFollowsTheShapeBellsAndTheLevelBands)
     };
     for (const auto& c : cases)
     {
-        zo::plugins::zuv::LevelBank bank;
+        zo::plugins::zuv::engine::LevelBank bank;
         bank.setEdgeTargets (100.0f, 10000.0f);
         bank.prepare (c.sampleRate);
         const double tuned = bank.bandFrequency (c.band);
@@ -334,8 +334,9 @@ TEST (SpectrumMaths, ShadingLeavesOutExactlyWhatTheCutCanReach)
     };
     for (const auto& c : cases)
     {
-        const auto span = sp::cutSpan (c.level ? zo::plugins::zuv::Engine::level : zo::plugins::zuv::Engine::shape, c.low, c.high,
-                                       0.0f, 800.0f);
+        const auto span =
+            sp::cutSpan (c.level ? zo::plugins::zuv::engine::Engine::level : zo::plugins::zuv::engine::Engine::shape, c.low,
+                         c.high, 0.0f, 800.0f);
         EXPECT_NEAR (span.left, c.left, 1.0e-3f) << c.level << " " << c.low << " " << c.high;
         EXPECT_NEAR (span.right, c.right, 1.0e-3f) << c.level << " " << c.low << " " << c.high;
     }

@@ -40,7 +40,7 @@ struct EngineDriver
 
     double sampleRate;
     int blockSize;
-    zo::plugins::zuv::BlockParams params;
-    zo::plugins::zuv::CutEngine engine;
+    zo::plugins::zuv::engine::BlockParams params;
+    zo::plugins::zuv::engine::CutEngine engine;
 };
 } // namespace zuvtest

@@ -27,9 +27,9 @@ constexpr double fusedFloatTolerance = 1.0e-5;
 
 // What render() gives with the kernels held at most at the given set.
 template <typename Render>
-auto renderWith (zo::plugins::zuv::dsp::KernelSet most, Render&& render)
+auto renderWith (zo::plugins::zuv::engine::dsp::KernelSet most, Render&& render)
 {
-    using namespace zo::plugins::zuv::dsp;
+    using namespace zo::plugins::zuv::engine::dsp;
     limitKernels (most);
     auto output = render();
     limitKernels (allKernels);
@@ -50,7 +50,7 @@ template <typename Render>
 void expectEveryKernelSetMatches (const std::vector<float>& reference, Render&& render, const std::string& what,
                                   double tolerance = fusedTolerance)
 {
-    using namespace zo::plugins::zuv::dsp;
+    using namespace zo::plugins::zuv::engine::dsp;
     auto expectSameBits = [&] (const std::vector<float>& output, const std::vector<float>& wanted, const char* name) {
         zuvtest::expectSameBits (output, wanted, what, name);
     };

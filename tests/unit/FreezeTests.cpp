@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-using zo::plugins::zuv::numBands;
 using zo::plugins::zuv::Processor;
+using zo::plugins::zuv::engine::numBands;
 
 namespace
 {
@@ -297,11 +297,11 @@ TEST (DisplayFrames, PublishedOnlyWhenSomethingChanges)
     r.set ("engine", 0);
     r.prepare();
     r.run (0.3, 0.0f);
-    zo::plugins::zuv::DisplayFrame frame;
+    zo::plugins::zuv::engine::DisplayFrame frame;
     r.processor.readDisplayFrame (frame);
     const int settled = frame.counter;
     EXPECT_GT (settled, 0);
-    EXPECT_TRUE (frame.flags & zo::plugins::zuv::DisplayFrame::noSidechainSignal);
+    EXPECT_TRUE (frame.flags & zo::plugins::zuv::engine::DisplayFrame::noSidechainSignal);
     r.run (0.3, 0.0f);
     r.processor.readDisplayFrame (frame);
     EXPECT_EQ (frame.counter, settled) << "nothing changes, nothing is published";
@@ -310,13 +310,13 @@ TEST (DisplayFrames, PublishedOnlyWhenSomethingChanges)
     r.run (512.0 / 48000.0, 0.0f);
     r.processor.readDisplayFrame (frame);
     EXPECT_EQ (frame.counter, settled + 1) << "audition toggled: published within one block";
-    EXPECT_TRUE (frame.flags & zo::plugins::zuv::DisplayFrame::auditionOn);
+    EXPECT_TRUE (frame.flags & zo::plugins::zuv::engine::DisplayFrame::auditionOn);
     EXPECT_FLOAT_EQ (frame.sampleRate, 48000.0f);
 
     r.run (0.3, 0.3f);
     r.processor.readDisplayFrame (frame);
     EXPECT_GT (frame.bandLevels[18], -20.0f) << "the sidechain shows in the frame";
-    EXPECT_FALSE (frame.flags & zo::plugins::zuv::DisplayFrame::noSidechainBus);
+    EXPECT_FALSE (frame.flags & zo::plugins::zuv::engine::DisplayFrame::noSidechainBus);
 }
 
 TEST (PresetsAndAudition, LoadingAPresetSwitchesTheAuditionOffAndFreezeOff)

@@ -67,7 +67,7 @@ bool readMono (const juce::File& file, Signal& out)
 std::vector<std::vector<float>> spectrogram (const Signal& x, int order = fftOrder, int step = hop)
 {
     const int fftSize = 1 << order;
-    const zo::plugins::zuv::Fft fft (order);
+    const zo::plugins::zuv::engine::Fft fft (order);
     std::vector<float> window ((size_t) fftSize);
     for (int n = 0; n < fftSize; ++n)
         window[(size_t) n] = 0.5f - 0.5f * std::cos (juce::MathConstants<float>::twoPi * (float) n / (float) fftSize);
@@ -89,22 +89,22 @@ std::vector<std::vector<float>> spectrogram (const Signal& x, int order = fftOrd
 
 // Mean power of each of ZUV's 32 bands over the whole signal, in dB, from
 // long frames so that even the narrow lowest band holds a few bins.
-std::array<double, zo::plugins::zuv::numBands> bandLevels (const Signal& x)
+std::array<double, zo::plugins::zuv::engine::numBands> bandLevels (const Signal& x)
 {
     constexpr int order = 14;
     const auto frames = spectrogram (x, order, 1 << (order - 2));
-    std::array<double, zo::plugins::zuv::numBands> power {}, count {};
+    std::array<double, zo::plugins::zuv::engine::numBands> power {}, count {};
     for (const auto& frame : frames)
         for (size_t k = 1; k < frame.size(); ++k)
         {
-            const int band = zo::plugins::zuv::bandOfFrequency ((float) ((double) k * rate / (double) (1 << order)));
+            const int band = zo::plugins::zuv::engine::bandOfFrequency ((float) ((double) k * rate / (double) (1 << order)));
             if (band >= 0)
             {
                 power[(size_t) band] += std::pow (10.0, frame[k] / 10.0);
                 count[(size_t) band] += 1.0;
             }
         }
-    std::array<double, zo::plugins::zuv::numBands> db {};
+    std::array<double, zo::plugins::zuv::engine::numBands> db {};
     for (size_t b = 0; b < db.size(); ++b)
         db[b] = 10.0 * std::log10 (std::max (power[b] / std::max (count[b], 1.0), 1.0e-14));
     return db;
@@ -246,15 +246,15 @@ juce::String renderDemo (const juce::File& folder, std::ostream& report)
     // A cut means something only where the track has something to cut: bands
     // within 40 dB of its loudest (elsewhere the ducking's own sidebands show).
     const double loudest = *std::max_element (levelsBefore.begin(), levelsBefore.end());
-    const auto cut = [&] (const std::array<double, zo::plugins::zuv::numBands>& after, int b) {
+    const auto cut = [&] (const std::array<double, zo::plugins::zuv::engine::numBands>& after, int b) {
         return levelsBefore[(size_t) b] < loudest - 40.0 ? juce::String ("-")
                                                          : juce::String (after[(size_t) b] - levelsBefore[(size_t) b], 1);
     };
     const auto level = [] (double db) { return db < -120.0 ? juce::String ("-") : juce::String (db, 1); };
     report << "band   centre   sidechain   track   shape cut   level cut   (dB, averaged over " << seconds << " s)\n";
-    for (int b = 0; b < zo::plugins::zuv::numBands; ++b)
+    for (int b = 0; b < zo::plugins::zuv::engine::numBands; ++b)
     {
-        const double hz = zo::plugins::zuv::bandCentre (b);
+        const double hz = zo::plugins::zuv::engine::bandCentre (b);
         const auto centre = hz >= 1000.0 ? juce::String (hz / 1000.0, 1) + " kHz" : juce::String ((int) std::lround (hz)) + " Hz";
         report << juce::String (b + 1).paddedLeft (' ', 4) << "  " << centre.paddedLeft (' ', 8)
                << level (levelsKey[(size_t) b]).paddedLeft (' ', 12) << level (levelsBefore[(size_t) b]).paddedLeft (' ', 8)

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace zo::plugins::zuv
+namespace zo::plugins::zuv::engine
 {
 // 32 bands spaced logarithmically from 20 Hz to 20 kHz. The analysis, the
 // shape engine, the display frame and the spectrum view all index them alike.
@@ -53,4 +53,4 @@ inline double highestTunedFrequency (double sampleRate) noexcept
 {
     return 0.49 * sampleRate;
 }
-} // namespace zo::plugins::zuv
+} // namespace zo::plugins::zuv::engine

@@ -6,7 +6,7 @@
 
 #include "plugins/zuv/engine/dsp/Units.h"
 
-namespace zo::plugins::zuv
+namespace zo::plugins::zuv::engine
 {
 // The analogue prototype of one shape-engine bell, H(s) = 1 + (A² - 1) k s / (s² + k s + 1)
 // with A = 10^(dB/40) and k = 1/(Q A). The shape engine's interaction table is
@@ -28,4 +28,4 @@ struct BellPrototype
 
     double A, k, m;
 };
-} // namespace zo::plugins::zuv
+} // namespace zo::plugins::zuv::engine

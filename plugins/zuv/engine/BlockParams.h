@@ -3,7 +3,7 @@
 #include "plugins/zuv/engine/Engine.h"
 #include "plugins/zuv/params/ParamTable.h"
 
-namespace zo::plugins::zuv
+namespace zo::plugins::zuv::engine
 {
 // The parameter values for one block, as the engine reads them.
 struct BlockParams
@@ -23,4 +23,4 @@ struct BlockParams
     Engine engine = Engine::shape;
     bool delta = false; // the output is what the cut removes (input - output)
 };
-} // namespace zo::plugins::zuv
+} // namespace zo::plugins::zuv::engine

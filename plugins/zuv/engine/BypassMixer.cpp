@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace zo::plugins::zuv
+namespace zo::plugins::zuv::engine
 {
 void BypassMixer::prepare (double sampleRate, int blockSize, bool bypassed)
 {
@@ -34,4 +34,4 @@ void BypassMixer::blend (float* const* main, int numChannels, int numSamples, bo
             main[c][t] = (1.0f - x) * dry[(size_t) c][(size_t) t] + x * main[c][t];
     }
 }
-} // namespace zo::plugins::zuv
+} // namespace zo::plugins::zuv::engine

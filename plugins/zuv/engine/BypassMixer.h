@@ -5,7 +5,7 @@
 
 #include "plugins/zuv/engine/dsp/LinearRamp.h"
 
-namespace zo::plugins::zuv
+namespace zo::plugins::zuv::engine
 {
 // Click-free bypass: keeps a dry copy of the block and fades between it and
 // the processed signal over 30 ms. The engine keeps running while bypassed.
@@ -26,4 +26,4 @@ private:
     std::array<std::vector<float>, 2> dry;
     int capacity = 0;
 };
-} // namespace zo::plugins::zuv
+} // namespace zo::plugins::zuv::engine

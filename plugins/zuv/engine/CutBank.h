@@ -2,7 +2,7 @@
 
 #include "plugins/zuv/engine/BlockParams.h"
 
-namespace zo::plugins::zuv
+namespace zo::plugins::zuv::engine
 {
 // What CutEngine asks of a cut engine (the shape bank and the level bank).
 // The calls come once per block or per chunk of at most one tick, never per
@@ -56,4 +56,4 @@ public:
     virtual bool isFrozen() const noexcept = 0;
     virtual bool isIdle() const noexcept = 0;
 };
-} // namespace zo::plugins::zuv
+} // namespace zo::plugins::zuv::engine

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace zo::plugins::zuv
+namespace zo::plugins::zuv::engine
 {
 
 CutEngine::CutEngine()
@@ -419,4 +419,4 @@ void CutEngine::publish (bool frameCompleted) noexcept
     lastFlags = flags;
     display.publish (working);
 }
-} // namespace zo::plugins::zuv
+} // namespace zo::plugins::zuv::engine

@@ -12,7 +12,7 @@
 #include "plugins/zuv/engine/dsp/Svf.h"
 #include "plugins/zuv/engine/dsp/TickClock.h"
 
-namespace zo::plugins::zuv
+namespace zo::plugins::zuv::engine
 {
 // The signal core: analyses the sidechain (or the track itself without a
 // sidechain bus), computes the cut with the active engine and applies it in
@@ -97,4 +97,4 @@ private:
     int lastFlags = 255;
     DisplayTripleBuffer display;
 };
-} // namespace zo::plugins::zuv
+} // namespace zo::plugins::zuv::engine

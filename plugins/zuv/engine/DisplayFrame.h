@@ -6,7 +6,7 @@
 #include "plugins/zuv/engine/BandLayout.h"
 #include "plugins/zuv/engine/Engine.h"
 
-namespace zo::plugins::zuv
+namespace zo::plugins::zuv::engine
 {
 // What the spectrum view draws: the sidechain levels, the cut and the state
 // flags, published by the audio thread whenever something changed.
@@ -34,4 +34,4 @@ struct DisplayFrame
 
 // The newest frame goes from the audio thread to the editor without a lock.
 using DisplayTripleBuffer = core::TripleBuffer<DisplayFrame>;
-} // namespace zo::plugins::zuv
+} // namespace zo::plugins::zuv::engine

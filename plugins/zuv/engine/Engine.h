@@ -1,6 +1,6 @@
 #pragma once
 
-namespace zo::plugins::zuv
+namespace zo::plugins::zuv::engine
 {
 // Which cut runs: the shape engine (a bell per band that follows the
 // sidechain's spectrum) or the level engine (band-pass detectors and a
@@ -24,4 +24,4 @@ constexpr Engine engineAt (int index) noexcept
 {
     return index == indexOf (Engine::level) ? Engine::level : Engine::shape;
 }
-} // namespace zo::plugins::zuv
+} // namespace zo::plugins::zuv::engine

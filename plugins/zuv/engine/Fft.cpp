@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-namespace zo::plugins::zuv
+namespace zo::plugins::zuv::engine
 {
 namespace
 {
@@ -211,4 +211,4 @@ void Fft::forward (const float* inRe, const float* inIm, float* re, float* im) c
     }
     laterStages (re, im, 4);
 }
-} // namespace zo::plugins::zuv
+} // namespace zo::plugins::zuv::engine

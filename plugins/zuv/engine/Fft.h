@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace zo::plugins::zuv
+namespace zo::plugins::zuv::engine
 {
 // In-place forward complex FFT on split real and imaginary arrays, radix 2
 // (four butterflies at a time, eight with AVX),
@@ -33,4 +33,4 @@ private:
     std::vector<int> quarterReversed;        // a's bits reversed, for a below n / 4
     std::vector<float> twiddleRe, twiddleIm; // stage with half-length h starts at h - 1
 };
-} // namespace zo::plugins::zuv
+} // namespace zo::plugins::zuv::engine

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace zo::plugins::zuv
+namespace zo::plugins::zuv::engine
 {
 using dsp::twoPi;
 
@@ -258,4 +258,4 @@ void SpectrumAnalyzer::fillEmptyBands() noexcept
         previous = band;
     }
 }
-} // namespace zo::plugins::zuv
+} // namespace zo::plugins::zuv::engine

@@ -7,7 +7,7 @@
 #include "plugins/zuv/engine/BandLayout.h"
 #include "plugins/zuv/engine/Fft.h"
 
-namespace zo::plugins::zuv
+namespace zo::plugins::zuv::engine
 {
 // Sidechain spectrum on the 32 bands: a Hann-windowed FFT every quarter frame
 // (2048 points at 44.1/48 kHz, more at higher rates), both detector channels
@@ -78,4 +78,4 @@ private:
     std::array<int, numBands> bandFirst {}, bandCount {};
     std::array<float, numBands> bandEnergy {}, bandLevel {};
 };
-} // namespace zo::plugins::zuv
+} // namespace zo::plugins::zuv::engine

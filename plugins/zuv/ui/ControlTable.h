@@ -45,8 +45,8 @@ struct ControlRow
     float panelX = 0;                                   // panel knobs and keys: the centre's x
     gui::Knob::Size knobSize = gui::Knob::Size::medium; // the main row's knobs
     // Shown with one engine only, or shown but inactive with one (under a cover).
-    std::optional<Engine> onlyWith {};
-    std::optional<Engine> inactiveWith {};
+    std::optional<engine::Engine> onlyWith {};
+    std::optional<engine::Engine> inactiveWith {};
     bool litWhenOff = false;       // keys: lit while the parameter is off
     bool captionAsWritten = false; // knobs: the label keeps the text's case
     bool printsCaption = true;     // panel rows: prints the caption of its place
@@ -134,7 +134,7 @@ inline constexpr std::array table {
                  .paramId = id::attack,
                  .kind = ControlKind::panelKnob,
                  .panelX = plate::panel::knobXs[1],
-                 .onlyWith = Engine::shape,
+                 .onlyWith = engine::Engine::shape,
                  .title = &T::attack,
                  .tip = &T::attackTip,
                  .help = &T::attackHelpShape },
@@ -142,7 +142,7 @@ inline constexpr std::array table {
                  .paramId = id::levelAttack,
                  .kind = ControlKind::panelKnob,
                  .panelX = plate::panel::knobXs[1],
-                 .onlyWith = Engine::level,
+                 .onlyWith = engine::Engine::level,
                  .printsCaption = false,
                  .title = &T::attack,
                  .tip = &T::attackTip,
@@ -151,7 +151,7 @@ inline constexpr std::array table {
                  .paramId = id::release,
                  .kind = ControlKind::panelKnob,
                  .panelX = plate::panel::knobXs[2],
-                 .onlyWith = Engine::shape,
+                 .onlyWith = engine::Engine::shape,
                  .title = &T::release,
                  .tip = &T::releaseTip,
                  .help = &T::releaseHelp },
@@ -159,7 +159,7 @@ inline constexpr std::array table {
                  .paramId = id::levelRelease,
                  .kind = ControlKind::panelKnob,
                  .panelX = plate::panel::knobXs[2],
-                 .onlyWith = Engine::level,
+                 .onlyWith = engine::Engine::level,
                  .printsCaption = false,
                  .title = &T::release,
                  .tip = &T::releaseTip,
@@ -168,7 +168,7 @@ inline constexpr std::array table {
                  .paramId = id::smooth,
                  .kind = ControlKind::panelKnob,
                  .panelX = plate::panel::knobXs[3],
-                 .inactiveWith = Engine::level,
+                 .inactiveWith = engine::Engine::level,
                  .title = &T::smooth,
                  .tip = &T::smoothTip,
                  .help = &T::smoothHelp,

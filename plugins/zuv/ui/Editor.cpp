@@ -258,9 +258,9 @@ void Editor::layoutBody()
     updatePanel->setBounds (body.getBounds());
 }
 
-Engine Editor::shownEngine() const
+engine::Engine Editor::shownEngine() const
 {
-    return engineChoice != nullptr ? engineAt (engineChoice->index()) : Engine::shape;
+    return engineChoice != nullptr ? engine::engineAt (engineChoice->index()) : engine::Engine::shape;
 }
 
 void Editor::updateEngineControls()

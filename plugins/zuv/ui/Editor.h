@@ -141,7 +141,7 @@ private:
     void placeHeaderFocusRings();
     void applyAccessibleTitles();
     // The engine the engine choice shows (the shape engine before it is bound).
-    Engine shownEngine() const;
+    engine::Engine shownEngine() const;
 
     Processor& zuvProcessor;
     ui::ZuvLookAndFeel zuvLookAndFeel;

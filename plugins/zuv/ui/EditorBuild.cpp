@@ -52,11 +52,11 @@ gui::HeaderBar::Style headerStyle()
 
 double cutToProportion (double hz)
 {
-    return proportionOfFrequency (juce::jlimit (lowestFrequency, highestFrequency, hz));
+    return engine::proportionOfFrequency (juce::jlimit (engine::lowestFrequency, engine::highestFrequency, hz));
 }
 double cutFromProportion (double proportion)
 {
-    return frequencyOfProportion (proportion);
+    return engine::frequencyOfProportion (proportion);
 }
 } // namespace
 

@@ -61,11 +61,11 @@ void Editor::fillSettingsMenu (gui::settingsMenu::Content& menu)
             };
             return cap (before) + itemDash + cap (after);
         };
-        const bool level = shownEngine() == Engine::level;
+        const bool level = shownEngine() == engine::Engine::level;
         gui::settingsMenu::Choice engines;
         engines.title = capitalised (texts->engine);
         // Level first, as the engine choice shows them.
-        static constexpr Engine listed[] = { Engine::level, Engine::shape };
+        static constexpr engine::Engine listed[] = { engine::Engine::level, engine::Engine::shape };
         engines.items = { engineItem (texts->levelEngineItem), engineItem (texts->shapeEngineItem) };
         engines.current = level ? 0 : 1;
         engines.value = capitalised (level ? texts->level : texts->shape);

@@ -31,13 +31,13 @@ juce::String withComma (const juce::String& text, bool decimalComma)
 
 float xOfFrequency (float hz, float plotX, float plotWidth) noexcept
 {
-    return plotX + (float) ((double) plotWidth * proportionOfFrequency (std::max ((double) hz, 0.001)));
+    return plotX + (float) ((double) plotWidth * engine::proportionOfFrequency (std::max ((double) hz, 0.001)));
 }
 
 float frequencyOfX (float x, float plotX, float plotWidth) noexcept
 {
     const double position = plotWidth > 0.0f ? std::clamp ((double) (x - plotX) / plotWidth, 0.0, 1.0) : 0.0;
-    return (float) frequencyOfProportion (position);
+    return (float) engine::frequencyOfProportion (position);
 }
 
 float levelY (float db, float plotTop, float plotHeight) noexcept
@@ -52,14 +52,14 @@ float cutY (float db, float plotTop, float plotHeight) noexcept
 
 void seedLevels (const float* frameLevels, Levels& shown) noexcept
 {
-    for (int i = 0; i < numBands; ++i)
+    for (int i = 0; i < engine::numBands; ++i)
         shown[(size_t) i] = clampedLevel (frameLevels[i]);
 }
 
 void smoothLevels (const float* frameLevels, Levels& shown) noexcept
 {
-    auto level = [frameLevels] (int i) { return clampedLevel (frameLevels[std::clamp (i, 0, numBands - 1)]); };
-    for (int i = 0; i < numBands; ++i)
+    auto level = [frameLevels] (int i) { return clampedLevel (frameLevels[std::clamp (i, 0, engine::numBands - 1)]); };
+    for (int i = 0; i < engine::numBands; ++i)
     {
         const float target = 0.25f * level (i - 1) + 0.5f * level (i) + 0.25f * level (i + 1);
         float& s = shown[(size_t) i];
@@ -72,7 +72,7 @@ float levelAtBand (const Levels& shown, float u) noexcept
     const float base = std::floor (u);
     const float t = u - base;
     const int i = (int) base;
-    auto at = [&shown] (int band) { return shown[(size_t) std::clamp (band, 0, numBands - 1)]; };
+    auto at = [&shown] (int band) { return shown[(size_t) std::clamp (band, 0, engine::numBands - 1)]; };
     const float p0 = at (i - 1), p1 = at (i), p2 = at (i + 1), p3 = at (i + 2);
     return 0.5f
         * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t * t
@@ -81,31 +81,32 @@ float levelAtBand (const Levels& shown, float u) noexcept
 
 float levelAt (const Levels& shown, float hz) noexcept
 {
-    return levelAtBand (shown, (float) bandPosition (std::max ((double) hz, 0.001)));
+    return levelAtBand (shown, (float) engine::bandPosition (std::max ((double) hz, 0.001)));
 }
 
-RawCut::RawCut (const DisplayFrame& frame) noexcept
-    : level (frame.engine() == Engine::level), sampleRate (frame.sampleRate > 1000.0f ? (double) frame.sampleRate : 48000.0)
+RawCut::RawCut (const engine::DisplayFrame& frame) noexcept
+    : level (frame.engine() == engine::Engine::level),
+      sampleRate (frame.sampleRate > 1000.0f ? (double) frame.sampleRate : 48000.0)
 {
-    const double nyquistLimit = highestTunedFrequency (sampleRate);
+    const double nyquistLimit = engine::highestTunedFrequency (sampleRate);
     if (! level)
     {
-        q = (double) ShapeBank::bellQ;
-        for (int i = 0; i < numBands; ++i)
+        q = (double) engine::ShapeBank::bellQ;
+        for (int i = 0; i < engine::numBands; ++i)
         {
             const float gain = frame.cut[i];
             if (gain == 0.0f || ! std::isfinite (gain))
                 continue;
             auto& band = bands[(size_t) count++];
-            band.tanCentre = dsp::svfWarp (std::clamp (bandCentre (i), 5.0, nyquistLimit), sampleRate);
-            band.bell = BellPrototype (gain, q);
+            band.tanCentre = engine::dsp::svfWarp (std::clamp (engine::bandCentre (i), 5.0, nyquistLimit), sampleRate);
+            band.bell = engine::BellPrototype (gain, q);
         }
         return;
     }
 
-    const auto layout = LevelBank::layoutFor (frame.lowCut, frame.highCut);
+    const auto layout = engine::LevelBank::layoutFor (frame.lowCut, frame.highCut);
     q = layout.q;
-    for (int i = 0; i < numBands; ++i)
+    for (int i = 0; i < engine::numBands; ++i)
     {
         const float cut = frame.cut[i];
         const double f = layout.frequency (i);
@@ -113,7 +114,7 @@ RawCut::RawCut (const DisplayFrame& frame) noexcept
             continue;
         const double a = cut <= -120.0f ? 0.0 : std::pow (10.0, cut / 20.0);
         auto& band = bands[(size_t) count++];
-        band.tanCentre = dsp::svfWarp (f, sampleRate);
+        band.tanCentre = engine::dsp::svfWarp (f, sampleRate);
         band.a2 = a * a;
     }
 }
@@ -122,17 +123,17 @@ float RawCut::at (double hz) const noexcept
 {
     if (count == 0)
         return 0.0f;
-    const double nyquistLimit = highestTunedFrequency (sampleRate);
+    const double nyquistLimit = engine::highestTunedFrequency (sampleRate);
     double sum = 0.0;
     if (! level)
     {
-        const double t = std::max (dsp::svfWarp (std::clamp (hz, 5.0, nyquistLimit), sampleRate), 1.0e-9);
+        const double t = std::max (engine::dsp::svfWarp (std::clamp (hz, 5.0, nyquistLimit), sampleRate), 1.0e-9);
         for (int i = 0; i < count; ++i)
             sum += bands[(size_t) i].bell.responseDb (bands[(size_t) i].tanCentre / t);
         return (float) std::min (sum, 0.0);
     }
 
-    const double t = dsp::svfWarp (std::clamp (hz, 1.0, nyquistLimit), sampleRate);
+    const double t = engine::dsp::svfWarp (std::clamp (hz, 1.0, nyquistLimit), sampleRate);
     for (int i = 0; i < count; ++i)
     {
         const auto& band = bands[(size_t) i];
@@ -150,7 +151,7 @@ void CutCurve::prepare (float plotWidth) noexcept
     width = plotWidth;
     n = std::clamp ((int) std::floor (std::max (plotWidth, 0.0f)) + 1, 1, maxPoints);
     for (int p = 0; p < n; ++p)
-        frequencies[(size_t) p] = n > 1 ? (float) frequencyOfProportion ((double) p / (n - 1)) : 20.0f;
+        frequencies[(size_t) p] = n > 1 ? (float) engine::frequencyOfProportion ((double) p / (n - 1)) : 20.0f;
 
     const double sigma = std::max ((double) plotWidth / 64.0, 1.0);
     reach = std::min ((int) std::ceil (3.0 * sigma), maxGaussianReach);
@@ -165,11 +166,11 @@ void CutCurve::prepare (float plotWidth) noexcept
         weights[(size_t) k] = (float) (weights[(size_t) k] / total);
 }
 
-void CutCurve::rebuild (const DisplayFrame& frame, float plotWidth, double dtSeconds) noexcept
+void CutCurve::rebuild (const engine::DisplayFrame& frame, float plotWidth, double dtSeconds) noexcept
 {
     const int previousCount = n;
     prepare (plotWidth);
-    const bool level = frame.engine() == Engine::level;
+    const bool level = frame.engine() == engine::Engine::level;
 
     const RawCut cut (frame);
     const int last = n - 1;
@@ -186,7 +187,7 @@ void CutCurve::rebuild (const DisplayFrame& frame, float plotWidth, double dtSec
 
     // Deeper applies at once; shallower eases back so a released cut fades.
     const bool canRelease = built && previousCount == n && builtForLevel == level;
-    const float follow = (float) dsp::onePoleCoefficient (std::min (std::max (dtSeconds, 0.0), 0.2), 0.12);
+    const float follow = (float) engine::dsp::onePoleCoefficient (std::min (std::max (dtSeconds, 0.0), 0.2), 0.12);
     releasing = false;
     deepestValue = 0.0f;
     for (int p = 0; p < n; ++p)
@@ -282,11 +283,11 @@ CutLine hitTest (juce::Point<float> point, juce::Rectangle<float> plot, std::opt
     return toLow <= toHigh ? CutLine::low : CutLine::high;
 }
 
-Span cutSpan (Engine engine, float lowCut, float highCut, float plotX, float plotWidth) noexcept
+Span cutSpan (engine::Engine engine, float lowCut, float highCut, float plotX, float plotWidth) noexcept
 {
     const float right = plotX + plotWidth;
     Span span;
-    if (engine == Engine::level)
+    if (engine == engine::Engine::level)
     {
         span.left = xOfFrequency (lowCut, plotX, plotWidth);
         span.right = xOfFrequency (std::max (highCut, lowCut), plotX, plotWidth);
@@ -294,17 +295,17 @@ Span cutSpan (Engine engine, float lowCut, float highCut, float plotX, float plo
     else
     {
         span.left = right;
-        for (int i = 0; i < numBands; ++i)
-            if (bandCentre (i) >= (double) lowCut)
+        for (int i = 0; i < engine::numBands; ++i)
+            if (engine::bandCentre (i) >= (double) lowCut)
             {
-                span.left = plotX + plotWidth * (float) i / numBands;
+                span.left = plotX + plotWidth * (float) i / engine::numBands;
                 break;
             }
         span.right = plotX;
-        for (int j = numBands - 1; j >= 0; --j)
-            if (bandCentre (j) <= (double) highCut)
+        for (int j = engine::numBands - 1; j >= 0; --j)
+            if (engine::bandCentre (j) <= (double) highCut)
             {
-                span.right = plotX + plotWidth * (float) (j + 1) / numBands;
+                span.right = plotX + plotWidth * (float) (j + 1) / engine::numBands;
                 break;
             }
     }
@@ -315,13 +316,13 @@ Span cutSpan (Engine engine, float lowCut, float highCut, float plotX, float plo
 
 Status statusOf (std::uint8_t frameFlags, double noSignalSinceMs, double nowMs) noexcept
 {
-    if ((frameFlags & DisplayFrame::auditionOn) != 0)
+    if ((frameFlags & engine::DisplayFrame::auditionOn) != 0)
         return Status::audition;
-    if ((frameFlags & DisplayFrame::frozen) != 0)
+    if ((frameFlags & engine::DisplayFrame::frozen) != 0)
         return Status::frozen;
     if (noSignalSinceMs > 0.0 && nowMs - noSignalSinceMs >= noSignalDelayMs)
         return Status::noSignal;
-    if ((frameFlags & DisplayFrame::noSidechainBus) != 0)
+    if ((frameFlags & engine::DisplayFrame::noSidechainBus) != 0)
         return Status::noBus;
     return Status::listening;
 }

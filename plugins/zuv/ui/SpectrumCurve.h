@@ -23,7 +23,7 @@ inline constexpr int maxGaussianReach = 64;
 inline constexpr float grabDistance = 5.0f; // px either side of a cut line
 inline constexpr double noSignalDelayMs = 1500.0;
 
-using Levels = std::array<float, numBands>;
+using Levels = std::array<float, engine::numBands>;
 
 // Frequency axis: 20 Hz at the plot's left edge, 20 kHz at its right edge.
 float xOfFrequency (float hz, float plotX, float plotWidth) noexcept;
@@ -49,18 +49,18 @@ float levelAt (const Levels& shown, float hz) noexcept;
 class RawCut
 {
 public:
-    explicit RawCut (const DisplayFrame& frame) noexcept;
+    explicit RawCut (const engine::DisplayFrame& frame) noexcept;
     float at (double hz) const noexcept;
 
 private:
     struct Band
     {
         double tanCentre = 1.0;
-        BellPrototype bell { 0.0, 1.0 }; // shape engine
-        double a2 = 1.0;                 // level engine: squared gain left at the centre
+        engine::BellPrototype bell { 0.0, 1.0 }; // shape engine
+        double a2 = 1.0;                         // level engine: squared gain left at the centre
     };
 
-    std::array<Band, numBands> bands {};
+    std::array<Band, engine::numBands> bands {};
     int count = 0;
     bool level = false;
     double sampleRate = 48000.0, q = 1.0;
@@ -73,7 +73,7 @@ class CutCurve
 {
 public:
     // dtSeconds: time since the previous rebuild.
-    void rebuild (const DisplayFrame& frame, float plotWidth, double dtSeconds) noexcept;
+    void rebuild (const engine::DisplayFrame& frame, float plotWidth, double dtSeconds) noexcept;
 
     int size() const noexcept { return n; }
     float value (int point) const noexcept { return values[(size_t) point]; }
@@ -141,7 +141,7 @@ struct Span
 {
     float left = 0.0f, right = 0.0f;
 };
-Span cutSpan (Engine engine, float lowCut, float highCut, float plotX, float plotWidth) noexcept;
+Span cutSpan (engine::Engine engine, float lowCut, float highCut, float plotX, float plotWidth) noexcept;
 
 // What the status line tells, most important first: the audition is on, the
 // cut is frozen, no sidechain signal for 1.5 s or more, no sidechain bus,

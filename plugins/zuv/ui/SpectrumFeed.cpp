@@ -18,7 +18,7 @@ SpectrumFeed::SpectrumFeed (Processor& owner) : processor (owner)
     if (current.counter == 0) // nothing published yet: silence, no cut
         std::fill (std::begin (current.bandLevels), std::end (current.bandLevels), -100.0f);
     lastCounter = current.counter;
-    if ((current.flags & DisplayFrame::noSidechainSignal) != 0)
+    if ((current.flags & engine::DisplayFrame::noSidechainSignal) != 0)
         noSignalSinceMs = std::max (lastTickMs, 1.0);
     spectrum::seedLevels (current.bandLevels, shownLevels);
 }
@@ -31,14 +31,14 @@ SpectrumFeed::~SpectrumFeed()
 bool SpectrumFeed::poll (double nowMs)
 {
     lastTickMs = nowMs;
-    DisplayFrame incoming;
+    engine::DisplayFrame incoming;
     processor.readDisplayFrame (incoming);
     if (incoming.counter == lastCounter)
         return false;
 
     current = incoming;
     lastCounter = incoming.counter;
-    if ((current.flags & DisplayFrame::noSidechainSignal) == 0)
+    if ((current.flags & engine::DisplayFrame::noSidechainSignal) == 0)
         noSignalSinceMs = 0.0;
     else if (noSignalSinceMs == 0.0)
         noSignalSinceMs = std::max (nowMs, 1.0);

@@ -30,19 +30,19 @@ public:
     // True when the deepest cut's read-out changed its text.
     bool updateMax (double nowMs) { return maxReadout.update (cutCurve.deepest(), nowMs); }
 
-    const DisplayFrame& frame() const noexcept { return current; }
+    const engine::DisplayFrame& frame() const noexcept { return current; }
     const spectrum::Levels& levels() const noexcept { return shownLevels; }
     const spectrum::CutCurve& curve() const noexcept { return cutCurve; }
     const spectrum::MaxReadout& max() const noexcept { return maxReadout; }
-    bool isFrozen() const noexcept { return (current.flags & DisplayFrame::frozen) != 0; }
-    Engine engine() const noexcept { return current.engine(); }
+    bool isFrozen() const noexcept { return (current.flags & engine::DisplayFrame::frozen) != 0; }
+    engine::Engine engine() const noexcept { return current.engine(); }
     // The time of the last poll (or of the first frame).
     double lastPollMs() const noexcept { return lastTickMs; }
     spectrum::Status status() const noexcept { return spectrum::statusOf (current.flags, noSignalSinceMs, lastTickMs); }
 
 private:
     Processor& processor;
-    DisplayFrame current;
+    engine::DisplayFrame current;
     int lastCounter = 0;
     spectrum::Levels shownLevels {};
     spectrum::CutCurve cutCurve;

@@ -194,7 +194,7 @@ void SpectrumView::buildPaths()
     {
         const float x = plotX + (float) p * step;
         // Band coordinate of point p: its centre frequency's band position.
-        const float u = (float) numBands * (float) p / (float) (n - 1) - 0.5f;
+        const float u = (float) engine::numBands * (float) p / (float) (n - 1) - 0.5f;
         const float ySidechain = spectrum::levelY (spectrum::levelAtBand (shownLevels, u), plotTop, plotHeight);
         const float yCut = spectrum::cutY (curve.value (p), plotTop, plotHeight);
         if (p == 0)

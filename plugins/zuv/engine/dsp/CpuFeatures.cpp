@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
-namespace zo::plugins::zuv::dsp
+namespace zo::plugins::zuv::engine::dsp
 {
 namespace
 {
@@ -51,4 +51,4 @@ void limitKernels (KernelSet most) noexcept
 {
     limit.store (most, std::memory_order_relaxed);
 }
-} // namespace zo::plugins::zuv::dsp
+} // namespace zo::plugins::zuv::engine::dsp

@@ -18,7 +18,7 @@
 #define ZUV_FUSED512_TARGET
 #endif
 
-namespace zo::plugins::zuv::dsp
+namespace zo::plugins::zuv::engine::dsp
 {
 // The kernel sets, each a superset of the one before. The AVX kernels give
 // the baseline's result bit for bit; the fused ones round once where the
@@ -45,4 +45,4 @@ bool hasAvx512() noexcept;
 // back everything the CPU has), so tests and benchmarks can hold the wider
 // kernels against the baseline ones.
 void limitKernels (KernelSet most) noexcept;
-} // namespace zo::plugins::zuv::dsp
+} // namespace zo::plugins::zuv::engine::dsp

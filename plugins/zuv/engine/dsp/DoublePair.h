@@ -9,7 +9,7 @@
 #define ZUV_HAS_SSE2 0
 #endif
 
-namespace zo::plugins::zuv::dsp
+namespace zo::plugins::zuv::engine::dsp
 {
 #if ZUV_HAS_SSE2
 struct DoublePair
@@ -59,4 +59,4 @@ struct DoublePair
     friend DoublePair operator/ (DoublePair x, DoublePair y) noexcept { return { x.a / y.a, x.b / y.b }; }
 };
 #endif
-} // namespace zo::plugins::zuv::dsp
+} // namespace zo::plugins::zuv::engine::dsp

@@ -15,7 +15,7 @@
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
-namespace zo::plugins::zuv::dsp::lanes
+namespace zo::plugins::zuv::engine::dsp::lanes
 {
 inline constexpr int width = 4;
 typedef float F4 __attribute__ ((vector_size (width * sizeof (float))));
@@ -129,7 +129,7 @@ template <typename M>
                + f * (0.240226507f + f * (0.0555041087f + f * (0.00961812911f + f * (0.00133335581f + f * 0.000154035304f)))));
     return (F4) ((I4) p + __builtin_convertvector(n, I4) * (1 << 23));
 }
-} // namespace zo::plugins::zuv::dsp::lanes
+} // namespace zo::plugins::zuv::engine::dsp::lanes
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop

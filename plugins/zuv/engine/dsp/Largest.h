@@ -8,7 +8,7 @@
 #include <xmmintrin.h>
 #endif
 
-namespace zo::plugins::zuv::dsp
+namespace zo::plugins::zuv::engine::dsp
 {
 // The largest of n values (n a multiple of 4) and 0: what folding
 // std::max (largest, v[i]) over them from 0 gives, four at a time. max keeps
@@ -30,4 +30,4 @@ inline float largestFrom0 (const float* v, int n) noexcept
     return largest;
 #endif
 }
-} // namespace zo::plugins::zuv::dsp
+} // namespace zo::plugins::zuv::engine::dsp

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace zo::plugins::zuv::dsp
+namespace zo::plugins::zuv::engine::dsp
 {
 // Moves a value toward a target by at most maxStep, landing on the target exactly.
 inline float stepToward (float current, float target, float maxStep) noexcept
@@ -93,4 +93,4 @@ private:
     int steps = 0;
     int length = 0;
 };
-} // namespace zo::plugins::zuv::dsp
+} // namespace zo::plugins::zuv::engine::dsp

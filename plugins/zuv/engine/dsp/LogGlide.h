@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace zo::plugins::zuv::dsp
+namespace zo::plugins::zuv::engine::dsp
 {
 // Glides a non-negative value to its target at a fixed rate in log terms:
 // value + floor grows or shrinks by at most the factor e^rate per sample and
@@ -47,4 +47,4 @@ public:
 private:
     float current = 0.0f, target = 0.0f, up = 1.0f, down = 1.0f;
 };
-} // namespace zo::plugins::zuv::dsp
+} // namespace zo::plugins::zuv::engine::dsp

@@ -15,7 +15,7 @@
 #include <immintrin.h>
 #endif
 
-namespace zo::plugins::zuv::dsp::skewed
+namespace zo::plugins::zuv::engine::dsp::skewed
 {
 // Below this many samples the skew's fill and drain outweigh what it saves.
 inline constexpr int minChunk = 4;
@@ -81,4 +81,4 @@ ZUV_FUSED512_TARGET inline __m512d endStep (__m512d x, int step, int n, const do
     return x;
 }
 #endif
-} // namespace zo::plugins::zuv::dsp::skewed
+} // namespace zo::plugins::zuv::engine::dsp::skewed

@@ -5,7 +5,7 @@
 #include "plugins/zuv/engine/dsp/DoublePair.h"
 #include "plugins/zuv/engine/dsp/SvfStep.h"
 
-namespace zo::plugins::zuv::dsp
+namespace zo::plugins::zuv::engine::dsp
 {
 // Two-pole state-variable filter in the trapezoidal (zero-delay feedback)
 // form, with state for two channels.
@@ -178,4 +178,4 @@ private:
     float a1 = 0, a2 = 0, a3 = 0, m0 = 0, m1 = 0, m2 = 0;
     float s1[2] {}, s2[2] {};
 };
-} // namespace zo::plugins::zuv::dsp
+} // namespace zo::plugins::zuv::engine::dsp

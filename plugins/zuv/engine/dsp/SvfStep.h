@@ -8,7 +8,7 @@
 // form: the coefficients and one sample step. Every filter in the engine, the
 // detector bands, the cut cascades and the detector's high- and low-pass,
 // runs on these.
-namespace zo::plugins::zuv::dsp
+namespace zo::plugins::zuv::engine::dsp
 {
 // g = tan(pi f / rate): the prewarped cutoff.
 inline double svfWarp (double hz, double sampleRate) noexcept
@@ -66,4 +66,4 @@ inline T svfStepShared (T x, T a1, T a2, T g, T& s1, T& s2) noexcept
     s2 = lp + lp - s2;
     return w;
 }
-} // namespace zo::plugins::zuv::dsp
+} // namespace zo::plugins::zuv::engine::dsp

@@ -4,7 +4,7 @@
 
 // The engine's control rate: parameters, envelopes and gains are updated
 // once per tick of 32 samples; per sample only the filters run.
-namespace zo::plugins::zuv::dsp
+namespace zo::plugins::zuv::engine::dsp
 {
 inline constexpr int tickLength = 32;
 
@@ -43,4 +43,4 @@ public:
 private:
     int phase = 0;
 };
-} // namespace zo::plugins::zuv::dsp
+} // namespace zo::plugins::zuv::engine::dsp

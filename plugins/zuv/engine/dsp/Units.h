@@ -3,7 +3,7 @@
 #include <cmath>
 
 // Constants and unit conversions the engine shares.
-namespace zo::plugins::zuv::dsp
+namespace zo::plugins::zuv::engine::dsp
 {
 inline constexpr double pi = 3.14159265358979323846;
 inline constexpr double twoPi = 2.0 * pi;
@@ -69,4 +69,4 @@ inline double onePoleCoefficient (double steps, double timeConstant) noexcept
 {
     return 1.0 - onePolePole (steps, timeConstant);
 }
-} // namespace zo::plugins::zuv::dsp
+} // namespace zo::plugins::zuv::engine::dsp

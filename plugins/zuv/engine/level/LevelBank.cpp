@@ -10,7 +10,7 @@
 #include <cmath>
 #include <complex>
 
-namespace zo::plugins::zuv
+namespace zo::plugins::zuv::engine
 {
 namespace
 {
@@ -501,4 +501,4 @@ void LevelBank::applyCurve (const float* curve) noexcept
     }
     heldValid = true;
 }
-} // namespace zo::plugins::zuv
+} // namespace zo::plugins::zuv::engine

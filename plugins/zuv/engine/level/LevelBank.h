@@ -10,7 +10,7 @@
 #include "plugins/zuv/engine/dsp/TickClock.h"
 #include "plugins/zuv/engine/level/LevelCascade.h"
 
-namespace zo::plugins::zuv
+namespace zo::plugins::zuv::engine
 {
 // The level engine: 32 band-pass detectors spread between the low and high
 // cut follow the sidechain per sample; the louder a band plays, the more of
@@ -174,4 +174,4 @@ private:
     float norm = auditionGainCap;
     bool normDirty = true;
 };
-} // namespace zo::plugins::zuv
+} // namespace zo::plugins::zuv::engine

@@ -19,7 +19,7 @@
 #include <immintrin.h>
 #endif
 
-namespace zo::plugins::zuv
+namespace zo::plugins::zuv::engine
 {
 using dsp::DoublePair;
 
@@ -383,4 +383,4 @@ void LevelCascade::stepQuads (DoublePair&, DoublePair&, int) noexcept { }
 void LevelCascade::runSkewed (const double (*)[2], double (*)[2], int, const double*, double*) noexcept { }
 void LevelCascade::setGains512 (const float (*)[numBands], const float*, const float*, int) noexcept { }
 #endif
-} // namespace zo::plugins::zuv
+} // namespace zo::plugins::zuv::engine

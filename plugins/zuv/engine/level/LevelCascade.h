@@ -4,7 +4,7 @@
 #include "plugins/zuv/engine/dsp/DoublePair.h"
 #include "plugins/zuv/engine/dsp/TickClock.h"
 
-namespace zo::plugins::zuv
+namespace zo::plugins::zuv::engine
 {
 // The level engine's cut: per channel a cascade of 32 band-passes, each
 // taking from the signal G times what it passes of it, where G is that band's
@@ -101,4 +101,4 @@ private:
     QuadRowsOf<float> pairGains[dsp::tickLength] {};
     bool midSide = false;
 };
-} // namespace zo::plugins::zuv
+} // namespace zo::plugins::zuv::engine

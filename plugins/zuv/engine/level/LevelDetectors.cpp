@@ -10,7 +10,7 @@
 #include <immintrin.h>
 #endif
 
-namespace zo::plugins::zuv
+namespace zo::plugins::zuv::engine
 {
 #if ZUV_WIDE_KERNELS
 // runDetectorBands on eight bands per register, for CPUs without AVX-512: the
@@ -143,4 +143,4 @@ ZUV_FUSED512_TARGET void LevelBank::runDetectors512 (const DetectorSamples& in, 
 void LevelBank::runDetectorsWide (const DetectorSamples&, int, float*) noexcept { }
 void LevelBank::runDetectors512 (const DetectorSamples&, int, float*) noexcept { }
 #endif
-} // namespace zo::plugins::zuv
+} // namespace zo::plugins::zuv::engine

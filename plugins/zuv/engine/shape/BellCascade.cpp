@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace zo::plugins::zuv
+namespace zo::plugins::zuv::engine
 {
 using bellLanes::Handover;
 using bellLanes::laneOf;
@@ -256,4 +256,4 @@ void BellCascade::processChunk (float* left, float* right, int n, bool midSide, 
         right[t] = midSide ? io[t][0] - io[t][1] : io[t][1];
     }
 }
-} // namespace zo::plugins::zuv
+} // namespace zo::plugins::zuv::engine

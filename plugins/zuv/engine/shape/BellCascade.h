@@ -7,7 +7,7 @@
 #include "plugins/zuv/engine/dsp/TickClock.h"
 #include "plugins/zuv/engine/shape/BellLanes.h"
 
-namespace zo::plugins::zuv
+namespace zo::plugins::zuv::engine
 {
 // The shape engine's filters: per channel a cascade of 32 bells, one per band
 // (set 0 runs left or mid, set 1 right or side), in single precision on the
@@ -77,4 +77,4 @@ private:
     // signal unchanged and only the filter states need to move.
     bool open = true, openShortcut = true;
 };
-} // namespace zo::plugins::zuv
+} // namespace zo::plugins::zuv::engine

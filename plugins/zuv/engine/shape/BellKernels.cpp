@@ -15,7 +15,7 @@
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
-namespace zo::plugins::zuv::bellLanes
+namespace zo::plugins::zuv::engine::bellLanes
 {
 namespace
 {
@@ -312,4 +312,4 @@ void runOpen (Bells& bells, const float (*in)[2], int n) noexcept
 #endif
     openBaseline (bells, in, n);
 }
-} // namespace zo::plugins::zuv::bellLanes
+} // namespace zo::plugins::zuv::engine::bellLanes

@@ -9,7 +9,7 @@
 // every segment (band 8 * segment + r). Segment j works on sample t - j, so
 // the eight lanes of one row never wait for each other, and a sample passes
 // a segment per step.
-namespace zo::plugins::zuv::bellLanes
+namespace zo::plugins::zuv::engine::bellLanes
 {
 inline constexpr int segments = 4;
 inline constexpr int rows = numBands / segments;
@@ -54,4 +54,4 @@ void runCascade (Bells& bells, const float (*in)[2], float (*out)[2], int n, int
 // arithmetic as the cascade, side by side, so the states come out bit for
 // bit as if the cascade had run.
 void runOpen (Bells& bells, const float (*in)[2], int n) noexcept;
-} // namespace zo::plugins::zuv::bellLanes
+} // namespace zo::plugins::zuv::engine::bellLanes

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace zo::plugins::zuv::bellSolver
+namespace zo::plugins::zuv::engine::bellSolver
 {
 void buildInteractionTable (double sampleRate, double q, float* table) noexcept
 {
@@ -110,4 +110,4 @@ bool solve (const float* table, const float* requested, float* solved) noexcept
     }
     return moved;
 }
-} // namespace zo::plugins::zuv::bellSolver
+} // namespace zo::plugins::zuv::engine::bellSolver

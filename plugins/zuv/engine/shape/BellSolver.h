@@ -6,7 +6,7 @@
 // bell to the cut wanted at its band would cut too much where they add up.
 // The solver sets each bell to the wanted cut less what its neighbours already
 // do at its centre, read from a table of their measured interaction.
-namespace zo::plugins::zuv::bellSolver
+namespace zo::plugins::zuv::engine::bellSolver
 {
 // A bell reaches this many bands either side; the table holds every whole dB
 // of cut from 0 to 30.
@@ -28,4 +28,4 @@ void buildInteractionTable (double sampleRate, double q, float* table) noexcept;
 // requested cut (dB, <= 0). Returns true while a gain still moved by more
 // than 0.01 dB, so another sweep is due.
 bool solve (const float* table, const float* requested, float* solved) noexcept;
-} // namespace zo::plugins::zuv::bellSolver
+} // namespace zo::plugins::zuv::engine::bellSolver

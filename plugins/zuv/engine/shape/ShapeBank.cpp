@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace zo::plugins::zuv
+namespace zo::plugins::zuv::engine
 {
 namespace
 {
@@ -396,4 +396,4 @@ void ShapeBank::process (float* const* channels, int numChannels, int numSamples
             return n;
         });
 }
-} // namespace zo::plugins::zuv
+} // namespace zo::plugins::zuv::engine

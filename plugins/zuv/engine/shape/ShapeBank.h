@@ -8,7 +8,7 @@
 #include "plugins/zuv/engine/dsp/TickClock.h"
 #include "plugins/zuv/engine/shape/BellCascade.h"
 
-namespace zo::plugins::zuv
+namespace zo::plugins::zuv::engine
 {
 // The shape engine: the cut follows the sidechain spectrum relative to its
 // loudest band (at most 30 dB). Once per 32-sample tick it turns the newest
@@ -119,4 +119,4 @@ private:
     BellCascade cascade;
     dsp::TickClock clock;
 };
-} // namespace zo::plugins::zuv
+} // namespace zo::plugins::zuv::engine
