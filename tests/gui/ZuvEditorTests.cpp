@@ -378,3 +378,72 @@ TEST_F (ZuvEditor, TheDeltaKeySitsBesideTheAuditionAndSaysWhatYouHear)
     }
     editor->setProductLanguage (0);
 }
+
+// The control table is the editor's one description of its controls: every
+// row is built, placed where nothing else is, shown with its panel and its
+// engine, and says its name, tip and help in every language.
+TEST_F (ZuvEditor, EveryRowOfTheControlTableIsBuiltPlacedShownAndExplained)
+{
+    namespace ui = zo::plugins::zuv::ui;
+    using zo::plugins::zuv::engine::Engine;
+    const auto& table = ui::controls::table;
+    for (const auto engine : { Engine::shape, Engine::level })
+    {
+        setPlain ("engine", engine == Engine::level ? 1.0f : 0.0f);
+        processor.advancedPanelOpen = false;
+        auto editor = open();
+        for (const bool panelOpen : { false, true })
+        {
+            if (panelOpen)
+                editor->toggleAdvanced();
+            std::vector<juce::Component*> shown;
+            int lastFocus = 0;
+            for (std::size_t i = 0; i < table.size(); ++i)
+            {
+                const auto& row = table[i];
+                auto& control = editor->controlAt (i);
+                SCOPED_TRACE (juce::String (row.name) + (engine == Engine::level ? ", level" : ", shape")
+                              + (panelOpen ? ", panel open" : ""));
+                const bool inHeader = row.kind == ui::ControlKind::headerKey;
+                EXPECT_EQ (control.getParentComponent(), inHeader ? (juce::Component*) &editor->getHeader() : &editor->getBody());
+                const bool expectShown =
+                    (! ui::controls::onPanel (row) || panelOpen) && (! row.onlyWith || *row.onlyWith == engine);
+                EXPECT_EQ (control.isVisible(), expectShown);
+                if (! inHeader)
+                {
+                    EXPECT_GT (control.getExplicitFocusOrder(), lastFocus) << "Tab follows the table";
+                    lastFocus = control.getExplicitFocusOrder();
+                }
+                if (! expectShown)
+                    continue;
+                EXPECT_TRUE (control.getParentComponent()->getLocalBounds().contains (control.getBounds()));
+                if (row.paramId != nullptr)
+                    EXPECT_EQ (control.isEnabled(), ! row.inactiveWith || *row.inactiveWith != engine);
+                if (! inHeader)
+                    shown.push_back (&control);
+            }
+            for (std::size_t a = 0; a < shown.size(); ++a)
+                for (std::size_t b = a + 1; b < shown.size(); ++b)
+                    EXPECT_FALSE (shown[a]->getBounds().intersects (shown[b]->getBounds()))
+                        << shown[a]->getTitle() << " overlaps " << shown[b]->getTitle();
+        }
+
+        for (int language = 0; language < i18n::languageCount; ++language)
+        {
+            editor->setProductLanguage (language);
+            const auto& t = i18n::textsFor (language);
+            for (std::size_t i = 0; i < table.size(); ++i)
+            {
+                const auto& row = table[i];
+                auto& control = editor->controlAt (i);
+                SCOPED_TRACE (juce::String (row.name) + " in " + text (t.code));
+                EXPECT_EQ (control.getTitle(), editor->capitalised (t.*row.title));
+                EXPECT_EQ (zo::gui::tooltipOf (&control), text (t.*row.tip));
+                const auto help = row.helpBy == ui::HelpBy::engine && engine == Engine::level ? row.helpOther : row.help;
+                EXPECT_EQ (editor->helpTextFor (&control), text (t.*help));
+                EXPECT_FALSE (editor->helpTextFor (&control).isEmpty());
+            }
+        }
+        editor->setProductLanguage (0);
+    }
+}

@@ -95,6 +95,8 @@ public:
         ui::RoundButton* delta;
     };
     Controls controls() noexcept;
+    // The control built for a row of the control table.
+    juce::Component& controlAt (std::size_t row) const { return plateControls[row].component(); }
 
     // Darkens the header while a panel covers the body.
     using HeaderVeil = ui::HeaderVeil;
