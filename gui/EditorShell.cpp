@@ -56,7 +56,6 @@ EditorShell::EditorShell (core::ProcessorBase& p, Theme t, int width, int height
 
     setLookAndFeel (&lookAndFeel);
     addAndMakeVisible (content);
-    content.getProperties().set ("zoRoot", true);
     content.addAndMakeVisible (header);
     content.addAndMakeVisible (body);
     content.addAndMakeVisible (scrim);

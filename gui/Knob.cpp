@@ -87,7 +87,7 @@ Knob::Knob (core::StateManager& state, const juce::String& parameterId, const ju
 {
     slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-    slider.getProperties().set ("zoBipolar", bipolar);
+    slider.bipolar = bipolar;
 
     if (! state.hasParameter (parameterId))
     {

@@ -39,6 +39,8 @@ public:
         std::function<double (double)> toProportion;
         std::function<double (double)> fromProportion;
         std::function<void (const juce::MouseEvent&)> onPopupMenu;
+        // Its arc grows from twelve o'clock to either side (pan).
+        bool bipolar = false;
 
         double valueToProportionOfLength (double value) override;
         double proportionOfLengthToValue (double proportion) override;

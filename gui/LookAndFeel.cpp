@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "gui/Knob.h"
 #include "gui/Typography.h"
 
 namespace zo::gui
@@ -106,7 +107,8 @@ void LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, 
 
     // A bipolar control (pan) grows its arc from twelve o'clock to either side.
     const float angle = startAngle + proportion * (endAngle - startAngle);
-    const float origin = slider.getProperties()["zoBipolar"] ? juce::MathConstants<float>::twoPi : startAngle;
+    const auto* knobDial = dynamic_cast<const Knob::SilentSlider*> (&slider);
+    const float origin = knobDial != nullptr && knobDial->bipolar ? juce::MathConstants<float>::twoPi : startAngle;
     juce::Path valueArc;
     valueArc.addCentredArc (centre.x, centre.y, radius, radius, 0.0f, std::min (origin, angle), std::max (origin, angle), true);
     g.setColour (theme.accent);

@@ -3,6 +3,7 @@
 
 #include "KitTestSupport.h"
 #include "gui/Grain.h"
+#include "gui/Knob.h"
 #include "gui/LookAndFeel.h"
 #include "gui/Shadows.h"
 #include "gui/Typography.h"
@@ -94,8 +95,8 @@ TEST (LookAndFeel, ValueArcStartsAtTheLowEndOrAtTwelveOClockForABipolarKnob)
     const float start = 1.25f * juce::MathConstants<float>::pi, end = 2.75f * juce::MathConstants<float>::pi;
     // 100 x 100 area: centre (50, 50), radius 100 / 2 - 6 - 4 = 40.
     const auto lit = [&] (bool bipolar, float proportion, float angle) {
-        juce::Slider slider;
-        slider.getProperties().set ("zoBipolar", bipolar);
+        Knob::SilentSlider slider;
+        slider.bipolar = bipolar;
         juce::Image image (juce::Image::ARGB, 100, 100, true);
         juce::Graphics g (image);
         laf.drawRotarySlider (g, 0, 0, 100, 100, proportion, start, end, slider);

@@ -418,7 +418,9 @@ TEST_F (ZuvEditor, EveryRowOfTheControlTableIsBuiltPlacedShownAndExplained)
                     continue;
                 EXPECT_TRUE (control.getParentComponent()->getLocalBounds().contains (control.getBounds()));
                 if (row.paramId != nullptr)
+                {
                     EXPECT_EQ (control.isEnabled(), ! row.inactiveWith || *row.inactiveWith != engine);
+                }
                 if (! inHeader)
                     shown.push_back (&control);
             }
