@@ -112,24 +112,29 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParamSpec& row)
     }
     return nullptr;
 }
+
+// The host's parameters of the rows in one place, in the table's order.
+core::ProcessorBase::ExtraParameters parametersAt (Place place)
+{
+    core::ProcessorBase::ExtraParameters parameters;
+    for (const auto& row : table)
+        if (row.place == place)
+            parameters.push_back (makeParameter (row));
+    return parameters;
+}
 } // namespace
 
 juce::AudioProcessorValueTreeState::ParameterLayout createLayout()
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    for (const auto& row : table)
-        if (row.place == Place::main)
-            layout.add (makeParameter (row));
+    for (auto& parameter : parametersAt (Place::main))
+        layout.add (std::move (parameter));
     return layout;
 }
 
 core::ProcessorBase::ExtraParameters createExtraParameters()
 {
-    core::ProcessorBase::ExtraParameters extras;
-    for (const auto& row : table)
-        if (row.place == Place::later)
-            extras.push_back (makeParameter (row));
-    return extras;
+    return parametersAt (Place::later);
 }
 
 juce::StringArray idsWhere (bool ParamSpec::*flag)
