@@ -15,7 +15,7 @@ packages=(
     libgl-dev libjpeg-dev libpng-dev zlib1g-dev libsndfile1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth locales
-    lintian lilv-utils man-db
+    lintian lilv-utils man-db valgrind
     python3-pil python3-numpy
 )
 

@@ -13,9 +13,18 @@ namespace
 {
 
 // Halves an image until it is less than twice the width it will be drawn at,
-// so no drawing shrinks it by more than a factor of two.
+// so no drawing shrinks it by more than a factor of two. JUCE leaves a
+// rescaled picture without alpha (the JPEG plate) uncleared, and its edge
+// pixels are blended with whatever that memory held; with alpha they start
+// transparent, so the edges come out the same every time.
 juce::Image halvedFor (juce::Image image, float drawnPixelWidth)
 {
+    if (image.isValid() && ! image.hasAlphaChannel() && (float) image.getWidth() >= 2.0f * drawnPixelWidth)
+    {
+        juce::Image withAlpha (juce::Image::ARGB, image.getWidth(), image.getHeight(), true);
+        juce::Graphics (withAlpha).drawImageAt (image, 0, 0);
+        image = withAlpha;
+    }
     while (image.isValid() && (float) image.getWidth() >= 2.0f * drawnPixelWidth && image.getWidth() >= 2)
         image = image.rescaled (image.getWidth() / 2, std::max (1, image.getHeight() / 2), juce::Graphics::highResamplingQuality);
     return image;
