@@ -3,6 +3,8 @@
 #include <vector>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "plugins/zuv/ui/PlateGeometry.h"
+
 namespace zo::plugins::zuv::ui
 {
 // The photographed front plate behind the editor's body and header: plate,
@@ -69,8 +71,8 @@ private:
     juce::Image germanPlate;
     juce::Image picture;
     float pictureScale = 0.0f;
-    int plateHeaderHeight = 97;
-    float cornerRadius = 22.0f;
+    int plateHeaderHeight = (int) ui::plate::headerHeight;
+    float cornerRadius = ui::plate::cornerRadius;
     bool advancedOpen = false;
     juce::String amountCaption, advancedCaption;
     bool germanWords = false;
