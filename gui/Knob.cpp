@@ -144,10 +144,7 @@ Knob::Knob (core::StateManager& state, const juce::String& parameterId, const ju
     }
 
     if (tooltip.isNotEmpty())
-    {
-        juce::SettableTooltipClient::setTooltip (tooltip);
-        slider.setTooltip (tooltip);
-    }
+        setTooltip (tooltip);
     addAndMakeVisible (slider);
     addAndMakeVisible (*chip);
     slider.setColour (juce::Slider::rotarySliderFillColourId, juce::Colours::transparentBlack);

@@ -99,8 +99,6 @@ public:
         juce::Rectangle<float> imageBounds;
     };
     void setPlateGeometry (PlateGeometry geometry);
-    bool inPlateMode() const noexcept { return plateMode; }
-    const PlateGeometry& getPlateGeometry() const noexcept { return plateGeometry; }
 
     int labelHeight = 15;
     int labelGap = 5;

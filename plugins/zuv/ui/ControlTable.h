@@ -197,6 +197,12 @@ constexpr bool isKnob (const ControlRow& row)
     return row.kind == ControlKind::largeKnob || row.kind == ControlKind::panelKnob;
 }
 
+// What the control's label or printed caption says.
+constexpr TextField captionOf (const ControlRow& row)
+{
+    return row.caption != nullptr ? row.caption : row.title;
+}
+
 constexpr bool onPanel (const ControlRow& row)
 {
     return row.kind == ControlKind::panelKnob || row.kind == ControlKind::panelKey;

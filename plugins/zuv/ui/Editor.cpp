@@ -28,12 +28,6 @@ juce::Rectangle<float> plateToBody (plate::Box onPlate)
     const auto origin = plateToBody (juce::Point<float> { onPlate.x, onPlate.y });
     return { origin.x, origin.y, onPlate.width * unitsPerPlatePixelX, onPlate.height * unitsPerPlatePixelY };
 }
-
-template <typename Value>
-juce::Rectangle<Value> toRectangle (plate::Box box)
-{
-    return { (Value) box.x, (Value) box.y, (Value) box.width, (Value) box.height };
-}
 } // namespace
 
 juce::String Editor::fromField (const char8_t* field)
@@ -73,7 +67,7 @@ Editor::Editor (Processor& p)
     applyPresetListSkin();
 
     addPlateControls();
-    engineChoice = std::make_unique<ui::EngineChoice> (state, params::id::engine, [this] (int) { updateEngineControls(); });
+    engineChoice = std::make_unique<ui::EngineChoice> (state, params::id::engine, [this] (int) { updateShownControls(); });
 
     setFocusOrder();
     placeHeaderFocusRings();
@@ -192,7 +186,7 @@ void Editor::placeSmallKnob (gui::Knob& knob, float x)
 void Editor::placeKey (ui::RoundButton& button, float x)
 {
     using namespace plate::panel;
-    const auto key = toRectangle<float> (keyPicture).translated (x, rowY);
+    const auto key = plate::toRectangle<float> (keyPicture).translated (x, rowY);
     const juce::Rectangle<float> ring (x - keyRingHalfSide, rowY - keyRingHalfSide, keyRingSide, keyRingSide);
     const auto bounds = key.getUnion (ring).toNearestInt();
     button.setBounds (bounds);
@@ -221,7 +215,7 @@ void Editor::layoutBody()
     setBaseHeight (advancedOpen ? openHeight : closedHeight);
     backdrop->setAdvancedOpen (advancedOpen);
     backdrop->setBounds (body.getLocalBounds());
-    spectrum->setBounds (toRectangle<int> (plate::spectrum));
+    spectrum->setBounds (plate::toRectangle<int> (plate::spectrum));
 
     // Each place on the panel has one printed value window (knobs) and one caption.
     std::vector<ui::Backdrop::Window> windows;
@@ -244,17 +238,14 @@ void Editor::layoutBody()
             if (knob)
                 windows.push_back (
                     { windowImage, row.panelX - windowWidth / 2.0f, windowTop + plate::headerHeight, windowWidth, windowHeight });
-            captions.push_back ({ upper (texts->*(row.caption != nullptr ? row.caption : row.title)), row.panelX,
-                                  knob ? knobCaptionY : keyCaptionY, captionSize, row.captionWidth });
+            captions.push_back ({ upper (texts->*controls::captionOf (row)), row.panelX, knob ? knobCaptionY : keyCaptionY,
+                                  captionSize, row.captionWidth });
         }
     }
     backdrop->setWindows (std::move (windows));
     backdrop->setAdvancedCaptions (std::move (captions));
 
-    for (auto& control : plateControls)
-        if (controls::onPanel (*control.row) && ! control.row->onlyWith)
-            control.component().setVisible (advancedOpen);
-    updateEngineControls();
+    updateShownControls();
     updatePanel->setBounds (body.getBounds());
 }
 
@@ -263,7 +254,7 @@ engine::Engine Editor::shownEngine() const
     return engineChoice != nullptr ? engine::engineAt (engineChoice->index()) : engine::Engine::shape;
 }
 
-void Editor::updateEngineControls()
+void Editor::updateShownControls()
 {
     const auto engine = shownEngine();
     for (auto& control : plateControls)
@@ -277,8 +268,7 @@ void Editor::updateEngineControls()
             inactiveCover.setBounds (control.component().getBounds());
             inactiveCover.setVisible (inactive && advancedOpen);
         }
-        if (row.onlyWith)
-            control.component().setVisible (rowShows (row));
+        control.component().setVisible (rowShows (row));
     }
 }
 
@@ -333,7 +323,7 @@ void Editor::applyTexts()
         control.tooltip().setTooltip (fromField (texts->*row.tip));
         if (control.knob != nullptr)
         {
-            const auto caption = texts->*(row.caption != nullptr ? row.caption : row.title);
+            const auto caption = texts->*controls::captionOf (row);
             control.knob->setLabel (row.captionAsWritten ? fromField (caption) : upper (caption));
         }
         if (row.coverTip != nullptr)
@@ -342,7 +332,7 @@ void Editor::applyTexts()
     applySpectrumHint (true);
     applyAccessibleTitles();
 
-    updateEngineControls();
+    updateShownControls();
     body.repaint();
 }
 
@@ -371,7 +361,7 @@ void Editor::placeHeaderFocusRings()
     };
     juce::Component* keys[] = { &keyAt (controls::indexOf (params::id::bypass)), &header.helpButton, &header.settingsButton };
     for (std::size_t i = 0; i < std::size (keys); ++i)
-        place (*keys[i], toRectangle<float> (plate::header::keyFocus).translated (plate::header::keyXs[i], 0.0f), false);
+        place (*keys[i], plate::toRectangle<float> (plate::header::keyFocus).translated (plate::header::keyXs[i], 0.0f), false);
     for (auto* arrow : { &header.previousButton, &header.nextButton })
     {
         const auto centre = header.getLocalArea (arrow, arrow->getLocalBounds().toFloat()).getCentre();

@@ -43,7 +43,9 @@ public:
     void applyTexts();
     void setProductLanguage (int index);
     int getProductLanguage() const noexcept { return productLanguage; }
-    void updateEngineControls();
+    // Which controls show (the panel's with the panel, engine rows with their
+    // engine) and which are inactive with the running engine.
+    void updateShownControls();
     juce::String cutRangeWarning() const;
     // The status line says for a while that a setting could not be stored.
     void noteSettingNotSaved();

@@ -69,8 +69,7 @@ gui::EditorShell::Frame Editor::windowFrame()
     plateFrame.cornerRadius = plate::cornerRadius;
     plateFrame.outside = juce::Colour (0xff0b0c0eu);
     plateFrame.headerOnBody = true;
-    plateFrame.presetPanel = { (int) plate::presetPanel.x, (int) plate::presetPanel.y, (int) plate::presetPanel.width,
-                               (int) plate::presetPanel.height };
+    plateFrame.presetPanel = plate::toRectangle<int> (plate::presetPanel);
     plateFrame.shortcuts = true;
     return plateFrame;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_graphics/juce_graphics.h>
+
 // Where things sit on ZUV's front plate. The window is 860 units wide; the
 // large knobs and glass keys are measured on the plate photograph (2052 x
 // 1500 pixels, converted by the backdrop's factors), the advanced panel and
@@ -10,6 +12,12 @@ struct Box
 {
     float x = 0, y = 0, width = 0, height = 0;
 };
+
+template <typename Value>
+juce::Rectangle<Value> toRectangle (Box box)
+{
+    return { (Value) box.x, (Value) box.y, (Value) box.width, (Value) box.height };
+}
 
 inline constexpr int width = 860;
 inline constexpr int closedHeight = 629;
