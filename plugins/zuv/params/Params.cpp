@@ -3,6 +3,7 @@
 #include "core/ParameterFactory.h"
 #include "core/TextNumbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zo::plugins::zuv::params
@@ -91,6 +92,12 @@ std::unique_ptr<juce::AudioParameterFloat> makePan (const ParamSpec& row)
             .withStringFromValueFunction ([] (float v, int) { return panText (v); })
             .withValueFromStringFunction (core::ParameterFactory::leadingNumber));
 }
+
+// The kit's percent parameter always runs 0..100; a row cannot say otherwise.
+static_assert (std::all_of (table.begin(), table.end(), [] (const ParamSpec& row) {
+    return row.kind != Kind::percent || (row.minimum == 0.0f && row.maximum == 100.0f);
+}));
+
 // The host's parameter for one row of the table.
 std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParamSpec& row)
 {
