@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -196,6 +197,10 @@ constexpr bool isKnob (const ControlRow& row)
 {
     return row.kind == ControlKind::largeKnob || row.kind == ControlKind::panelKnob;
 }
+
+// The editor has one cover for a control inactive with the running engine.
+static_assert (std::count_if (table.begin(), table.end(), [] (const ControlRow& row) { return row.inactiveWith.has_value(); })
+               <= 1);
 
 // What the control's label or printed caption says.
 constexpr TextField captionOf (const ControlRow& row)
