@@ -14,7 +14,6 @@ namespace zo::core
 {
 namespace
 {
-using stateTree::idProperty;
 using stateTree::valueProperty;
 } // namespace
 
@@ -222,7 +221,7 @@ bool PresetManager::loadUserPreset (const juce::String& name)
     resetToDefaults();
     for (const auto& child : tree)
     {
-        const auto id = child.getProperty (idProperty).toString();
+        const auto id = stateTree::idOf (child);
         if (id.isEmpty() || isKeptOutOfPresets (id) || ! child.hasProperty (valueProperty))
             continue;
         // A value that is no number leaves the parameter at its default.
@@ -277,7 +276,7 @@ bool PresetManager::savePreset (const juce::String& name)
     auto copy = state.copyState();
     stateTree::keepKnownShape (copy, extraChild, [this] (const juce::String& id) { return state.getParameter (id) != nullptr; });
     for (int i = copy.getNumChildren(); --i >= 0;)
-        if (isKeptOutOfPresets (copy.getChild (i).getProperty (idProperty).toString()))
+        if (isKeptOutOfPresets (stateTree::idOf (copy.getChild (i))))
             copy.removeChild (i, nullptr);
 
     auto xml = copy.createXml();

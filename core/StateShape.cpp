@@ -63,8 +63,7 @@ int keepKnownShape (juce::ValueTree& tree, const ExtraChild& extra, const std::f
         // One child per parameter the product has: the first, which JUCE's
         // value-tree state reads.
         const bool parameter = child.hasType (parameterType) && isUsableText (child.getProperty (idProperty), 256)
-            && isParameter (child.getProperty (idProperty).toString())
-            && parametersSeen.insert (child.getProperty (idProperty).toString()).second;
+            && isParameter (idOf (child)) && parametersSeen.insert (idOf (child)).second;
         // The first extra child is the one the product reads; a duplicate goes.
         const bool extraChild = ! parameter && extra.type.isValid() && child.hasType (extra.type) && ! extraSeen;
         if (! parameter && ! extraChild)

@@ -12,11 +12,20 @@ inline const juce::Identifier parameterType ("PARAM");
 inline const juce::Identifier idProperty ("id");
 inline const juce::Identifier valueProperty ("value");
 
+// A child's parameter id; empty when its "id" is not text. Damaged data can
+// hold any type there, and turning some of them into text is undefined in
+// JUCE (a double that is not a number).
+inline juce::String idOf (const juce::ValueTree& child)
+{
+    const auto& id = child.getProperty (idProperty);
+    return id.isString() ? id.toString() : juce::String();
+}
+
 // The parameter's child, or an invalid tree when there is none.
 inline juce::ValueTree findParameter (const juce::ValueTree& tree, const juce::String& id)
 {
     for (const auto& child : tree)
-        if (child.hasType (parameterType) && child.getProperty (idProperty).toString() == id)
+        if (child.hasType (parameterType) && idOf (child) == id)
             return child;
     return {};
 }

@@ -2,12 +2,14 @@
 // preset that carries far more than ZUV writes. Whatever loads keeps every
 // parameter, and whatever is saved afterwards loads again.
 #include "plugins/zuv/Processor.h"
+#include "support/SavedState.h"
 #include "support/TestAppData.h"
 #include "support/ZuvRig.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <map>
 
 namespace
@@ -170,4 +172,33 @@ TEST_F (OddFiles, ALargePresetBringsInOnlyWhatZuvKnowsAndEverySaveLoadsAgain)
     EXPECT_EQ (restored.processor.getStateManager().getValueTreeState().state.getNumChildren(),
                restored.processor.getParameters().size() + 1)
         << "one child per parameter, and the frozen curve";
+}
+
+// A damaged host state can hold any type where an id belongs; a double that
+// is not a number must never be turned into text (undefined in JUCE).
+TEST_F (OddFiles, AParameterIdThatIsNotTextIsDroppedLikeAnyUnknownChild)
+{
+    juce::ValueTree tree ("PARAMS");
+    tree.setProperty ("stateVersion", 2, nullptr);
+    for (const juce::var& badId :
+         { juce::var (std::numeric_limits<double>::quiet_NaN()), juce::var (std::numeric_limits<double>::infinity()),
+           juce::var (1.0e300), juce::var (7), juce::var (true) })
+        tree.appendChild (juce::ValueTree ("PARAM", { { "id", badId }, { "value", 1.0 } }), nullptr);
+    tree.appendChild (juce::ValueTree ("PARAM", { { "id", "amount" }, { "value", 37.0 } }), nullptr);
+    tree.appendChild (juce::ValueTree ("PARAM", { { "id", std::numeric_limits<double>::quiet_NaN() }, { "value", 5.0 } }),
+                      nullptr);
+    const auto bytes = zuvtest::treeBytes (tree);
+
+    processor.setStateInformation (bytes.getData(), (int) bytes.getSize());
+    EXPECT_NEAR (get ("amount"), 37.0f, 0.01f);
+    EXPECT_EQ (get ("engine"), 0.0f) << "with no engine child the migration still reads the state as a first-release one";
+    for (const auto& child : processor.getStateManager().getValueTreeState().state)
+        EXPECT_TRUE (child.getProperty ("id").isString() || ! child.hasProperty ("id"));
+
+    // The preset reader takes the same path.
+    install ("Odd ids", R"(<?xml version="1.0" encoding="UTF-8"?>
+<PARAMS><PARAM id="amount" value="41"/><PARAM value="3"/></PARAMS>
+)");
+    ASSERT_TRUE (presets().loadPreset ("Odd ids"));
+    EXPECT_NEAR (get ("amount"), 41.0f, 0.01f);
 }
