@@ -130,7 +130,28 @@ size_t maxFileNameLength() noexcept
     return 255;
 }
 
-AtomicFileWriter::AtomicFileWriter (juce::File file) : target (std::move (file)) { }
+NodeKind kindOf (const juce::File& file)
+{
+    return file == juce::File() ? NodeKind::missing : native::kindOf (file);
+}
+
+juce::String describe (NodeKind kind)
+{
+    switch (kind)
+    {
+        case NodeKind::missing: return "nothing";
+        case NodeKind::regular: return "a regular file";
+        case NodeKind::folder: return "a folder";
+        case NodeKind::pipe: return "a pipe";
+        case NodeKind::characterDevice: return "a device";
+        case NodeKind::blockDevice: return "a block device";
+        case NodeKind::socket: return "a socket";
+        case NodeKind::other: break;
+    }
+    return "not a regular file";
+}
+
+AtomicFileWriter::AtomicFileWriter (juce::File file, Options o) : target (std::move (file)), options (o) { }
 
 AtomicFileWriter::~AtomicFileWriter()
 {
@@ -167,9 +188,27 @@ bool AtomicFileWriter::open()
         return fail ("no file to write");
     if (juce::String reason; ! native::resolveLinks (target, reason))
         return fail (reason);
-    if (target.isDirectory())
-        return fail (target.getFullPathName() + " is a folder");
+    switch (const auto kind = kindOf (target))
+    {
+        case NodeKind::missing:
+        case NodeKind::regular: break;
+        case NodeKind::pipe:
+        case NodeKind::characterDevice:
+            if (options.writeThroughDevices)
+                return openThrough();
+            [[fallthrough]];
+        case NodeKind::folder:
+        case NodeKind::blockDevice:
+        case NodeKind::socket:
+        case NodeKind::other:
+            // Replacing it would take a device or a pipe off the system (a
+            // link to /dev/null silences a file, and root's /dev/null is
+            // everyone's).
+            return fail (target.getFullPathName() + " is " + describe (kind) + ", not a regular file: it is left as it is");
+    }
     const auto folder = target.getParentDirectory();
+    if (! folder.isDirectory() && ! options.createFolder)
+        return fail ("the folder " + folder.getFullPathName() + " does not exist");
     if (! folder.isDirectory() && ! folder.createDirectory())
         return fail ("cannot create the folder " + folder.getFullPathName());
     native::removeStaleTemporaries (folder, (std::int64_t) staleTemporaryMinutes * 60);
@@ -194,10 +233,33 @@ bool AtomicFileWriter::open()
     return handle != nullptr;
 }
 
+bool AtomicFileWriter::openThrough()
+{
+    bool seekable = false;
+    juce::String reason;
+    handle = native::openDevice (target, seekable, reason);
+    if (handle == nullptr)
+        return fail (reason);
+    through = true;
+    spooling = ! seekable;
+    return true;
+}
+
 bool AtomicFileWriter::write (const void* data, size_t size)
 {
     if (handle == nullptr || failed())
         return fail ("the file is not open");
+    if (spooling)
+    {
+        const auto end = spoolPosition + size;
+        if (end > spool.getSize())
+            spool.setSize (std::max (end, spool.getSize() * 2), false);
+        if (size > 0)
+            std::memcpy (static_cast<char*> (spool.getData()) + spoolPosition, data, size);
+        spoolPosition = end;
+        spoolSize = std::max (spoolSize, end);
+        return true;
+    }
     juce::String reason;
     return size == 0 || native::writeAll (*handle, data, size, reason) || fail (reason);
 }
@@ -206,6 +268,13 @@ bool AtomicFileWriter::setPosition (juce::int64 position)
 {
     if (handle == nullptr || failed())
         return fail ("the file is not open");
+    if (spooling)
+    {
+        if (position < 0 || (juce::uint64) position > spoolSize)
+            return false;
+        spoolPosition = (size_t) position;
+        return true;
+    }
     juce::String reason;
     return native::seek (*handle, position, reason) || fail (reason);
 }
@@ -220,6 +289,17 @@ bool AtomicFileWriter::commit()
     if (handle == nullptr || failed())
         return fail ("the file is not open");
     juce::String reason;
+    if (through)
+    {
+        const bool written = ! spooling || spoolSize == 0 || native::writeAll (*handle, spool.getData(), spoolSize, reason);
+        const bool closed = native::closeDevice (*handle, reason) && written;
+        handle.reset();
+        spool.reset();
+        if (! closed)
+            return fail (reason);
+        committed = true;
+        return true;
+    }
     const bool closed = native::syncAndClose (*handle, reason);
     handle.reset();
     if (! closed)
@@ -229,6 +309,18 @@ bool AtomicFileWriter::commit()
     committed = true;
     temporaries::remove (std::exchange (interruptSlot, -1));
     return true;
+}
+
+juce::File commandLineOutputFile (const juce::File& cwd, const juce::String& typed, juce::String& error)
+{
+    // JUCE drops a trailing separator, which would turn "newdir/" into a file called newdir.
+    const bool namesFolder = typed.endsWithChar ('/') || (juce::File::getSeparatorChar() == '\\' && typed.endsWithChar ('\\'));
+    if (typed.trim().isEmpty() || namesFolder || typed == "." || typed == ".." || typed.endsWith ("/.") || typed.endsWith ("/.."))
+    {
+        error = "\"" + typed + "\" names a folder, not a file";
+        return {};
+    }
+    return cwd.getChildFile (typed);
 }
 
 bool replaceFile (const juce::File& target, const void* data, size_t size, juce::String* error)

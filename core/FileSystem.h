@@ -58,6 +58,22 @@ bool isReservedFileName (const juce::String& name);
 // UTF-16 units (Windows).
 size_t maxFileNameLength() noexcept;
 
+// What a path names once links are followed.
+enum class NodeKind
+{
+    missing,
+    regular,
+    folder,
+    pipe,            // a FIFO
+    characterDevice, // /dev/null, a terminal; a device name on Windows
+    blockDevice,
+    socket,
+    other
+};
+NodeKind kindOf (const juce::File& file);
+// "a folder", "a pipe", "a device"... for messages.
+juce::String describe (NodeKind kind);
+
 // A file written whole or not at all: the bytes go to a temporary file with a
 // short name beside the target, which replaces the target only when every
 // byte was written, flushed to disk and closed without an error. Until then
@@ -68,10 +84,25 @@ size_t maxFileNameLength() noexcept;
 // a link), and a replaced file keeps its permissions. A temporary file a
 // killed writer left behind (our own name, older than staleTemporaryMinutes)
 // is removed the next time anything is written into its folder.
+//
+// Only a regular file (or a link to one) is ever replaced. Anything else in
+// the target's place is left as it is and the writer fails, except that a
+// command-line tool may ask to write through a pipe or a character device
+// (`--out /dev/null`, a FIFO another program reads): the bytes then go
+// straight to it, without a temporary file and without a rename. A device
+// that cannot seek gets the whole file at commit, so headers written last
+// (audio formats go back to fill in their sizes) arrive in order.
 class AtomicFileWriter
 {
 public:
-    explicit AtomicFileWriter (juce::File target);
+    struct Options
+    {
+        bool writeThroughDevices = false; // pipes and character devices are written to, not refused
+        bool createFolder = true;         // a missing folder is made (else the writer fails)
+    };
+
+    explicit AtomicFileWriter (juce::File file) : AtomicFileWriter (std::move (file), Options {}) { }
+    AtomicFileWriter (juce::File file, Options how);
     ~AtomicFileWriter();
 
     // Creates the target's folder if needed and the temporary file.
@@ -85,6 +116,8 @@ public:
     bool commit();
 
     bool failed() const noexcept { return error.isNotEmpty(); }
+    // True when the target is a pipe or a device written through.
+    bool writesThrough() const noexcept { return through; }
     // What went wrong, for a message ("" while all is well).
     const juce::String& getError() const noexcept { return error; }
 
@@ -93,14 +126,30 @@ public:
 private:
     bool fail (const juce::String& what);
 
+    bool openThrough();
+
     juce::File target, temporary;
+    Options options;
     std::unique_ptr<Handle> handle;
+    // Writing through a device that cannot seek: the file so far, and where the next write goes.
+    bool through = false, spooling = false;
+    juce::MemoryBlock spool;
+    size_t spoolSize = 0, spoolPosition = 0;
     int interruptSlot = -1;
     juce::String error;
     bool committed = false;
 
     JUCE_DECLARE_NON_COPYABLE (AtomicFileWriter)
 };
+
+// How a command-line tool writes its output: through a pipe or a device
+// (`--out /dev/null`), into a folder that exists.
+inline constexpr AtomicFileWriter::Options commandLineOutput { true, false };
+
+// The file a command-line tool's output argument names, read from cwd. An
+// empty File, with the reason, when it cannot name a file: a trailing
+// separator names a folder.
+juce::File commandLineOutputFile (const juce::File& cwd, const juce::String& typed, juce::String& error);
 
 // Our temporary files' names: ".zo-" and up to ten hexadecimal digits, ".tmp".
 bool isTemporaryFileName (const juce::String& name);

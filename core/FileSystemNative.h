@@ -32,6 +32,14 @@ std::vector<juce::String> listNames (const juce::File& folder, const juce::Strin
 std::unique_ptr<AtomicFileWriter::Handle> createNew (const juce::File& file, juce::String& error);
 bool writeAll (AtomicFileWriter::Handle& handle, const void* data, size_t size, juce::String& error);
 bool seek (AtomicFileWriter::Handle& handle, juce::int64 position, juce::String& error);
+// Opens an existing pipe or character device to write to: never creates
+// or truncates anything, and fails when the path no longer names such a
+// node. seekable tells whether the device takes seeks (/dev/null does, a
+// pipe or a terminal does not).
+std::unique_ptr<AtomicFileWriter::Handle> openDevice (const juce::File& file, bool& seekable, juce::String& error);
+// Closes a device opened by openDevice; false when closing reported an error.
+bool closeDevice (AtomicFileWriter::Handle& handle, juce::String& error);
+NodeKind kindOf (const juce::File& file);
 // Flushes to disk and closes; false when any of it failed.
 bool syncAndClose (AtomicFileWriter::Handle& handle, juce::String& error);
 // Closes without checking (after a failure).

@@ -141,6 +141,64 @@ std::unique_ptr<AtomicFileWriter::Handle> createNew (const juce::File& file, juc
     return handle;
 }
 
+NodeKind kindOf (const juce::File& file)
+{
+    struct stat info
+    {
+    };
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? NodeKind::missing : NodeKind::other;
+    if (S_ISREG (info.st_mode))
+        return NodeKind::regular;
+    if (S_ISDIR (info.st_mode))
+        return NodeKind::folder;
+    if (S_ISFIFO (info.st_mode))
+        return NodeKind::pipe;
+    if (S_ISCHR (info.st_mode))
+        return NodeKind::characterDevice;
+    if (S_ISBLK (info.st_mode))
+        return NodeKind::blockDevice;
+    if (S_ISSOCK (info.st_mode))
+        return NodeKind::socket;
+    return NodeKind::other;
+}
+
+std::unique_ptr<AtomicFileWriter::Handle> openDevice (const juce::File& file, bool& seekable, juce::String& error)
+{
+    // No O_CREAT and no O_TRUNC: whatever is there is only written to. A
+    // pipe's open waits for its reader, as any writer's does.
+    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        error = "cannot write to " + file.getFullPathName() + ": " + describe (errno);
+        return nullptr;
+    }
+    struct stat info
+    {
+    };
+    if (::fstat (fd, &info) != 0 || ! (S_ISFIFO (info.st_mode) || S_ISCHR (info.st_mode)))
+    {
+        ::close (fd);
+        error = file.getFullPathName() + " changed while it was opened";
+        return nullptr;
+    }
+    seekable = ! S_ISFIFO (info.st_mode) && ::lseek (fd, 0, SEEK_CUR) >= 0;
+    auto handle = std::make_unique<AtomicFileWriter::Handle>();
+    handle->value = fd;
+    return handle;
+}
+
+bool closeDevice (AtomicFileWriter::Handle& handle, juce::String& error)
+{
+    const auto fd = (int) std::exchange (handle.value, (std::intptr_t) -1);
+    if (fd >= 0 && ::close (fd) != 0 && errno != EINTR)
+    {
+        error = "writing failed: " + describe (errno);
+        return false;
+    }
+    return true;
+}
+
 bool writeAll (AtomicFileWriter::Handle& handle, const void* data, size_t size, juce::String& error)
 {
     auto* p = static_cast<const char*> (data);

@@ -155,6 +155,56 @@ std::unique_ptr<AtomicFileWriter::Handle> createNew (const juce::File& file, juc
     return handle;
 }
 
+NodeKind kindOf (const juce::File& file)
+{
+    const auto attributes = GetFileAttributesW (widePath (file).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+    {
+        const auto code = GetLastError();
+        // "NUL", "CON" and the like have no attributes in some folders.
+        if (isReservedFileName (file.getFileName()))
+            return NodeKind::characterDevice;
+        return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? NodeKind::missing : NodeKind::other;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return NodeKind::folder;
+    if (isReservedFileName (file.getFileName()))
+        return NodeKind::characterDevice;
+    const HANDLE h = CreateFileW (widePath (file).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return NodeKind::regular;
+    const auto type = GetFileType (h);
+    CloseHandle (h);
+    return type == FILE_TYPE_CHAR ? NodeKind::characterDevice : type == FILE_TYPE_PIPE ? NodeKind::pipe : NodeKind::regular;
+}
+
+std::unique_ptr<AtomicFileWriter::Handle> openDevice (const juce::File& file, bool& seekable, juce::String& error)
+{
+    const HANDLE h = CreateFileW (widePath (file).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+    {
+        error = "cannot write to " + file.getFullPathName() + ": " + describe (GetLastError());
+        return nullptr;
+    }
+    seekable = GetFileType (h) == FILE_TYPE_DISK;
+    auto handle = std::make_unique<AtomicFileWriter::Handle>();
+    handle->value = reinterpret_cast<std::intptr_t> (h);
+    return handle;
+}
+
+bool closeDevice (AtomicFileWriter::Handle& handle, juce::String& error)
+{
+    const auto h = reinterpret_cast<HANDLE> (std::exchange (handle.value, closed));
+    if (h != INVALID_HANDLE_VALUE && ! CloseHandle (h))
+    {
+        error = "writing failed: " + describe (GetLastError());
+        return false;
+    }
+    return true;
+}
+
 bool writeAll (AtomicFileWriter::Handle& handle, const void* data, size_t size, juce::String& error)
 {
     auto* p = static_cast<const char*> (data);

@@ -288,7 +288,10 @@ bool PresetManager::savePreset (const juce::String& name)
         return failWith (Failure::writeFailed, "the preset would be a file no preset reader takes");
     juce::String error;
     if (! fs::replaceFile (file, text.toRawUTF8(), text.getNumBytesAsUTF8(), &error))
+    {
+        DiagnosticLog::instance().log ("preset: %s not saved: %s", file.getFileName().toRawUTF8(), error.toRawUTF8());
         return failWith (Failure::writeFailed, error);
+    }
 
     lastFailure = Failure::none;
     lastError.clear();

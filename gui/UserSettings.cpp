@@ -1,6 +1,7 @@
 #include "gui/UserSettings.h"
 
 #include "core/DataFolders.h"
+#include "core/DiagnosticLog.h"
 #include "core/FileSystem.h"
 #include "core/TextBytes.h"
 #include "core/TextNumbers.h"
@@ -32,7 +33,11 @@ bool writeSmallText (const juce::File& file, const juce::String& text)
     if (file == juce::File())
         return false;
     const auto crlf = text.replace ("\r\n", "\n").replace ("\n", "\r\n");
-    return core::fs::replaceFile (file, crlf.toRawUTF8(), crlf.getNumBytesAsUTF8());
+    juce::String error;
+    if (core::fs::replaceFile (file, crlf.toRawUTF8(), crlf.getNumBytesAsUTF8(), &error))
+        return true;
+    core::DiagnosticLog::instance().log ("settings: %s not written: %s", file.getFileName().toRawUTF8(), error.toRawUTF8());
+    return false;
 }
 
 i18n::Lang readLanguage (const juce::File& file)

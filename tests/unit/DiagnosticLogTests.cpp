@@ -217,6 +217,9 @@ TEST (DiagnosticLog, HeartbeatsAndEditorCounter)
 TEST (DiagnosticLog, TwoProcessorsShareTheProcessLogAndAFailedWatchdogStartIsNotFatal)
 {
     auto& log = DiagnosticLog::instance();
+    // Other tests of this process may have written to the process log before: only what follows counts.
+    const auto file = zuvtest::appDataFolder().getChildFile ("zorvane/diag/ZUV-" + pidText() + ".log");
+    const auto before = file.loadFileAsString().length();
     log.failNextWatchdogStartForTesting();
     std::unique_ptr<zo::plugins::zuv::Processor> first, second;
     EXPECT_NO_THROW (first = std::make_unique<zo::plugins::zuv::Processor>());
@@ -228,9 +231,8 @@ TEST (DiagnosticLog, TwoProcessorsShareTheProcessLogAndAFailedWatchdogStartIsNot
     EXPECT_FALSE (log.isWatchdogRunning());
     first.reset();
 
-    const auto file = zuvtest::appDataFolder().getChildFile ("zorvane/diag/ZUV-" + pidText() + ".log");
     ASSERT_EQ (log.logFile(), file);
-    const auto text = file.loadFileAsString();
+    const auto text = file.loadFileAsString().substring (before);
     EXPECT_TRUE (text.contains ("diagnostics off: watchdog thread could not be started"));
     const juce::String ctor ("processor CTOR ZUV v1.2.1");
     EXPECT_EQ (text.length() - text.replace (ctor, "").length(), 2 * ctor.length());

@@ -2,6 +2,7 @@
 // or a device where a file should be, look-alike preset names, a full disk,
 // names Windows reserves and no per-user folder at all. Nothing may crash,
 // hang or lose what was there.
+#include "core/DiagnosticLog.h"
 #include "core/FileSystem.h"
 #include "core/Platform.h"
 #include "gui/UserSettings.h"
@@ -13,11 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <optional>
 
 #if ! defined(_WIN32)
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/time.h>
 #include <unistd.h>
 #endif
@@ -377,5 +380,78 @@ TEST_F (UserFiles, WithoutAPerUserFolderNothingIsWrittenAnywhere)
             setenv (variable.name, variable.value->c_str(), 1);
         else
             unsetenv (variable.name);
+}
+#endif
+
+#if ! defined(_WIN32)
+// People silence a file with a link to /dev/null; a pipe or a device where a
+// file of ZUV's belongs is left as it is (replacing it would take the device
+// off the system when ZUV runs as root), and the log says why.
+TEST_F (UserFiles, APipeOrADeviceInPlaceOfAUserFileIsLeftAsItIsAndTheLogSaysWhy)
+{
+    namespace update = zo::plugins::zuv::update;
+    namespace settings = zo::gui::settings;
+    const auto nodes = folder().getParentDirectory().getChildFile ("nodes");
+    ASSERT_TRUE (nodes.createDirectory());
+    const auto fifo = nodes.getChildFile ("fifo");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    // A device of our own, so nothing of the machine's is at stake: the null device's number.
+    const auto device = nodes.getChildFile ("null");
+    const bool haveDevice = ::mknod (device.getFullPathName().toRawUTF8(), S_IFCHR | 0666, makedev (1, 3)) == 0;
+    if (! haveDevice)
+        std::cout << "[ note     ] no device node could be made here (not root): the pipe cases run alone\n";
+
+    const auto scale = folder().getSiblingFile ("ui-scale.txt");
+    const auto language = folder().getSiblingFile ("lang.txt");
+    const auto updateState = folder().getSiblingFile (update::stateFileName);
+    const auto preset = presets().fileForPreset ("Silenced");
+    struct Case
+    {
+        const char* what;
+        juce::File file;
+        std::function<bool()> write;
+    };
+    const Case cases[] = {
+        { "the window scale", scale, [&] { return settings::writeScale (scale, 1.5f); } },
+        { "the language", language, [&] { return settings::writeSmallText (language, "tr"); } },
+        { "the update state", updateState,
+          [&] {
+              return update::writeState (folder().getParentDirectory(), { 1, "", false });
+          } },
+        { "a user preset", preset, [this] { return presets().savePreset ("Silenced"); } },
+    };
+    const auto kindOf = [] (const juce::File& f, bool follow) {
+        struct stat info
+        {
+        };
+        const auto path = f.getFullPathName().toRawUTF8();
+        return (follow ? ::stat (path, &info) : ::lstat (path, &info)) == 0 ? (int) (info.st_mode & S_IFMT) : -1;
+    };
+    for (const auto& c : cases)
+        for (const auto& node : { fifo, device })
+            for (const bool throughLink : { true, false })
+            {
+                if (node == device && ! haveDevice)
+                    continue;
+                const auto where = juce::String (c.what) + (throughLink ? ", a link to " : ", in place: ") + node.getFileName();
+                std::filesystem::remove (c.file.getFullPathName().toStdString());
+                if (throughLink)
+                    ASSERT_EQ (::symlink (node.getFullPathName().toRawUTF8(), c.file.getFullPathName().toRawUTF8()), 0);
+                else if (node == fifo)
+                    ASSERT_EQ (::mkfifo (c.file.getFullPathName().toRawUTF8(), 0600), 0);
+                else
+                    ASSERT_EQ (::mknod (c.file.getFullPathName().toRawUTF8(), S_IFCHR | 0666, makedev (1, 3)), 0);
+                const int before = kindOf (c.file, true);
+
+                EXPECT_FALSE (c.write()) << where << ": the write is refused, never blocked on";
+                EXPECT_EQ (kindOf (c.file, true), before) << where << ": the node is still what it was";
+                EXPECT_EQ (kindOf (c.file, false), throughLink ? (int) S_IFLNK : before) << where;
+                EXPECT_EQ (kindOf (node, false), node == fifo ? (int) S_IFIFO : (int) S_IFCHR) << where;
+                EXPECT_EQ (leftoverTemporaryFiles(), 0) << where;
+                EXPECT_TRUE (zo::core::DiagnosticLog::instance().logFile().loadFileAsString().contains (
+                    c.file.getFileName() + " not " + (&c == &cases[3] ? "saved" : "written")))
+                    << where << ": the log says why";
+            }
+    std::filesystem::remove (preset.getFullPathName().toStdString());
 }
 #endif

@@ -262,9 +262,17 @@ int run (const Options& o)
         if (side != nullptr && side->sampleRate != in->sampleRate)
             std::cerr << "warning: sidechain rate " << side->sampleRate << " Hz differs from the track's\n";
 
-        // Written beside the target, which it replaces only when every byte got to disk.
-        zo::core::fs::AtomicFileWriter outFile (juce::File::getCurrentWorkingDirectory().getChildFile (o.out));
+        // Written beside the target, which it replaces only when every byte
+        // got to disk; a pipe or a device is written to as it is.
+        juce::String outError;
+        const auto outPath = zo::core::fs::commandLineOutputFile (juce::File::getCurrentWorkingDirectory(), o.out, outError);
+        zo::core::fs::AtomicFileWriter outFile (outPath, zo::core::fs::commandLineOutput);
         std::unique_ptr<juce::AudioFormatWriter> writer;
+        if (outPath == juce::File())
+        {
+            std::cerr << "cannot write " << o.out << ": " << outError << "\n";
+            return 1;
+        }
         if (outFile.open())
         {
             auto stream = outFile.createStream();

@@ -60,6 +60,10 @@ const Container* containerOf (int format)
         if (isLossy (c.format) ? c.format == (format & (SF_FORMAT_TYPEMASK | SF_FORMAT_SUBMASK))
                                : c.format == (format & SF_FORMAT_TYPEMASK))
             return &c;
+    // WAV with the extensible format header (sox and most DAWs write 24-bit
+    // and multichannel WAV that way) is WAV.
+    if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAVEX)
+        return &containers[0];
     // MP3's older layers read fine; they are written as layer III.
     if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG)
         return &containers[5];

@@ -88,7 +88,15 @@ int main (int argc, char** argv)
         if (arg == "--sidechain" && hasValue)
             request.sidechain = cwd.getChildFile (argv[++i]);
         else if (arg == "--out" && hasValue)
-            request.output = cwd.getChildFile (argv[++i]);
+        {
+            juce::String error;
+            request.output = zo::core::fs::commandLineOutputFile (cwd, juce::String::fromUTF8 (argv[++i]), error);
+            if (request.output == juce::File())
+            {
+                std::cerr << "zuv-render: cannot write " << argv[i] << ": " << error << "\n";
+                return 1;
+            }
+        }
         else if (arg == "--set" && hasValue)
             request.settings.add (argv[++i]);
         else if (arg == "--block" && hasValue)

@@ -7,6 +7,7 @@
 #include "plugins/zuv/Processor.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace zuvrender
 {
@@ -93,6 +94,17 @@ juce::String applySetting (zo::core::StateManager& state, const juce::String& se
     p.setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, normalised));
     return {};
 }
+// "could be read only to 0.94 s (frame 45,056) of its 2.00 s (96,000 frames)"
+// when a lossless file ended before its header said it would; lossy files
+// only estimate their length.
+std::optional<juce::String> shortRead (const AudioIn& in, juce::int64 framesRead, double rate)
+{
+    if (! in.format().hasBitDepth() || framesRead >= in.frames())
+        return std::nullopt;
+    const auto seconds = [rate] (juce::int64 frames) { return juce::String ((double) frames / rate, 2) + " s"; };
+    return "could be read only to " + seconds (framesRead) + " (frame " + juce::String (framesRead) + ") of its "
+        + seconds (in.frames()) + " (" + juce::String (in.frames()) + " frames)";
+}
 } // namespace
 
 juce::String render (const RenderRequest& request, juce::StringArray& notes, const std::function<void (double)>& progress)
@@ -143,8 +155,9 @@ juce::String render (const RenderRequest& request, juce::StringArray& notes, con
         if (auto problem = applySetting (processor.getStateManager(), setting); problem.isNotEmpty())
             return problem;
 
-    // Written beside the target, which it replaces only when every byte got to disk.
-    zo::core::fs::AtomicFileWriter file (request.output);
+    // Written beside the target, which it replaces only when every byte got
+    // to disk; a pipe or a device is written to as it is.
+    zo::core::fs::AtomicFileWriter file (request.output, zo::core::fs::commandLineOutput);
     if (! file.open())
         return "cannot write " + request.output.getFullPathName() + ": " + file.getError();
     auto out = AudioOut::open (file, format, channels, track->sampleRate(), error);
@@ -163,14 +176,19 @@ juce::String render (const RenderRequest& request, juce::StringArray& notes, con
     // Lossy files may only estimate their length: the track is read to its end.
     const auto expected = std::max<juce::int64> (1, track->frames());
     bool sidePlaying = side != nullptr;
-    for (juce::int64 pos = 0;;)
+    juce::int64 pos = 0, sideRead = 0;
+    for (;;)
     {
         buffer.clear();
         const int n = track->read (buffer.getArrayOfWritePointers(), block);
         if (n == 0)
             break;
         if (sidePlaying)
-            sidePlaying = side->read (buffer.getArrayOfWritePointers() + channels, n) > 0;
+        {
+            const int got = side->read (buffer.getArrayOfWritePointers() + channels, n);
+            sideRead += got;
+            sidePlaying = got == n;
+        }
         juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), channels + sideChannels, n);
         processor.processBlock (view, midi);
         if (! out->write (view.getArrayOfReadPointers(), n) || file.failed())
@@ -182,6 +200,17 @@ juce::String render (const RenderRequest& request, juce::StringArray& notes, con
     processor.releaseResources();
     if (progress)
         progress (1.0);
+
+    // An empty result would replace a good file with one nothing can open.
+    if (pos == 0)
+        return "the track " + request.track.getFullPathName()
+            + " holds no audio that can be read (empty, or cut off after its header): nothing was written";
+    const double rate = track->sampleRate();
+    if (const auto cut = shortRead (*track, pos, rate))
+        notes.add ("the track " + request.track.getFullPathName() + " " + *cut + ": the output ends there");
+    if (side != nullptr && sideRead < pos)
+        if (const auto cut = shortRead (*side, sideRead, rate))
+            notes.add ("the sidechain " + request.sidechain.getFullPathName() + " " + *cut + ": the key is silent from there");
 
     if (! out->close (error))
         return failed (error);
