@@ -167,12 +167,14 @@ void Processor::setStateInformation (const void* data, int sizeInBytes)
     core::ProcessorBase::setStateInformation (data, sizeInBytes);
     resetAuditionPending.store (true);
     requestUpdate();
-    // Hosts restore state on the message thread; hand the frozen cut over
-    // right away so it is back for the very first block. Switching the
-    // audition off waits for the timer: a parameter change sent to the host
-    // from inside its own state call can confuse it.
-    if (juce::MessageManager::existsAndIsCurrentThread())
-        moveFrozenCut();
+    // The frozen cut goes to the audio thread right away, on whatever thread
+    // the host restores state: an offline bounce may start before our message
+    // thread has run at all. (The timer hands over the same curve again;
+    // that changes nothing.) Switching the audition off waits for the timer:
+    // a parameter change sent to the host from inside its own state call can
+    // confuse it.
+    const juce::ScopedLock lock (getStateManager().getLock());
+    readFreezeFromTree();
 }
 
 void Processor::runPendingUpdate()

@@ -55,7 +55,10 @@ private:
     void runUpdate();
     void moveFrozenCut();
     void switchAuditionOffIfAsked();
-    // Hands a frozen cut found in the state tree to the audio thread; false when there is none.
+    // Hands a frozen cut found in the state tree to the audio thread; false
+    // when there is none. Callers hold the state lock, which keeps the
+    // hand-over to one writer at a time (the host's state call and the timer
+    // may run on different threads).
     bool readFreezeFromTree();
     void writeFreezeToTree (const Curve& curve);
 

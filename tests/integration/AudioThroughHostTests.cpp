@@ -185,3 +185,48 @@ TEST (AudioThroughHost, AFrozenCutComesBackWhenTheProjectIsReopened)
     EXPECT_LT (cut, -10.0) << "the frozen cut is applied without any sidechain";
     EXPECT_GT (kept, -1.0);
 }
+
+// A host that restores a project and bounces it at once, offline, before the
+// plug-in's message thread has run: the frozen cut holds from the first block.
+TEST (AudioThroughHost, AFrozenProjectBouncedAtOnceIsCutFromItsFirstBlock)
+{
+    const double rate = 48000.0;
+    const int n = 48000;
+    std::vector<float> tone ((size_t) n), silence ((size_t) n, 0.0f);
+    for (int i = 0; i < n; ++i)
+        tone[(size_t) i] = 0.25f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * i / rate);
+    const auto pink = zuvtest::pinkNoise (n, 1.0f, 7);
+
+    for (const char* engine : { "Shape", "Level" })
+    {
+        SCOPED_TRACE (engine);
+        juce::MemoryBlock project;
+        {
+            auto a = openPlugin (rate, 512);
+            ASSERT_NE (a, nullptr);
+            ASSERT_TRUE (a->setLayout (2, 2));
+            ASSERT_TRUE (a->setParameterText ("Engine", engine));
+            ASSERT_TRUE (a->setParameterText ("Amount", "100"));
+            a->prepare();
+            runThrough (*a, { pink, pink }, tone);
+            ASSERT_TRUE (a->setParameterText ("Freeze", "On"));
+            runThrough (*a, { pink, pink }, tone);
+            juce::Thread::sleep (300); // the plug-in's message thread stores the frozen cut
+            project = a->saveState();
+        }
+
+        auto b = openPlugin (rate, 512);
+        ASSERT_NE (b, nullptr);
+        ASSERT_TRUE (b->setLayout (2, 2));
+        b->loadState (project);
+        b->prepare();
+        const auto out = runThrough (*b, { pink, pink }, silence);
+
+        // The first 85 ms: what an offline bounce of a short file consists of.
+        const int w = 4096;
+        const double cut = 10.0
+            * std::log10 (zuvtest::bandEnergy (out[0].data(), w, rate, 950.0, 1050.0)
+                          / zuvtest::bandEnergy (pink.data(), w, rate, 950.0, 1050.0));
+        EXPECT_LT (cut, -6.0) << "the frozen cut is in force from the first block";
+    }
+}
