@@ -182,16 +182,22 @@ bool PresetManager::loadPreset (const juce::String& name)
                 applyValue (*p, value);
         lastFailure = Failure::none;
         lastError.clear();
-        finishLoad (name);
+        finishLoad (name, true);
         return true;
     }
     return loadUserPreset (name);
 }
 
-bool PresetManager::loadUserPreset (const juce::String& name)
+const FactoryPreset* PresetManager::findFactoryPreset (const juce::String& name) const
 {
-    const juce::ScopedLock lock (*treeLock);
-    // Every check on the file comes before the first parameter is touched.
+    for (const auto& preset : factoryPresets)
+        if (preset.name == name)
+            return &preset;
+    return nullptr;
+}
+
+bool PresetManager::readUserPreset (const juce::String& name, juce::ValueTree& tree)
+{
     // A preset is a few kilobytes of XML; anything else is refused before
     // JUCE's parser, which can hang on damaged text, ever sees it.
     juce::MemoryBlock bytes;
@@ -203,10 +209,15 @@ bool PresetManager::loadUserPreset (const juce::String& name)
         case fs::ReadResult::notRegular:
         case fs::ReadResult::failed: return failWith (Failure::notAPreset, "the preset file cannot be read");
     }
-    if (! isPlainXml (bytes.getData(), bytes.getSize()))
+    // A text editor may have saved it as UTF-16: the check reads what the
+    // parser will, the text as UTF-8.
+    const auto* data = static_cast<const std::uint8_t*> (bytes.getData());
+    const bool utf16 = bytes.getSize() >= 2 && ((data[0] == 0xff && data[1] == 0xfe) || (data[0] == 0xfe && data[1] == 0xff));
+    const auto text = textFromBytes (bytes.getData(), bytes.getSize());
+    if (! (utf16 ? isPlainXml (text.toRawUTF8(), text.getNumBytesAsUTF8()) : isPlainXml (bytes.getData(), bytes.getSize())))
         return failWith (Failure::notAPreset, "the preset file is not plain XML (damaged, or with a document type)");
-    auto xml = juce::parseXML (textFromBytes (bytes.getData(), bytes.getSize()));
-    auto tree = xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
+    auto xml = juce::parseXML (text);
+    tree = xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
     if (! tree.isValid())
         return failWith (Failure::notAPreset, "the preset file is damaged");
     if (migration)
@@ -216,6 +227,16 @@ bool PresetManager::loadUserPreset (const juce::String& name)
     const auto isParameter = [this] (const juce::String& id) { return state.getParameter (id) != nullptr; };
     if (const int dropped = stateTree::keepKnownShape (tree, extraChild, isParameter); dropped > 0)
         DiagnosticLog::instance().log ("preset: %d unknown or damaged parts left out", dropped);
+    return true;
+}
+
+bool PresetManager::loadUserPreset (const juce::String& name)
+{
+    const juce::ScopedLock lock (*treeLock);
+    // Every check on the file comes before the first parameter is touched.
+    juce::ValueTree tree;
+    if (! readUserPreset (name, tree))
+        return false;
 
     beginPresetTransaction();
     resetToDefaults();
@@ -245,15 +266,17 @@ bool PresetManager::loadUserPreset (const juce::String& name)
 
     lastFailure = Failure::none;
     lastError.clear();
-    finishLoad (name);
+    finishLoad (name, false);
     return true;
 }
 
-void PresetManager::finishLoad (const juce::String& name)
+void PresetManager::finishLoad (const juce::String& name, bool factory)
 {
     if (undoablePresets && state.undoManager != nullptr)
         state.copyState(); // records the whole load in the "preset" transaction
     currentPresetName = name;
+    currentIsFactory = factory;
+    currentStored = true;
     ++loadCount;
     takeSnapshot();
     sendChangeMessage();
@@ -296,6 +319,8 @@ bool PresetManager::savePreset (const juce::String& name)
     lastFailure = Failure::none;
     lastError.clear();
     currentPresetName = stored;
+    currentIsFactory = false;
+    currentStored = true;
     takeSnapshot();
     sendChangeMessage();
     return true;
@@ -312,8 +337,11 @@ bool PresetManager::deleteUserPreset (const juce::String& name)
     lastError.clear();
     if (const auto file = fileForPreset (name); file != juce::File() && file.existsAsFile() && ! file.deleteFile())
         failWith (Failure::deleteFailed, "cannot delete " + file.getFullPathName());
-    if (lastFailure == Failure::none && currentPresetName == name)
-        currentPresetName.clear();
+    // The values stay those of the preset, which is no longer stored: the
+    // header says so, and the list marks no row as current.
+    const juce::ScopedLock lock (*treeLock);
+    if (lastFailure == Failure::none && currentPresetName == name && ! currentIsFactory)
+        currentStored = false;
     sendChangeMessage();
     return lastFailure == Failure::none;
 }
@@ -332,16 +360,93 @@ void PresetManager::stepPreset (int delta)
 
 void PresetManager::takeSnapshot()
 {
+    snapshotOf (nullptr);
+}
+
+void PresetManager::snapshotOf (const std::map<juce::String, float>* presetValues)
+{
     presetSnapshot.clear();
-    // A monitoring switch presets leave alone does not make a preset modified.
+    // What presets leave alone (the bypass, a monitoring switch) does not make a preset modified.
     for (auto* p : state.processor.getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
-            ranged != nullptr && ! keptIds.contains (ranged->paramID))
-            presetSnapshot[ranged->paramID] = ranged->getValue();
+            ranged != nullptr && ! isKeptOutOfPresets (ranged->paramID))
+        {
+            if (presetValues == nullptr)
+                presetSnapshot[ranged->paramID] = ranged->getValue();
+            else if (const auto it = presetValues->find (ranged->paramID); it != presetValues->end())
+                presetSnapshot[ranged->paramID] = ranged->convertTo0to1 (it->second);
+            else
+                presetSnapshot[ranged->paramID] = ranged->getDefaultValue();
+        }
+}
+
+PresetManager::Current PresetManager::getCurrentPreset() const
+{
+    const juce::ScopedLock lock (*treeLock);
+    return { currentPresetName, currentIsFactory, currentStored };
+}
+
+bool PresetManager::isCurrentPreset (const juce::String& name, bool factory) const
+{
+    const auto current = getCurrentPreset();
+    return current.stored && current.factory == factory && current.name == name;
+}
+
+void PresetManager::writeCurrentPreset (juce::NamedValueSet& savedProperties) const
+{
+    const auto current = getCurrentPreset();
+    if (current.name.isEmpty())
+        return;
+    savedProperties.set (presetNameProperty, current.name);
+    savedProperties.set (presetKindProperty, current.factory ? "factory" : "user");
+}
+
+void PresetManager::restoreCurrentPreset (const juce::NamedValueSet& savedProperties)
+{
+    const auto* name = savedProperties.getVarPointer (presetNameProperty);
+    const auto* kind = savedProperties.getVarPointer (presetKindProperty);
+    // Saved before projects kept their preset, or damaged: as it was.
+    if (name == nullptr || kind == nullptr || ! name->isString() || ! kind->isString())
+        return;
+    const auto text = name->toString();
+    const bool factory = kind->toString() == "factory";
+    if (text.isEmpty() || ! stateTree::isValidText (text) || text.getNumBytesAsUTF8() > 1024
+        || ! (factory || kind->toString() == "user"))
+        return;
+
+    const juce::ScopedLock lock (*treeLock);
+    currentPresetName = text;
+    currentIsFactory = factory;
+    currentStored = false;
+    std::map<juce::String, float> values;
+    if (factory)
+    {
+        if (const auto* preset = findFactoryPreset (text))
+        {
+            currentStored = true;
+            values.insert (preset->values.begin(), preset->values.end());
+        }
+    }
+    else if (juce::ValueTree tree; readUserPreset (text, tree))
+    {
+        currentStored = true;
+        for (const auto& child : tree)
+            if (const auto value = storedFloat (child.getProperty (valueProperty)); value && stateTree::idOf (child).isNotEmpty())
+                values[stateTree::idOf (child)] = *value;
+    }
+    lastFailure = Failure::none;
+    lastError.clear();
+    // A preset no longer stored is compared with the values the project brought.
+    if (currentStored)
+        snapshotOf (&values);
+    else
+        takeSnapshot();
+    sendChangeMessage();
 }
 
 bool PresetManager::isModified() const
 {
+    const juce::ScopedLock lock (*treeLock);
     for (auto* p : state.processor.getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
             if (auto it = presetSnapshot.find (ranged->paramID); it != presetSnapshot.end())

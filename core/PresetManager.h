@@ -64,7 +64,30 @@ public:
     // True when any parameter with a snapshot entry moved away from it.
     bool isModified() const;
 
-    const juce::String& getCurrentPresetName() const noexcept { return currentPresetName; }
+    // The preset the instance is on: its name (empty before the first load),
+    // whether it is a factory preset, and whether it is still stored (false
+    // once its file was deleted, or when a reopened project names a preset
+    // that is no longer there). Copies, safe on any thread.
+    struct Current
+    {
+        juce::String name;
+        bool factory = false;
+        bool stored = true;
+    };
+    Current getCurrentPreset() const;
+    juce::String getCurrentPresetName() const { return getCurrentPreset().name; }
+    // True when the list's row of this name and kind is the current preset,
+    // still stored.
+    bool isCurrentPreset (const juce::String& name, bool factory) const;
+
+    // What a saved project keeps of the current preset, as properties of its
+    // saved root, and the same brought back: the name and kind, with the
+    // marker comparing against that preset again. A project without them
+    // (saved before they were kept) changes nothing.
+    void writeCurrentPreset (juce::NamedValueSet& savedProperties) const;
+    void restoreCurrentPreset (const juce::NamedValueSet& savedProperties);
+    static inline const juce::Identifier presetNameProperty { "presetName" };
+    static inline const juce::Identifier presetKindProperty { "presetKind" };
     int getLoadCount() const noexcept { return loadCount; }
     const std::map<juce::String, float>& getPresetSnapshot() const noexcept { return presetSnapshot; }
 
@@ -112,8 +135,16 @@ private:
 
     void applyValue (juce::RangedAudioParameter& parameter, float plainValue);
     void beginPresetTransaction();
-    void finishLoad (const juce::String& name);
+    void finishLoad (const juce::String& name, bool factory);
     void takeSnapshot();
+    // Reads and checks a user preset's file into a tree of the known shape;
+    // false (with the failure set) when it cannot be a preset.
+    bool readUserPreset (const juce::String& name, juce::ValueTree& tree);
+    // The snapshot a preset leaves: every parameter a preset sets at its
+    // default, then the preset's own values (plain, by id); with none, every
+    // parameter as it is now.
+    void snapshotOf (const std::map<juce::String, float>* presetValues);
+    const FactoryPreset* findFactoryPreset (const juce::String& name) const;
 
     juce::AudioProcessorValueTreeState& state;
     juce::String productName;
@@ -127,6 +158,8 @@ private:
     std::function<void (juce::ValueTree&)> migration;
     std::vector<FactoryPreset> factoryPresets;
     juce::String currentPresetName;
+    bool currentIsFactory = false;
+    bool currentStored = true;
     int loadCount = 0;
     Failure lastFailure = Failure::none;
     juce::String lastError;

@@ -160,12 +160,16 @@ void ProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
 
 void ProcessorBase::getStateInformation (juce::MemoryBlock& destData)
 {
-    stateManager.saveState (destData);
+    juce::NamedValueSet extras;
+    presetManager.writeCurrentPreset (extras);
+    stateManager.saveState (destData, extras);
 }
 
 void ProcessorBase::setStateInformation (const void* data, int sizeInBytes)
 {
-    stateManager.loadState (data, sizeInBytes);
+    juce::NamedValueSet extras;
+    if (stateManager.loadState (data, sizeInBytes, &extras))
+        presetManager.restoreCurrentPreset (extras);
 }
 
 bool ProcessorBase::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -87,10 +87,12 @@ void StateManager::startNewTransaction()
     undoManager.beginNewTransaction();
 }
 
-void StateManager::saveState (juce::MemoryBlock& destination)
+void StateManager::saveState (juce::MemoryBlock& destination, const juce::NamedValueSet& extras)
 {
     const juce::ScopedLock lock (treeLock);
     auto copy = state.copyState();
+    for (const auto& extra : extras)
+        copy.setProperty (extra.name, extra.value, nullptr);
     copy.setProperty (stateVersionProperty, stateVersion, nullptr);
     copy.setProperty (editorScaleProperty, (double) editorScale.load(), nullptr);
 
@@ -99,15 +101,15 @@ void StateManager::saveState (juce::MemoryBlock& destination)
     copy.writeToStream (out);
 }
 
-void StateManager::loadState (const void* data, int sizeInBytes)
+bool StateManager::loadState (const void* data, int sizeInBytes, juce::NamedValueSet* extras)
 {
     if (data == nullptr || sizeInBytes <= 0)
-        return;
+        return false;
     const juce::ScopedLock lock (treeLock);
 
     auto tree = readValueTreeSafely (data, (size_t) sizeInBytes);
     if (! tree.isValid() || tree.getType() != state.state.getType())
-        return;
+        return false;
 
     // A version that is not a number counts as missing (the first one).
     const int stored = storedInt (tree.getProperty (stateVersionProperty)).value_or (1);
@@ -121,6 +123,14 @@ void StateManager::loadState (const void* data, int sizeInBytes)
     // The live tree never carries the two saved-only properties.
     tree.removeProperty (stateVersionProperty, nullptr);
     tree.removeProperty (editorScaleProperty, nullptr);
+    // The extras are the root's other properties: theirs to read, never live.
+    if (extras != nullptr)
+    {
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+            extras->set (tree.getPropertyName (i), tree.getProperty (tree.getPropertyName (i)));
+    }
+    while (tree.getNumProperties() > 0)
+        tree.removeProperty (tree.getPropertyName (0), nullptr);
     // Only what the product writes goes live: a host's copy of a damaged
     // state keeps every parameter and loses only the parts that are bad.
     const auto isParameter = [this] (const juce::String& id) { return state.getParameter (id) != nullptr; };
@@ -131,6 +141,7 @@ void StateManager::loadState (const void* data, int sizeInBytes)
     const float scale = storedFloat (scaleValue).value_or (1.0f);
     editorScale.store (scale > 0.0f ? scale : 1.0f);
     state.replaceState (tree);
+    return true;
 }
 
 bool StateManager::undo()

@@ -47,8 +47,12 @@ public:
     // the host hears it as one gesture, the undo history does not record it.
     void setWithoutUndo (const juce::String& id, float plainValue);
 
-    void saveState (juce::MemoryBlock& destination);
-    void loadState (const void* data, int sizeInBytes);
+    // The saved form carries extras (what others keep in the project, such
+    // as the current preset) as properties of its root beside the state
+    // version and the editor scale; loading hands them back. False when the
+    // bytes were no state (nothing changed then).
+    void saveState (juce::MemoryBlock& destination, const juce::NamedValueSet& extras = {});
+    bool loadState (const void* data, int sizeInBytes, juce::NamedValueSet* extras = nullptr);
 
     void storeSlot (int index);
     int toggleSlot();

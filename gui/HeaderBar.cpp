@@ -266,24 +266,14 @@ void HeaderBar::refresh()
 {
     auto& presets = processor.getPresetManager();
     auto& state = processor.getStateManager();
-    auto name = presets.getCurrentPresetName();
+    const auto current = presets.getCurrentPreset();
+    auto name = current.name;
     if (name.isEmpty())
         name = style.keepPresetCase ? "Default" : "default";
-
-    const auto& snapshot = presets.getPresetSnapshot();
-    for (auto* parameter : processor.getParameters())
-    {
-        // Presets never carry bypass, so switching it does not modify one.
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
-        if (ranged == nullptr || parameter == processor.getBypassParameter())
-            continue;
-        const auto entry = snapshot.find (ranged->getParameterID());
-        if (entry != snapshot.end() && std::abs (ranged->getValue() - entry->second) > 0.0001f)
-        {
-            name << " *";
-            break;
-        }
-    }
+    // Changed since the preset was loaded, or the preset is no longer stored
+    // (its file deleted): either way these values are kept only in the project.
+    if (presets.isModified() || ! current.stored)
+        name << " *";
     nameBox.setButtonText (style.keepPresetCase ? name : name.toLowerCase());
     // A screen reader says what the box is before the preset's name.
     nameBox.setTitle (presetTitle.isEmpty() ? juce::String() : presetTitle + ", " + nameBox.getButtonText());

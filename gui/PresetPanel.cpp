@@ -123,7 +123,8 @@ void PresetPanel::deleteSelected()
 
 void PresetPanel::save (const juce::String& name)
 {
-    if (presets.savePreset (name))
+    const bool saved = presets.savePreset (name);
+    if (saved)
         clearMessage();
     else
     {
@@ -134,6 +135,11 @@ void PresetPanel::save (const juce::String& name)
               name);
     }
     refresh();
+    // The preset just saved is the selected row, so Delete means it.
+    if (saved)
+        for (int row = factoryCount; row < names.size(); ++row)
+            if (names[row] == name)
+                list.selectRow (row);
 }
 
 void PresetPanel::remove (const juce::String& name)
@@ -265,10 +271,10 @@ void PresetPanel::paintListBoxItem (int row, juce::Graphics& g, int width, int h
     const bool factory = ! isUserRow (row);
     if (skin != nullptr && skin->paintRow)
     {
-        auto current = presets.getCurrentPresetName();
-        if (current.isEmpty())
-            current = "Default";
-        skin->paintRow (g, name, factory, selected, name == current, width, height);
+        // Before any preset is loaded the values are the defaults: the "Default" row.
+        const bool current =
+            presets.getCurrentPresetName().isEmpty() ? factory && name == "Default" : presets.isCurrentPreset (name, factory);
+        skin->paintRow (g, name, factory, selected, current, width, height);
         return;
     }
     if (selected)

@@ -78,7 +78,9 @@ TEST_F (PresetTest, UserPresetsSaveLoadOverwriteAndDelete)
 
     presets().deletePreset ("Mine");
     EXPECT_FALSE (file.exists());
-    EXPECT_EQ (presets().getCurrentPresetName(), "") << "deleting the current preset clears the name";
+    EXPECT_EQ (presets().getCurrentPresetName(), "Mine") << "the values are still the deleted preset's";
+    EXPECT_FALSE (presets().getCurrentPreset().stored) << "but it is no longer stored";
+    EXPECT_FALSE (presets().isCurrentPreset ("Mine", false));
     presets().deletePreset ("Default"); // factory names cannot be deleted
     EXPECT_TRUE (presets().loadPreset ("Default"));
 }
