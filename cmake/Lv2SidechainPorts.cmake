@@ -4,8 +4,9 @@
 #   routes its own sidechain by that property (Ardour) then treats them as
 #   spare main inputs and leaves them unconnected: the key never reaches ZUV.
 # - They are named "Sidechain L" and "Sidechain R" instead of "Audio In 3/4".
-# - The maintainer's empty mailbox (foaf:mbox <>) is dropped: an empty IRI
-#   resolves to the bundle's own file, which is no address.
+# - The maintainer's mailbox is a mailto: address: JUCE writes the bare
+#   address, a relative IRI that resolves to a file in the bundle (and an
+#   empty one, foaf:mbox <>, is dropped).
 #
 #   cmake -DTTL=<bundle>/dsp.ttl -P Lv2SidechainPorts.cmake
 if(NOT TTL OR NOT EXISTS "${TTL}")
@@ -39,4 +40,5 @@ foreach(side L R)
 endforeach()
 
 string(REGEX REPLACE "[ \t]*foaf:mbox <> ;\r?\n" "" ttl "${ttl}")
+string(REGEX REPLACE "foaf:mbox <([^:>]+@[^>]+)>" "foaf:mbox <mailto:\\1>" ttl "${ttl}")
 file(WRITE "${TTL}" "${ttl}")

@@ -16,12 +16,21 @@ if(ZUV_BUILD_PLUGIN AND ZUV_BUILD_STANDALONE)
     list(APPEND ZUV_FORMATS Standalone)
 endif()
 
+# The support address hosts show (the VST3 factory, the LV2 maintainer) is
+# the one the editor offers, read from the product's settings.
+file(STRINGS ${CMAKE_SOURCE_DIR}/plugins/zuv/product/ProductSettings.h ZUV_SUPPORT_EMAIL_LINE
+     REGEX "supportEmail = \"[^\"]+\"")
+string(REGEX REPLACE ".*supportEmail = \"([^\"]+)\".*" "\\1" ZUV_SUPPORT_EMAIL "${ZUV_SUPPORT_EMAIL_LINE}")
+if(NOT ZUV_SUPPORT_EMAIL MATCHES "^[^@ ]+@[^@ ]+$")
+    message(FATAL_ERROR "no support address in plugins/zuv/product/ProductSettings.h")
+endif()
+
 juce_add_plugin(ZUV
     PRODUCT_NAME "ZUV"
     VERSION ${PROJECT_VERSION}
     COMPANY_NAME "zorvane"
     COMPANY_WEBSITE "https://zorvane.com"
-    COMPANY_EMAIL ""
+    COMPANY_EMAIL "${ZUV_SUPPORT_EMAIL}"
     BUNDLE_ID "com.zorvane.zuv"
     PLUGIN_MANUFACTURER_CODE Zorv
     PLUGIN_CODE Zuv1

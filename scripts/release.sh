@@ -3,7 +3,7 @@
 # and the 64-bit Windows builds with release settings, packed into dist/:
 #   ZUV-<version>-win64-setup.exe   the Windows installer (unsigned)
 #   zuv_<version>_amd64.deb         the Debian/Ubuntu package
-#   versions.json                   the update feed, pointing at the installer
+#   versions.json                   the update feed: each platform's download, size and SHA-256
 #   SHA256SUMS                      the checksums of the three
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -21,5 +21,7 @@ mkdir -p "$dist"
 "$here/scripts/package-deb.sh" "$here/build" "$dist" > /dev/null
 "$here/scripts/make-feed.sh" "$dist" > /dev/null
 (cd "$dist" && sha256sum -- ZUV-*-win64-setup.exe zuv_*_amd64.deb versions.json > SHA256SUMS)
+# What the update check offers is what is published.
+"$here/scripts/check-feed.sh" "$dist"
 echo "== [${SECONDS}s] dist/:"
 ls -l "$dist"

@@ -1,6 +1,6 @@
 // The maker's version feed as it arrives from the network: any bytes. A
-// release is only ever taken with a valid version and an installer and page
-// on the maker's own site.
+// release is only ever taken with a valid version, and every address it
+// holds on the maker's own site.
 #include "plugins/zuv/update/Check.h"
 #include "plugins/zuv/update/Release.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -19,6 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
         if (release.installer.isNotEmpty() && ! isOnMakerSite (release.installer))
             std::abort();
         if (release.page.isNotEmpty() && ! isOnMakerSite (release.page))
+            std::abort();
+        // What YES opens is always on the maker's site; a download the feed described has its size and checksum.
+        if (! isOnMakerSite (release.addressToOpen()))
+            std::abort();
+        if (release.download.sha256.isNotEmpty() && (release.download.size <= 0 || release.download.sha256.length() != 64))
             std::abort();
     }
     (void) outcomeFor (release, "1.2.1");

@@ -21,7 +21,10 @@ namespace
 {
 using zuvtest::pumpUntil;
 
-const update::Release newer { "99.0.0", "https://zorvane.com/zuv", "https://zorvane.com/downloads/zuv-99.0.0.exe" };
+const update::Release newer { "99.0.0",
+                              "https://zorvane.com/zuv",
+                              "https://zorvane.com/downloads/zuv-99.0.0.exe",
+                              { "https://zorvane.com/downloads/zuv_99.0.0_amd64.deb", 4096, std::string (64, 'a') } };
 constexpr const char* newerFeed =
     R"({"zuv":{"version":"99.0.0","page":"https://zorvane.com/zuv","installer":"https://zorvane.com/downloads/zuv-99.0.0.exe"}})";
 
@@ -146,7 +149,7 @@ TEST_F (UpdatePrompt, ButtonsKeysAndClicksCloseOrInstall)
     EXPECT_EQ (closes, 0);
 
     panel.yesButton.onClick();
-    EXPECT_EQ (installs, juce::StringArray { newer.installer });
+    EXPECT_EQ (installs, juce::StringArray { newer.download.address }) << "this platform's download";
     EXPECT_FALSE (panel.isVisible());
     EXPECT_EQ (closes, 1);
 
@@ -320,7 +323,10 @@ TEST_F (EditorUpdate, AManualCheckShowsLookingThenTheOutcome)
     const Case cases[] = {
         { "newer", { 200, newerFeed, false }, UpdatePanel::available },
         { "equal",
-          { 200, R"({"zuv":{"version":")" JucePlugin_VersionString R"(","installer":"https://zorvane.com/z.exe"}})", false },
+          { 200,
+            R"({"zuv":{"version":")" JucePlugin_VersionString
+            R"(","page":"https://zorvane.com/zuv","installer":"https://zorvane.com/z.exe"}})",
+            false },
           UpdatePanel::upToDate },
         { "404", { 404, "", false }, UpdatePanel::noConnection },
     };
@@ -373,4 +379,43 @@ TEST_F (EditorUpdate, ClosingTheWindowDuringASlowCheckReturnsAndDropsTheResult)
     EXPECT_LT (juce::Time::getMillisecondCounter() - start, (juce::uint32) update::Check::stopTimeoutMs);
     pumpUntil ([] { return false; }, 300);
     p.reset();
+}
+
+// A Linux user who says YES is sent the Debian package the feed names, with
+// the browser opened through the system's opener (a stand-in here that
+// writes down what it was given), never the Windows installer.
+TEST_F (EditorUpdate, YesOpensThisPlatformsDownloadInTheBrowser)
+{
+    const auto bin = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("zuv-opener", "");
+    ASSERT_TRUE (bin.createDirectory());
+    const auto opened = bin.getChildFile ("opened.txt");
+    const auto opener = bin.getChildFile ("xdg-open");
+    ASSERT_TRUE (opener.replaceWithText ("#!/bin/sh\necho \"$@\" >> '" + opened.getFullPathName() + "'\n", false, false, "\n"));
+    ASSERT_TRUE (opener.setExecutePermission (true));
+    const juce::String path (std::getenv ("PATH"));
+    setenv ("PATH", (bin.getFullPathName() + ":" + path).toRawUTF8(), 1);
+
+    const std::string sum (64, 'c');
+    const std::string feed = R"({"zuv":{"version":"99.0.0","page":"https://zorvane.com/zuv",)"
+                             R"("installer":"https://zorvane.com/downloads/ZUV-99.0.0-win64-setup.exe","downloads":{)"
+                             R"("windows":{"url":"https://zorvane.com/downloads/ZUV-99.0.0-win64-setup.exe","size":9,"sha256":")"
+        + sum + R"("},"debian":{"url":"https://zorvane.com/downloads/zuv_99.0.0_amd64.deb","size":8,"sha256":")" + sum
+        + R"("}}}})";
+    zuvtest::LocalHttpServer server ({ 200, feed, false });
+    setenv (update::Check::overrideVariable, server.url().toRawUTF8(), 1);
+    auto p = standalone();
+    update::writeState (p->productDataFolder(), { 0, "", true });
+    Editor editor (*p);
+    juce::PopupMenu menu;
+    editor.buildSettingsMenu (menu);
+    findItem (menu, "Check for updates")->action();
+    auto& panel = editor.getUpdatePanel();
+    ASSERT_TRUE (pumpUntil ([&panel] { return panel.getMode() == UpdatePanel::available; }, 60000));
+
+    EXPECT_TRUE (panel.keyPressed (juce::KeyPress (juce::KeyPress::returnKey))) << "Return is YES";
+    EXPECT_FALSE (panel.isVisible());
+    pumpUntil ([&opened] { return opened.existsAsFile(); }, 10000);
+    setenv ("PATH", path.toRawUTF8(), 1);
+    EXPECT_EQ (opened.loadFileAsString().trim(), "https://zorvane.com/downloads/zuv_99.0.0_amd64.deb");
+    bin.deleteRecursively();
 }

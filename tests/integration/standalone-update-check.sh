@@ -2,7 +2,8 @@
 # The built Standalone app, on a private display, asks the feed named by
 # ZO_ZUV_UPDATE_URL (a local HTTP server started here, serving the feed the
 # release script makes) when its window opens, remembers the newer version it
-# found in update.txt and offers it with the installer's address.
+# found in update.txt and offers this platform's download, the Debian
+# package, with its size and SHA-256.
 # Usage: standalone-update-check.sh ZUV-APP ATOM-HELPER RUN-UNDER-XVFB
 set -euo pipefail
 app="$1"; atoms="$2"; under_xvfb="$3"
@@ -13,7 +14,11 @@ trap '[ -n "$server" ] && kill "$server" 2>/dev/null; [ -n "$other" ] && kill "$
 
 mkdir -p "$work/appdata/zorvane/ZUV" "$work/feed" "$work/home"
 printf 'lastCheck=0\r\nlastSeen=\r\ndontAsk=0\r\n' > "$work/appdata/zorvane/ZUV/update.txt"
+# The release's downloads, as the feed describes them (size and checksum).
+head -c 3000 /dev/urandom > "$work/feed/ZUV-9.9.9-win64-setup.exe"
+head -c 2000 /dev/urandom > "$work/feed/zuv_9.9.9_amd64.deb"
 "$(dirname "${BASH_SOURCE[0]}")/../../scripts/make-feed.sh" "$work/feed" 9.9.9 > /dev/null
+deb_sum="$(sha256sum "$work/feed/zuv_9.9.9_amd64.deb" | cut -d' ' -f1)"
 
 # Port 0: the system picks a free one; the server says which. Prints the port.
 start_server() { # ADDRESS LOG
@@ -59,6 +64,6 @@ echo "feed server saw:"; grep "GET" "$work/server.log" || true
 echo "update.txt:"; cat "$work/appdata/zorvane/ZUV/update.txt"
 grep -q "GET /versions.json" "$work/server.log" || { echo "the app never asked the feed"; cat "$work/app.log"; exit 1; }
 grep -q "lastSeen=9.9.9" "$work/appdata/zorvane/ZUV/update.txt" || { echo "the newer version was not remembered"; exit 1; }
-grep -qs "update: ZUV 9.9.9 offered, installer https://zorvane.com/downloads/ZUV-9.9.9-win64-setup.exe" \
-    "$work"/appdata/zorvane/diag/*.log || { echo "the generated installer address was not offered"; cat "$work"/appdata/zorvane/diag/*.log; exit 1; }
-echo "the Standalone app asked the local feed and remembered 9.9.9"
+grep -qs "update: ZUV 9.9.9 offered, download https://zorvane.com/downloads/zuv_9.9.9_amd64.deb (2000 bytes, SHA-256 $deb_sum)" \
+    "$work"/appdata/zorvane/diag/*.log || { echo "the Debian package was not offered"; cat "$work"/appdata/zorvane/diag/*.log; exit 1; }
+echo "the Standalone app asked the local feed, remembered 9.9.9 and offers the Debian package"

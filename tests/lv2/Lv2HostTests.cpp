@@ -221,7 +221,7 @@ struct Lv2Host : ::testing::Test
 };
 } // namespace
 
-TEST_F (Lv2Host, SidechainPortsAreMarkedAndNamedAndTheMaintainerHasNoEmptyMailbox)
+TEST_F (Lv2Host, SidechainPortsAreMarkedAndNamedAndTheMaintainerHasTheSupportAddress)
 {
     std::vector<std::string> sidechainNames;
     for (uint32_t i = 0; i < lilv_plugin_get_num_ports (plugin); ++i)
@@ -236,8 +236,10 @@ TEST_F (Lv2Host, SidechainPortsAreMarkedAndNamedAndTheMaintainerHasNoEmptyMailbo
     }
     EXPECT_EQ (sidechainNames, (std::vector<std::string> { "Sidechain L", "Sidechain R" }));
 
+    // The support address, as a mail address (not a file in the bundle).
     LilvNode* mailbox = lilv_plugin_get_author_email (plugin);
-    EXPECT_EQ (mailbox, nullptr) << (mailbox != nullptr ? lilv_node_as_string (mailbox) : "");
+    ASSERT_NE (mailbox, nullptr);
+    EXPECT_STREQ (lilv_node_as_string (mailbox), "mailto:support@zorvane.com");
     lilv_node_free (mailbox);
     LilvNode* author = lilv_plugin_get_author_name (plugin);
     ASSERT_NE (author, nullptr);

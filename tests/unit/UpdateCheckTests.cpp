@@ -127,8 +127,13 @@ TEST (UpdateFeed, AddressesMustBeHttpsOnTheMakersSite)
         EXPECT_EQ (isOnMakerSite (c.address), c.ok) << c.address;
 }
 
+// The feed's rules, read as the Windows build reads them (an older feed's
+// installer is its download there).
 TEST (UpdateFeed, ParsesOnlyAWellFormedReleaseOnTheMakersSite)
 {
+    const auto parseRelease = [] (const juce::String& body, const char* member) {
+        return zo::plugins::zuv::update::parseRelease (body, member, "windows");
+    };
     const auto good = parseRelease (newerFeed, "zuv");
     EXPECT_EQ (good.version, "1.3.0");
     EXPECT_EQ (good.installer, "https://zorvane.com/downloads/zuv-1.3.0.exe");
@@ -183,6 +188,51 @@ TEST (UpdateFeed, ParsesOnlyAWellFormedReleaseOnTheMakersSite)
     const auto broken = parseRelease (text, "zuv");
     EXPECT_EQ (broken.version, "1.4.0") << "broken bytes are replaced, the rest still reads";
     EXPECT_TRUE (broken.page.isEmpty());
+}
+
+// Each platform is offered what installs there, with its size and checksum;
+// where the feed names nothing for it, the release's page.
+TEST (UpdateFeed, EachPlatformIsOfferedItsOwnDownloadOrTheReleasesPage)
+{
+    const std::string exeSum (64, 'e'), debSum (64, 'd');
+    const auto feed = [&] (const std::string& downloads, const std::string& page = R"("page":"https://zorvane.com/zuv",)") {
+        return R"({"zuv":{"version":"1.3.0",)" + page
+            + R"("installer":"https://zorvane.com/downloads/ZUV-1.3.0-win64-setup.exe","downloads":{)" + downloads + "}}}";
+    };
+    const auto exe = R"("windows":{"url":"https://zorvane.com/downloads/ZUV-1.3.0-win64-setup.exe","size":4200000,"sha256":")"
+        + exeSum + R"("})";
+    const auto deb =
+        R"("debian":{"url":"https://zorvane.com/downloads/zuv_1.3.0_amd64.deb","size":3100000,"sha256":")" + debSum + R"("})";
+
+    const auto both = feed (exe + "," + deb);
+    const auto onLinux = parseRelease (both, "zuv", "debian");
+    EXPECT_EQ (onLinux.addressToOpen(), "https://zorvane.com/downloads/zuv_1.3.0_amd64.deb");
+    EXPECT_EQ (onLinux.download.size, 3100000);
+    EXPECT_EQ (onLinux.download.sha256, juce::String (debSum));
+    const auto onWindows = parseRelease (both, "zuv", "windows");
+    EXPECT_EQ (onWindows.addressToOpen(), "https://zorvane.com/downloads/ZUV-1.3.0-win64-setup.exe");
+    EXPECT_EQ (onWindows.download.sha256, juce::String (exeSum));
+    EXPECT_EQ (parseRelease (both, "zuv").download.address,
+               platformKey() == juce::String ("windows") ? onWindows.download.address : onLinux.download.address)
+        << "the build's own platform by default";
+
+    // Nothing for Linux: the release's page, never the Windows installer; and no page either: nothing to offer.
+    EXPECT_EQ (parseRelease (feed (exe), "zuv", "debian").addressToOpen(), "https://zorvane.com/zuv");
+    EXPECT_TRUE (parseRelease (feed (exe, ""), "zuv", "debian").isEmpty());
+    EXPECT_EQ (outcomeFor (parseRelease (feed (exe, ""), "zuv", "debian"), "1.2.1"), Outcome::failed);
+
+    // One bad entry means a damaged or forged feed: refused whole.
+    for (const auto& bad : std::vector<std::string> {
+             R"("debian":{"url":"https://evil.net/zuv.deb","size":3100000,"sha256":")" + debSum + R"("})",
+             R"("debian":{"url":"https://zorvane.com/zuv.deb","sha256":")" + debSum + R"("})",
+             R"("debian":{"url":"https://zorvane.com/zuv.deb","size":-1,"sha256":")" + debSum + R"("})",
+             R"("debian":{"url":"https://zorvane.com/zuv.deb","size":"3100000","sha256":")" + debSum + R"("})",
+             std::string (R"("debian":{"url":"https://zorvane.com/zuv.deb","size":3100000,"sha256":"abc"})"),
+             R"("debian":{"url":"https://zorvane.com/zuv.deb","size":3100000,"sha256":")" + std::string (64, 'g') + R"("})",
+             std::string (R"("debian":"https://zorvane.com/zuv.deb")"),
+         })
+        for (const char* platform : { "debian", "windows" })
+            EXPECT_TRUE (parseRelease (feed (exe + "," + bad), "zuv", platform).isEmpty()) << platform << ": " << bad;
 }
 
 TEST (UpdateState, ReadsAnyOrderAndSurvivesHostileFiles)
@@ -395,6 +445,7 @@ TEST_F (UpdateCheck, NewerReleaseIsReportedAndRemembered)
     EXPECT_EQ (runAgainst ({ 200, newerFeed, false }), Outcome::newerAvailable);
     EXPECT_EQ (release.version, "1.3.0");
     EXPECT_EQ (release.installer, "https://zorvane.com/downloads/zuv-1.3.0.exe");
+    EXPECT_EQ (release.addressToOpen(), platformKey() == juce::String ("windows") ? release.installer : release.page);
     EXPECT_NE (lastRequest.find ("GET /versions.json"), std::string::npos) << lastRequest;
     // The system it really runs on (a Linux build says so).
     const auto agent = std::string ("User-Agent: ZUV/1.2.1 (zorvane.com; ") + zo::core::platform::systemName() + ")";

@@ -97,7 +97,7 @@ void Editor::fillSettingsMenu (gui::settingsMenu::Content& menu)
                                                   + juce::String::fromUTF8 (" \xe2\x80\xa6"))
                                .setAction (whileOpen ([] (Editor& e) {
                                    const auto release = e.updates->pending();
-                                   if (update::Version::parse (release.version).valid && release.installer.isNotEmpty())
+                                   if (update::Version::parse (release.version).valid && release.addressToOpen().isNotEmpty())
                                        e.showUpdatePanel (UpdatePanel::available, release);
                                    else
                                        e.checkForUpdatesNow();

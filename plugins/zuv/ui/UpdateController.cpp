@@ -38,9 +38,12 @@ void UpdateController::onResult (update::Outcome outcome, const update::Release&
 {
     if (outcome == update::Outcome::newerAvailable)
     {
-        // The installer's address passed the feed's checks (the maker's site, plain characters).
-        core::DiagnosticLog::instance().log ("update: ZUV %s offered, installer %s", release.version.toRawUTF8(),
-                                             release.installer.toRawUTF8());
+        // The address passed the feed's checks (the maker's site, plain characters).
+        core::DiagnosticLog::instance().log ("update: ZUV %s offered, %s %s (%lld bytes, SHA-256 %s)",
+                                             release.version.toRawUTF8(),
+                                             release.download.address.isNotEmpty() ? "download" : "page",
+                                             release.addressToOpen().toRawUTF8(), (long long) release.download.size,
+                                             release.download.sha256.isEmpty() ? "unknown" : release.download.sha256.toRawUTF8());
         pendingRelease = release;
         available = true;
         setBadge (! check->getDontAsk());

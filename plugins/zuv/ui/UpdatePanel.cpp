@@ -184,7 +184,7 @@ void UpdatePanel::dismiss()
 void UpdatePanel::install()
 {
     if (onInstall)
-        onInstall (release.installer);
+        onInstall (release.addressToOpen());
     dismiss();
 }
 
@@ -207,6 +207,12 @@ bool UpdatePanel::keyPressed (const juce::KeyPress& key)
     if (key.getKeyCode() == juce::KeyPress::escapeKey && ! key.getModifiers().isAnyModifierKeyDown())
     {
         dismiss();
+        return true;
+    }
+    // Return answers the question with its first button, as in any dialog.
+    if (key.getKeyCode() == juce::KeyPress::returnKey && ! key.getModifiers().isAnyModifierKeyDown() && yesButton.isVisible())
+    {
+        install();
         return true;
     }
     return false;

@@ -61,7 +61,54 @@ bool isOnMakerSite (const juce::String& address)
     return address.startsWith ("https://" + domain + "/") || address.startsWith ("https://www." + domain + "/");
 }
 
-Release parseRelease (const juce::String& body, const juce::String& member)
+const char* platformKey() noexcept
+{
+#if defined(_WIN32)
+    return "windows";
+#else
+    return "debian";
+#endif
+}
+
+juce::String Release::addressToOpen() const
+{
+    return download.address.isNotEmpty() ? download.address : page;
+}
+
+namespace
+{
+bool isSha256 (const juce::String& text)
+{
+    return text.length() == 64 && text.containsOnly ("0123456789abcdef");
+}
+
+// Every download the feed names must be well-formed (one bad entry means a
+// damaged or forged feed); the one for `platform` is returned. False when any is not.
+bool readDownloads (const juce::var& entry, const juce::String& platform, Download& chosen)
+{
+    const auto downloads = entry.getProperty ("downloads", {});
+    if (downloads.isVoid())
+        return true;
+    auto* object = downloads.getDynamicObject();
+    if (object == nullptr)
+        return false;
+    for (const auto& [key, value] : object->getProperties())
+    {
+        if (! value.isObject())
+            return false;
+        const auto address = value.getProperty ("url", {}).toString().trim();
+        const auto size = value.getProperty ("size", {});
+        const auto sha256 = value.getProperty ("sha256", {}).toString().trim().toLowerCase();
+        if (! isOnMakerSite (address) || ! (size.isInt() || size.isInt64()) || (juce::int64) size <= 0 || ! isSha256 (sha256))
+            return false;
+        if (key.toString() == platform)
+            chosen = { address, (juce::int64) size, sha256 };
+    }
+    return true;
+}
+} // namespace
+
+Release parseRelease (const juce::String& body, const juce::String& member, const juce::String& platform)
 {
     // Refused unread: too many brackets (JUCE's parser recurses on each), or a
     // long run of digits outside the strings (its number reading would
@@ -96,15 +143,20 @@ Release parseRelease (const juce::String& body, const juce::String& member)
 
     const auto version = Version::parse (field ("version"));
     const auto installer = field ("installer");
-    if (! version.valid || ! isOnMakerSite (installer))
+    Download download;
+    if (! version.valid || (installer.isNotEmpty() && ! isOnMakerSite (installer)) || ! readDownloads (entry, platform, download))
         return {};
     const auto page = field ("page");
-    return { version.toString(), isOnMakerSite (page) ? page : juce::String(), installer };
+    // A feed from before per-platform downloads names only the Windows installer.
+    if (download.address.isEmpty() && platform == "windows")
+        download.address = installer;
+    Release release { version.toString(), isOnMakerSite (page) ? page : juce::String(), installer, download };
+    return release.addressToOpen().isEmpty() ? Release() : release;
 }
 
 Outcome outcomeFor (const Release& release, const juce::String& runningVersion)
 {
-    if (! Version::parse (release.version).valid || release.installer.isEmpty())
+    if (! Version::parse (release.version).valid || release.addressToOpen().isEmpty())
         return Outcome::failed;
     return isNewer (release.version, runningVersion) ? Outcome::newerAvailable : Outcome::upToDate;
 }

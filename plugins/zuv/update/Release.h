@@ -7,13 +7,36 @@
 // announces and the rules for addresses ZUV may open. No threads, no network.
 namespace zo::plugins::zuv::update
 {
+// What a platform installs: the Windows installer, the Debian package.
+struct Download
+{
+    juce::String address;
+    juce::int64 size = 0;
+    juce::String sha256; // 64 lower-case hexadecimal digits
+
+    bool operator== (const Download&) const = default;
+};
+
 struct Release
 {
+    // installer: the Windows installer, as feeds before per-platform downloads named it.
     juce::String version, page, installer;
+    // The download for the platform the check runs on (on Windows, an older
+    // feed's installer, without size and checksum); empty when the feed names none.
+    Download download;
 
-    bool isEmpty() const noexcept { return version.isEmpty() && page.isEmpty() && installer.isEmpty(); }
+    bool isEmpty() const noexcept
+    {
+        return version.isEmpty() && page.isEmpty() && installer.isEmpty() && download.address.isEmpty();
+    }
     bool operator== (const Release&) const = default;
+
+    // What YES opens: this platform's download, else the release's page.
+    juce::String addressToOpen() const;
 };
+
+// The feed's key for this build's platform: "windows" or "debian".
+const char* platformKey() noexcept;
 
 enum class Outcome
 {
@@ -43,10 +66,13 @@ bool isNewer (const juce::String& a, const juce::String& b);
 // core::isPlainAddress allows (no blanks, quotes, '$', backticks...).
 bool isOnMakerSite (const juce::String& address);
 
-// The release announced in a feed's member for this product; empty when the
-// body is too deeply bracketed, is not a JSON object, lacks the member, has
-// an invalid version or an installer off the maker's site.
-Release parseRelease (const juce::String& body, const juce::String& member);
+// The release announced in a feed's member for this product, with the
+// download its "downloads" object names for `platform` (an address on the
+// maker's site, a size and a SHA-256). Empty when the body is too deeply
+// bracketed, is not a JSON object, lacks the member, has an invalid version,
+// an installer or a download off the maker's site or a download without a
+// size and a well-formed SHA-256, or offers nothing to open on `platform`.
+Release parseRelease (const juce::String& body, const juce::String& member, const juce::String& platform = platformKey());
 
 // The most brackets a feed may open before it is refused unread.
 inline constexpr int maxFeedBrackets = 256;
