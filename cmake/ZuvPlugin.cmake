@@ -50,6 +50,9 @@ juce_add_plugin(ZUV
 # route their own sidechain only into ports marked lv2:isSideChain (Ardour)
 # would leave it unconnected. Runs after JUCE's own dsp.ttl step.
 if(TARGET ZUV_LV2)
+    # Our entry point wraps JUCE's, which is compiled under another name.
+    target_sources(ZUV_LV2 PRIVATE ${CMAKE_SOURCE_DIR}/core/lv2/Lv2Entry.cpp)
+    target_compile_definitions(ZUV_LV2 PRIVATE lv2_descriptor=juceLv2Descriptor)
     add_custom_command(TARGET ZUV_LV2 POST_BUILD
         COMMAND ${CMAKE_COMMAND} -DTTL=$<TARGET_FILE_DIR:ZUV_LV2>/dsp.ttl
                 -P ${CMAKE_SOURCE_DIR}/cmake/Lv2SidechainPorts.cmake

@@ -40,6 +40,14 @@ ProcessorBase::ProcessorBase (ProcessorConfig cfg, juce::AudioProcessorValueTree
     bypassParameter = dynamic_cast<juce::AudioParameterBool*> (stateManager.getValueTreeState().getParameter (config.bypassId));
     attachDiagnostics();
     DiagnosticLog::instance().log ("processor CTOR %s v%s", config.name.toRawUTF8(), config.version.toRawUTF8());
+    if (constructionWitness != nullptr)
+        *constructionWitness = this;
+}
+
+void ProcessorBase::announceParametersToHost()
+{
+    for (auto* parameter : getParameters())
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
 }
 
 // A failure here (a mutex or thread the system refuses) must not leave the
@@ -146,9 +154,10 @@ void ProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
         return;
 
     // Even a block that fits is walked as a slice, so the product always gets both buffers.
+    const bool routed = sidechainRouted.load (std::memory_order_relaxed);
     forEachSlice ([&] (int start, int length) {
         auto mainSlice = view (main, start, length);
-        if (sidechain.getNumChannels() == 0)
+        if (sidechain.getNumChannels() == 0 || ! routed)
         {
             processDsp (mainSlice, noSidechain);
             return;
@@ -170,6 +179,9 @@ void ProcessorBase::setStateInformation (const void* data, int sizeInBytes)
     juce::NamedValueSet extras;
     if (stateManager.loadState (data, sizeInBytes, &extras))
         presetManager.restoreCurrentPreset (extras);
+    // An LV2 host hears of values only when they change: tell it all of the restored ones.
+    if (wrapperType == wrapperType_LV2)
+        announceParametersToHost();
 }
 
 bool ProcessorBase::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <vector>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -62,6 +63,24 @@ public:
     // The product's per-user folder: <appdata>/<company>/<name>.
     juce::File productDataFolder() const;
 
+    // Whether the host routes anything to the sidechain bus it connected. A
+    // format without bus layouts (LV2) keeps its optional sidechain ports
+    // even where the host feeds them nothing; its wrapper says so here, and
+    // the product then listens to the track itself, as without a sidechain
+    // bus. Any thread; the audio thread reads it at the next block.
+    void setSidechainRouted (bool routed) noexcept { sidechainRouted.store (routed, std::memory_order_relaxed); }
+
+    // Tells the host every parameter's current value, as if each had just
+    // changed. For formats whose host learns values only from changes (LV2:
+    // a host shows 0 until told). Never on the audio thread.
+    void announceParametersToHost();
+
+    // Where a format wrapper of ours learns which processor JUCE built for
+    // it: while set, the next processor constructed on any thread writes
+    // itself there. The wrapper sets and clears it around JUCE's own
+    // instantiation, under a lock of its own.
+    static inline ProcessorBase** constructionWitness = nullptr;
+
     // Keeps the editor's shared typefaces alive as long as the processor, so
     // they are parsed once per instance rather than every time a window opens.
     std::shared_ptr<void> sharedTypefaceCache;
@@ -80,5 +99,6 @@ private:
     int maxBlockSize = 512;
     bool diagnosticsAttached = false;
     juce::AudioBuffer<float> noSidechain; // zero channels, zero samples
+    std::atomic<bool> sidechainRouted { true };
 };
 } // namespace zo::core
