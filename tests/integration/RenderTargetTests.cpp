@@ -193,6 +193,15 @@ TEST_F (RenderTool, AnEmptyOrCutInputKeepsTheTargetOrIsNamedInANote)
         EXPECT_EQ (after, before) << nothing.getFileName() << ": the target is as it was";
     }
 
+    // The host's process command too.
+    const auto hosted =
+        run ({ "process", ZUV_VST3_BUNDLE, "--in", emptyWav.getFullPathName(), "--out", target.getFullPathName() }, ZUV_HOST);
+    EXPECT_EQ (hosted.exitCode, 1) << hosted.output;
+    EXPECT_TRUE (hosted.output.contains ("holds no audio")) << hosted.output;
+    juce::MemoryBlock afterHost;
+    ASSERT_TRUE (target.loadFileAsData (afterHost));
+    EXPECT_EQ (afterHost, before);
+
     const auto cut = run ({ half.getFullPathName(), "--out", target.getFullPathName() });
     EXPECT_EQ (cut.exitCode, 0) << cut.output;
     const auto rendered = readSound (target);

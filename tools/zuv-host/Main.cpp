@@ -259,6 +259,12 @@ int run (const Options& o)
     if (in != nullptr)
     {
         const auto total = in->lengthInSamples;
+        // An empty result would replace a good file with one nothing can open.
+        if (total <= 0)
+        {
+            std::cerr << "cannot write " << o.out << ": " << o.in << " holds no audio (nothing was written)\n";
+            return 1;
+        }
         if (side != nullptr && side->sampleRate != in->sampleRate)
             std::cerr << "warning: sidechain rate " << side->sampleRate << " Hz differs from the track's\n";
 
