@@ -63,20 +63,20 @@ engine::BlockParams Processor::readBlockParams() const noexcept
     using params::indexOf;
     namespace id = params::id;
     engine::BlockParams p;
-    const bool level = valueOf (indexOf (id::engine)) > 0.5f; // the parameter's second choice
+    p.engine = engine::engineAt (choiceOf (indexOf (id::engine)));
+    const bool level = p.engine == engine::Engine::level;
     p.amount = valueOf (indexOf (id::amount)) / 100.0f;
     p.lowCut = valueOf (indexOf (id::lowCut));
     p.highCut = valueOf (indexOf (id::highCut));
-    p.freeze = valueOf (indexOf (id::freeze)) > 0.5f;
+    p.freeze = isOn (indexOf (id::freeze));
     p.attack = level ? valueOf (indexOf (id::levelAttack)) : valueOf (indexOf (id::attack));
     p.release = level ? valueOf (indexOf (id::levelRelease)) : valueOf (indexOf (id::release));
-    p.midSide = valueOf (indexOf (id::mode)) > 0.5f;
+    p.midSide = choiceOf (indexOf (id::mode)) == 1;
     p.pan = valueOf (indexOf (id::pan)) / 100.0f;
     // After a state load the audition stays silent until the host has been told it is off.
-    p.audition = valueOf (indexOf (id::scAudition)) > 0.5f && ! auditionHeldOff.load (std::memory_order_relaxed);
+    p.audition = isOn (indexOf (id::scAudition)) && ! auditionHeldOff.load (std::memory_order_relaxed);
     p.smooth = valueOf (indexOf (id::smooth)) / 100.0f;
-    p.engine = level ? engine::Engine::level : engine::Engine::shape;
-    p.delta = valueOf (indexOf (id::delta)) > 0.5f;
+    p.delta = isOn (indexOf (id::delta));
     return p;
 }
 
@@ -86,7 +86,7 @@ void Processor::prepareDsp (double sampleRate, int maximumBlockSize)
     bypass.prepare (sampleRate, maximumBlockSize, valueOf (params::indexOf (params::id::bypass)) >= 0.5f);
     setLatencySamples (0);
 
-    const bool freezeOn = valueOf (params::indexOf (params::id::freeze)) > 0.5f;
+    const bool freezeOn = isOn (params::indexOf (params::id::freeze));
     frozenLastBlock = freezeOn;
     if (freezeOn && activeCurveValid)
         cutEngine.applyFreezeCurve (activeCurve.data(), activeCurveEngine);

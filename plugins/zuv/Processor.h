@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 
 #include "core/ProcessorBase.h"
 #include "core/TripleBuffer.h"
@@ -71,6 +72,9 @@ private:
     // The value of each row of the parameter table, by the row's index.
     std::array<std::atomic<float>*, params::count> values {};
     float valueOf (std::size_t row) const noexcept { return values[row]->load (std::memory_order_relaxed); }
+    // A switch's state and a choice's index, as the host's parameters store them.
+    bool isOn (std::size_t row) const noexcept { return valueOf (row) > 0.5f; }
+    int choiceOf (std::size_t row) const noexcept { return (int) std::lround (valueOf (row)); }
     std::atomic<int> spectrumWatchers { 0 };
 
     engine::CutEngine cutEngine;

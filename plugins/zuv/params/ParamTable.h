@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string_view>
 
 // Every ZUV parameter, described once. The host's layout, the processor's
@@ -62,8 +63,8 @@ struct ParamSpec
     float minimum = 0.0f;
     float maximum = 1.0f;
     float defaultValue = 0.0f;
-    float centre = 0.0f; // milliseconds only
-    std::array<const char*, 2> choices {};
+    float centre = 0.0f;                     // milliseconds only
+    std::span<const char* const> choices {}; // a choice's entries, in the order of their stored index
     // Monitoring switches: A/B leaves them as they are, and so (where set) do presets.
     bool abLeavesIt = false;
     bool presetsLeaveIt = false;
@@ -71,6 +72,10 @@ struct ParamSpec
     // when that is not the default.
     std::optional<float> olderStatesMean {};
 };
+
+// The entries of the choices, as stored (by index) and as the host shows them.
+inline constexpr const char* modeChoices[] = { "L/R", "M/S" };
+inline constexpr const char* engineChoices[] = { "Shape", "Level" };
 
 // In the host's order.
 inline constexpr std::array table {
@@ -98,7 +103,7 @@ inline constexpr std::array table {
                 .maximum = 2000.0f,
                 .defaultValue = 150.0f,
                 .centre = 150.0f },
-    ParamSpec { .id = id::mode, .name = "Mode", .kind = Kind::choice, .choices = { "L/R", "M/S" } },
+    ParamSpec { .id = id::mode, .name = "Mode", .kind = Kind::choice, .choices = modeChoices },
     ParamSpec { .id = id::pan, .name = "Pan", .kind = Kind::pan, .minimum = -100.0f, .maximum = 100.0f },
     ParamSpec { .id = id::scAudition, .name = "SC Audition", .kind = Kind::toggle, .abLeavesIt = true },
     ParamSpec { .id = id::smooth, .name = "Smooth", .maximum = 100.0f, .defaultValue = 30.0f },
@@ -110,7 +115,7 @@ inline constexpr std::array table {
                 .place = Place::later,
                 .versionHint = 2,
                 .defaultValue = 1.0f,
-                .choices = { "Shape", "Level" },
+                .choices = engineChoices,
                 .olderStatesMean = 0.0f },
     ParamSpec { .id = id::levelAttack,
                 .name = "Attack",

@@ -98,6 +98,12 @@ static_assert (std::all_of (table.begin(), table.end(), [] (const ParamSpec& row
     return row.kind != Kind::percent || (row.minimum == 0.0f && row.maximum == 100.0f);
 }));
 
+// A choice offers at least two entries and starts on one of them.
+static_assert (std::all_of (table.begin(), table.end(), [] (const ParamSpec& row) {
+    return row.kind != Kind::choice
+        || (row.choices.size() >= 2 && row.defaultValue >= 0.0f && row.defaultValue < (float) row.choices.size());
+}));
+
 // The host's parameter for one row of the table.
 std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParamSpec& row)
 {
@@ -114,8 +120,12 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParamSpec& row)
         case Kind::pan: return makePan (row);
         case Kind::toggle: return std::make_unique<juce::AudioParameterBool> (parameterId, row.name, row.defaultValue > 0.5f);
         case Kind::choice:
-            return std::make_unique<juce::AudioParameterChoice> (
-                parameterId, row.name, juce::StringArray { row.choices[0], row.choices[1] }, (int) row.defaultValue);
+        {
+            juce::StringArray entries;
+            for (const auto* entry : row.choices)
+                entries.add (entry);
+            return std::make_unique<juce::AudioParameterChoice> (parameterId, row.name, entries, (int) row.defaultValue);
+        }
     }
     return nullptr;
 }
