@@ -19,10 +19,11 @@ ProcessorBase::BusesProperties ProcessorBase::makeBuses (const ProcessorConfig& 
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout ProcessorBase::completeLayout (
-    juce::AudioProcessorValueTreeState::ParameterLayout layout, const juce::String& bypassId, ExtraParameters extras)
+    juce::AudioProcessorValueTreeState::ParameterLayout layout, const ProcessorConfig& config, ExtraParameters extras)
 {
-    if (bypassId.isNotEmpty())
-        layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { bypassId, 1 }, "Bypass", false));
+    if (config.bypassId.isNotEmpty())
+        layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { config.bypassId, config.bypassVersionHint },
+                                                                config.bypassName, false));
     for (auto& extra : extras)
         layout.add (std::move (extra));
     return layout;
@@ -31,7 +32,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout ProcessorBase::completeLayou
 ProcessorBase::ProcessorBase (ProcessorConfig cfg, juce::AudioProcessorValueTreeState::ParameterLayout layout,
                               std::vector<FactoryPreset> factoryPresets, ExtraParameters extraParameters)
     : juce::AudioProcessor (makeBuses (cfg)), config (std::move (cfg)),
-      stateManager (*this, config.stateVersion, completeLayout (std::move (layout), config.bypassId, std::move (extraParameters)),
+      stateManager (*this, config.stateVersion, completeLayout (std::move (layout), config, std::move (extraParameters)),
                     { config.undoable, config.slotKeepIds, config.migration, config.presetExtraChild }),
       presetManager (stateManager.getValueTreeState(), config.name, std::move (factoryPresets), config.company,
                      { config.bypassId, config.presetExtraChild, config.undoable, config.migration, config.presetKeepIds })

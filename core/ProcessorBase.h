@@ -88,7 +88,7 @@ public:
 private:
     static BusesProperties makeBuses (const ProcessorConfig& config);
     static juce::AudioProcessorValueTreeState::ParameterLayout completeLayout (
-        juce::AudioProcessorValueTreeState::ParameterLayout layout, const juce::String& bypassId, ExtraParameters extras);
+        juce::AudioProcessorValueTreeState::ParameterLayout layout, const ProcessorConfig& config, ExtraParameters extras);
     void attachDiagnostics();
 
     ProcessorConfig config;

@@ -18,8 +18,14 @@ struct ProcessorConfig
     bool wantsMidi = false;
     juce::String company;
     // The host's bypass parameter the base adds after the product's own
-    // (never stored in presets); none when empty.
+    // (never stored in presets); none when empty. Its name and version hint
+    // as the host lists it.
     juce::String bypassId;
+    juce::String bypassName = "Bypass";
+    int bypassVersionHint = 1;
+    // A monitoring switch of the product's (hear what it takes out) that the
+    // kit's bottom bar shows beside the bypass; none when empty.
+    juce::String deltaId;
     // Parameter changes and preset loads become undo steps.
     bool undoable = false;
     // Parameters an A/B switch leaves as they are.

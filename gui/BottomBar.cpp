@@ -10,12 +10,13 @@ namespace zo::gui
 BottomBar::BottomBar (core::ProcessorBase& p, Theme t) : processor (&p), theme (std::move (t))
 {
     auto& state = processor->getStateManager();
-    bypassToggle = std::make_unique<RoundToggle> (state, "bypass", RoundToggle::Icon::power, theme,
+    const auto& config = processor->getConfig();
+    bypassToggle = std::make_unique<RoundToggle> (state, config.bypassId, RoundToggle::Icon::power, theme,
                                                   "bypass: plugin klanglos durchschleifen");
     addAndMakeVisible (*bypassToggle);
-    if (state.hasParameter ("delta"))
+    if (config.deltaId.isNotEmpty() && state.hasParameter (config.deltaId))
     {
-        deltaToggle = std::make_unique<RoundToggle> (state, "delta", RoundToggle::Icon::delta, theme,
+        deltaToggle = std::make_unique<RoundToggle> (state, config.deltaId, RoundToggle::Icon::delta, theme,
                                                      "delta: nur den bearbeiteten Anteil hoeren");
         addAndMakeVisible (*deltaToggle);
     }

@@ -22,7 +22,14 @@ core::ProcessorConfig zuvConfig()
     config.hasSidechain = true;
     config.wantsMidi = false;
     config.company = "zorvane";
-    config.bypassId = params::id::bypass;
+    // The host's bypass, as its row of the table describes it.
+    constexpr auto& bypassRow = params::spec (params::id::bypass);
+    static_assert (bypassRow.kind == params::Kind::toggle && bypassRow.place == params::Place::hostBypass
+                   && bypassRow.defaultValue == 0.0f);
+    config.bypassId = bypassRow.id;
+    config.bypassName = bypassRow.name;
+    config.bypassVersionHint = bypassRow.versionHint;
+    config.deltaId = params::id::delta;
     config.undoable = true;
     config.slotKeepIds = params::idsWhere (&params::ParamSpec::abLeavesIt);
     config.presetKeepIds = params::idsWhere (&params::ParamSpec::presetsLeaveIt);

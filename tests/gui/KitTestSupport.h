@@ -22,11 +22,11 @@ public:
     static constexpr const char* product = "KitTest";
 
     explicit TestProcessor (bool withDelta = false, std::vector<zo::core::FactoryPreset> presets = defaultPresets())
-        : CoreTestProcessor (config(), layout (withDelta), std::move (presets))
+        : CoreTestProcessor (config (withDelta), layout (withDelta), std::move (presets))
     {
     }
 
-    static zo::core::ProcessorConfig config()
+    static zo::core::ProcessorConfig config (bool withDelta = false)
     {
         zo::core::ProcessorConfig c;
         c.name = product;
@@ -34,6 +34,8 @@ public:
         c.stateVersion = 1;
         c.company = company;
         c.bypassId = "bypass";
+        if (withDelta)
+            c.deltaId = "delta";
         c.undoable = true;
         return c;
     }
