@@ -1,7 +1,7 @@
 #pragma once
 
 #include "plugins/zuv/engine/Engine.h"
-#include "plugins/zuv/params/ParamTable.h"
+#include "plugins/zuv/engine/EngineDefaults.h"
 
 namespace zo::plugins::zuv::engine
 {
@@ -13,13 +13,13 @@ struct BlockParams
     float highCut = 0.0f; // Hz
     bool freeze = false;
     // ms, of the active engine; before any block, the shape engine's defaults
-    float attack = params::defaultOf (params::id::attack);
-    float release = params::defaultOf (params::id::release);
+    float attack = defaults::shapeAttackMs;
+    float release = defaults::shapeReleaseMs;
     bool midSide = false;  // false: left/right
     float pan = 0.0f;      // -1..1
     bool audition = false; // the output is the sidechain as the engine hears it
     // 0..1
-    float smooth = params::defaultOf (params::id::smooth) / 100.0f;
+    float smooth = defaults::smoothPercent / 100.0f;
     Engine engine = Engine::shape;
     bool delta = false; // the output is what the cut removes (input - output)
 };

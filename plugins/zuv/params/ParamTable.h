@@ -6,10 +6,12 @@
 #include <span>
 #include <string_view>
 
+#include "plugins/zuv/engine/EngineDefaults.h"
+
 // Every ZUV parameter, described once. The host's layout, the processor's
-// value pointers, what presets and A/B leave alone, the migration of older
-// states and the engine's defaults are all read from this table. Plain C++,
-// so the engine can read its defaults here too.
+// value pointers, what presets and A/B leave alone and the migration of older
+// states are all read from this table; the engine's times and smoothing
+// start where the engine's own defaults say.
 namespace zo::plugins::zuv::params
 {
 // Parameter identifiers, as stored in states and presets.
@@ -94,19 +96,19 @@ inline constexpr std::array table {
                 .kind = Kind::milliseconds,
                 .minimum = 5.0f,
                 .maximum = 200.0f,
-                .defaultValue = 10.0f,
+                .defaultValue = engine::defaults::shapeAttackMs,
                 .centre = 20.0f },
     ParamSpec { .id = id::release,
                 .name = "Shape Release",
                 .kind = Kind::milliseconds,
                 .minimum = 10.0f,
                 .maximum = 2000.0f,
-                .defaultValue = 150.0f,
+                .defaultValue = engine::defaults::shapeReleaseMs,
                 .centre = 150.0f },
     ParamSpec { .id = id::mode, .name = "Mode", .kind = Kind::choice, .choices = modeChoices },
     ParamSpec { .id = id::pan, .name = "Pan", .kind = Kind::pan, .minimum = -100.0f, .maximum = 100.0f },
     ParamSpec { .id = id::scAudition, .name = "SC Audition", .kind = Kind::toggle, .abLeavesIt = true },
-    ParamSpec { .id = id::smooth, .name = "Smooth", .maximum = 100.0f, .defaultValue = 30.0f },
+    ParamSpec { .id = id::smooth, .name = "Smooth", .maximum = 100.0f, .defaultValue = engine::defaults::smoothPercent },
     ParamSpec { .id = id::bypass, .name = "Bypass", .kind = Kind::toggle, .place = Place::hostBypass, .abLeavesIt = true },
     // States from before the level engine were all shape-engine states.
     ParamSpec { .id = id::engine,
@@ -124,7 +126,7 @@ inline constexpr std::array table {
                 .versionHint = 2,
                 .minimum = 0.01f,
                 .maximum = 100.0f,
-                .defaultValue = 5.0f },
+                .defaultValue = engine::defaults::levelAttackMs },
     ParamSpec { .id = id::levelRelease,
                 .name = "Release",
                 .kind = Kind::logMilliseconds,
@@ -132,7 +134,7 @@ inline constexpr std::array table {
                 .versionHint = 2,
                 .minimum = 1.0f,
                 .maximum = 700.0f,
-                .defaultValue = 30.0f },
+                .defaultValue = engine::defaults::levelReleaseMs },
     // Monitoring: hear what the cut takes out of the track (input minus output).
     ParamSpec { .id = id::delta,
                 .name = "Delta",

@@ -4,7 +4,7 @@
 #include "plugins/zuv/engine/dsp/Largest.h"
 #include "plugins/zuv/engine/dsp/SvfStep.h"
 #include "plugins/zuv/engine/dsp/Units.h"
-#include "plugins/zuv/params/ParamTable.h"
+#include "plugins/zuv/engine/EngineDefaults.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,9 +28,9 @@ void LevelBank::prepare (double rate)
     depth.setRate ((float) (depthGlidePerSample * 48000.0 / rate));
     heldShare.setLength (freezeGlideSeconds, rate);
     weightStep = (float) (dsp::tickLength / (weightGlideSeconds * rate));
-    // Before the first block the times are the parameters' defaults.
-    const float attack = lastAttack < 0.0f ? params::defaultOf (params::id::levelAttack) : lastAttack;
-    const float release = lastRelease < 0.0f ? params::defaultOf (params::id::levelRelease) : lastRelease;
+    // Before the first block the times are the engine's defaults.
+    const float attack = lastAttack < 0.0f ? defaults::levelAttackMs : lastAttack;
+    const float release = lastRelease < 0.0f ? defaults::levelReleaseMs : lastRelease;
     lastAttack = lastRelease = -1.0f;
     setTimes (attack, release);
     reset();
