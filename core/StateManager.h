@@ -60,6 +60,11 @@ public:
     juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return state; }
     juce::UndoManager& getUndoManager() noexcept { return undoManager; }
 
+    // What an editor keeps while the instance lives, between one window and
+    // the next (a panel left open, say): never saved with the project.
+    // Message thread only.
+    juce::NamedValueSet& editorSession() noexcept { return editorSessionValues; }
+
     float getEditorScale() const noexcept { return editorScale.load(); }
     void setEditorScale (float scale) noexcept { editorScale.store (scale); }
 
@@ -91,6 +96,7 @@ private:
     juce::UndoManager undoManager { undoMaxUnits, undoMinTransactions };
     juce::AudioProcessorValueTreeState state;
     std::atomic<float> editorScale { 1.0f };
+    juce::NamedValueSet editorSessionValues;
     std::unique_ptr<juce::AudioParameterFloat> missingParameter;
     std::array<juce::ValueTree, 2> slots;
     int activeSlot = 0;

@@ -43,9 +43,6 @@ public:
     // this on its own within a few tens of milliseconds).
     void runPendingUpdate();
 
-    // Whether the editor's advanced panel is open; lives as long as the instance, not saved.
-    bool advancedPanelOpen = false;
-
 private:
     engine::BlockParams readBlockParams() const noexcept;
     void freezeBeforeParameters (const engine::BlockParams& params, engine::Engine previousEngine) noexcept;

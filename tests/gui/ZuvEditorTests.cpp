@@ -72,7 +72,7 @@ TEST_F (ZuvEditor, WindowIsTheClosedPlateOrGrowsForTheAdvancedPanelAtEveryScale)
         expect (629);
         editor->toggleAdvanced();
         expect (771);
-        EXPECT_TRUE (processor.advancedPanelOpen);
+        EXPECT_TRUE (Editor::opensAdvanced (processor.getStateManager())) << "the next window opens with it too";
         EXPECT_TRUE (editor->controls().pan->isVisible());
         editor->toggleAdvanced();
         expect (629);
@@ -390,7 +390,7 @@ TEST_F (ZuvEditor, EveryRowOfTheControlTableIsBuiltPlacedShownAndExplained)
     for (const auto engine : { Engine::shape, Engine::level })
     {
         setPlain ("engine", engine == Engine::level ? 1.0f : 0.0f);
-        processor.advancedPanelOpen = false;
+        Editor::setOpensAdvanced (processor.getStateManager(), false);
         auto editor = open();
         for (const bool panelOpen : { false, true })
         {

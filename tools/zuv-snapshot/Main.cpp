@@ -203,7 +203,7 @@ int render (const Options& options)
         state.getParameter ("engine").setValueNotifyingHost (options.engine == "level" ? 1.0f : 0.0f);
     if (options.delta)
         state.getParameter ("delta").setValueNotifyingHost (1.0f);
-    processor.advancedPanelOpen = options.advanced;
+    zo::plugins::zuv::ui::Editor::setOpensAdvanced (state, options.advanced);
     zo::gui::settings::writeSmallText (processor.productDataFolder().getChildFile ("lang.txt"), options.language);
 
     std::unique_ptr<zo::gui::EditorShell> editor;

@@ -114,10 +114,25 @@ Editor::Controls Editor::controls() noexcept
              key (indexOf (id::delta)) };
 }
 
+namespace
+{
+const juce::Identifier advancedPanelKey ("advancedPanelOpen");
+} // namespace
+
+bool Editor::opensAdvanced (core::StateManager& state)
+{
+    return (bool) state.editorSession().getWithDefault (advancedPanelKey, false);
+}
+
+void Editor::setOpensAdvanced (core::StateManager& state, bool open)
+{
+    state.editorSession().set (advancedPanelKey, open);
+}
+
 void Editor::toggleAdvanced()
 {
     advancedOpen = ! advancedOpen;
-    zuvProcessor.advancedPanelOpen = advancedOpen;
+    setOpensAdvanced (zuvProcessor.getStateManager(), advancedOpen);
     auto& advanced = keyAt (controls::indexOf ("advanced"));
     advanced.setOn (advancedOpen, false);
     advanced.repaint();

@@ -77,6 +77,10 @@ public:
     // The language found when the editor opens: the product's language file,
     // else the system's language, else English.
     static int readProductLanguage (const juce::File& languageFile);
+    // Whether the next window of this instance opens with the advanced panel
+    // (as the last one was left), kept in the state manager's editor session.
+    static bool opensAdvanced (core::StateManager& state);
+    static void setOpensAdvanced (core::StateManager& state, bool open);
     juce::File productLanguageFile() const;
 
     // Upper-cased / capitalised by the current language's rules.

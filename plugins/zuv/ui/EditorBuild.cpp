@@ -148,7 +148,7 @@ void Editor::buildPlateControls()
     header.setExtraComponent (&bypass, (int) plate::header::bypassSlotWidth);
 
     auto& advanced = keyAt (controls::indexOf ("advanced"));
-    advancedOpen = zuvProcessor.advancedPanelOpen;
+    advancedOpen = opensAdvanced (zuvProcessor.getStateManager());
     advanced.setOn (advancedOpen, true);
     advanced.onClick = [this] { toggleAdvanced(); };
 
