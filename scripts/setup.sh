@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need (only the missing
-# ones; the Python imaging packages re-render the art in tools/), then
-# configures and builds. Usage: scripts/setup.sh [build-dir] [cmake options...]
+# ones; the Python imaging packages re-render the art in tools/, and the
+# measuring tool in tools/measure makes its material with espeak-ng and
+# fluidsynth), then configures and builds. Usage: scripts/setup.sh [build-dir] [cmake options...]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$here/build}"
@@ -16,7 +17,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth locales
     lintian lilv-utils man-db valgrind
-    python3-pil python3-numpy
+    python3-pil python3-numpy python3-scipy python3-matplotlib
+    espeak-ng fluidsynth fluid-soundfont-gm
 )
 
 "$here/scripts/install-missing.sh" "${packages[@]}"
