@@ -482,7 +482,7 @@ void Knob::paintDynamicArt (juce::Graphics& g, juce::Rectangle<float> art, float
     }
 }
 
-void Knob::setPlateGeometry (PlateGeometry geometry)
+void Knob::setPlateFace (PlateFace geometry)
 {
     if (geometry.image != plateGeometry.image)
         reducedPlate = {};

@@ -90,7 +90,7 @@ public:
 
     // Plate mode: the product's face and geometry replace label and art.
     // In the knob's own coordinates.
-    struct PlateGeometry
+    struct PlateFace
     {
         juce::Point<float> centre;
         float pointerInner = 0.0f, pointerOuter = 0.0f, pointerWidth = 0.0f;
@@ -98,7 +98,7 @@ public:
         juce::Image image; // none: the plate behind the knob shows through
         juce::Rectangle<float> imageBounds;
     };
-    void setPlateGeometry (PlateGeometry geometry);
+    void setPlateFace (PlateFace geometry);
 
     int labelHeight = 15;
     int labelGap = 5;
@@ -119,7 +119,7 @@ private:
 
     Theme theme;
     bool plateMode = false;
-    PlateGeometry plateGeometry;
+    PlateFace plateGeometry;
     juce::String label;
     bool bipolar;
     bool hovered = false, dragging = false;

@@ -67,33 +67,33 @@ Processor::~Processor()
 
 engine::BlockParams Processor::readBlockParams() const noexcept
 {
-    using params::indexOf;
+    using params::rowOf;
     namespace id = params::id;
     engine::BlockParams p;
-    p.engine = engine::engineAt (choiceOf (indexOf (id::engine)));
+    p.engine = engine::engineAt (choiceOf (rowOf (id::engine)));
     const bool level = p.engine == engine::Engine::level;
-    p.amount = valueOf (indexOf (id::amount)) / 100.0f;
-    p.lowCut = valueOf (indexOf (id::lowCut));
-    p.highCut = valueOf (indexOf (id::highCut));
-    p.freeze = isOn (indexOf (id::freeze));
-    p.attack = level ? valueOf (indexOf (id::levelAttack)) : valueOf (indexOf (id::attack));
-    p.release = level ? valueOf (indexOf (id::levelRelease)) : valueOf (indexOf (id::release));
-    p.midSide = choiceOf (indexOf (id::mode)) == 1;
-    p.pan = valueOf (indexOf (id::pan)) / 100.0f;
+    p.amount = valueOf (rowOf (id::amount)) / 100.0f;
+    p.lowCut = valueOf (rowOf (id::lowCut));
+    p.highCut = valueOf (rowOf (id::highCut));
+    p.freeze = isOn (rowOf (id::freeze));
+    p.attack = level ? valueOf (rowOf (id::levelAttack)) : valueOf (rowOf (id::attack));
+    p.release = level ? valueOf (rowOf (id::levelRelease)) : valueOf (rowOf (id::release));
+    p.midSide = choiceOf (rowOf (id::mode)) == 1;
+    p.pan = valueOf (rowOf (id::pan)) / 100.0f;
     // After a state load the audition stays silent until the host has been told it is off.
-    p.audition = isOn (indexOf (id::scAudition)) && ! auditionHeldOff.load (std::memory_order_relaxed);
-    p.smooth = valueOf (indexOf (id::smooth)) / 100.0f;
-    p.delta = isOn (indexOf (id::delta));
+    p.audition = isOn (rowOf (id::scAudition)) && ! auditionHeldOff.load (std::memory_order_relaxed);
+    p.smooth = valueOf (rowOf (id::smooth)) / 100.0f;
+    p.delta = isOn (rowOf (id::delta));
     return p;
 }
 
 void Processor::prepareDsp (double sampleRate, int maximumBlockSize)
 {
     cutEngine.prepare (sampleRate, maximumBlockSize);
-    bypass.prepare (sampleRate, maximumBlockSize, valueOf (params::indexOf (params::id::bypass)) >= 0.5f);
+    bypass.prepare (sampleRate, maximumBlockSize, valueOf (params::rowOf (params::id::bypass)) >= 0.5f);
     setLatencySamples (0);
 
-    const bool freezeOn = isOn (params::indexOf (params::id::freeze));
+    const bool freezeOn = isOn (params::rowOf (params::id::freeze));
     frozenLastBlock = freezeOn;
     if (freezeOn && activeCurveValid)
         cutEngine.applyFreezeCurve (activeCurve.data(), activeCurveEngine);
@@ -159,7 +159,7 @@ void Processor::processDsp (juce::AudioBuffer<float>& main, juce::AudioBuffer<fl
     const int sideChannels = sidechain.getNumChannels();
     cutEngine.process (main.getArrayOfWritePointers(), channels, sideChannels > 0 ? sidechain.getArrayOfReadPointers() : nullptr,
                        sideChannels, numSamples);
-    bypass.blend (main.getArrayOfWritePointers(), channels, numSamples, valueOf (params::indexOf (params::id::bypass)) >= 0.5f);
+    bypass.blend (main.getArrayOfWritePointers(), channels, numSamples, valueOf (params::rowOf (params::id::bypass)) >= 0.5f);
 }
 
 void Processor::processDsp (juce::AudioBuffer<float>& main)
@@ -243,7 +243,7 @@ bool Processor::readFreezeFromTree()
     if (! child.isValid())
         return false;
     const auto text = child.getProperty (curveProperty).toString();
-    if (text.isEmpty() || valueOf (params::indexOf (params::id::freeze)) <= 0.5f)
+    if (text.isEmpty() || valueOf (params::rowOf (params::id::freeze)) <= 0.5f)
         return false; // nothing is restored while freeze is off
 
     curveToRestore.publish (parseFreezeCurve (text));

@@ -97,12 +97,12 @@ TEST (Audition, FadesInOverTenMillisecondsAndThenReplacesTheTrack)
         // Both paths are 12 dB per octave below the low cut; the level bands' skirts sum a little higher.
         const double allowed = engine == Engine::shape ? 0.1 : 0.3;
         EXPECT_LT (heard, allowed * zuvtest::rms (lowHum.data(), n))
-            << "50 Hz lies below the 200 Hz low cut, engine " << indexOf (engine);
+            << "50 Hz lies below the 200 Hz low cut, engine " << storedIndex (engine);
 
         std::vector<std::vector<float>> main2 { tone, tone };
         auto mid = zuvtest::sine (1000.0, 48000.0, n, 0.5f);
         d.run (main2, { mid, mid });
-        EXPECT_GT (zuvtest::rms (main2[0].data() + n / 2, n / 2), 0.05) << "1 kHz passes, engine " << indexOf (engine);
+        EXPECT_GT (zuvtest::rms (main2[0].data() + n / 2, n / 2), 0.05) << "1 kHz passes, engine " << storedIndex (engine);
     }
 }
 
@@ -179,7 +179,7 @@ TEST (Recovery, ANonFiniteMainSampleSilencesThatBlockOnly)
             d.run (block, { zuvtest::noise (n, 0.3f, 6) });
             for (const auto& ch : block)
                 for (float s : ch)
-                    ASSERT_EQ (s, 0.0f) << "engine " << indexOf (engine);
+                    ASSERT_EQ (s, 0.0f) << "engine " << storedIndex (engine);
 
             std::vector<std::vector<float>> next { zuvtest::noise (n, 0.3f, 7), zuvtest::noise (n, 0.3f, 8) };
             d.run (next, { zuvtest::noise (n, 0.3f, 9) });

@@ -62,7 +62,7 @@ TEST (WideKernels, TheWholeEngineRendersAsTheBaseline)
         };
         const auto baseline = zuvtest::renderWith (zo::plugins::zuv::engine::dsp::KernelSet::baseline, render);
         zuvtest::expectEveryKernelSetMatches (baseline, render,
-                                              "engine " + std::to_string (zo::plugins::zuv::engine::indexOf (c.engine)) + ", "
+                                              "engine " + std::to_string (zo::plugins::zuv::engine::storedIndex (c.engine)) + ", "
                                                   + std::to_string (c.channels) + " channels, mid/side "
                                                   + std::to_string (c.midSide));
         EXPECT_LT (zuvtest::rms (baseline.data() + 1000, 4000), 0.9 * zuvtest::rms (pad.data() + 1000, 4000))

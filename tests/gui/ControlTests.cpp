@@ -224,7 +224,7 @@ TEST_F (Controls, KnobAnglesSweep270DegreesFromTheLowerLeft)
 TEST_F (Controls, PlateModeTakesItsGeometryFromTheProduct)
 {
     Knob knob (state, "amount", "Amount", {}, false, {}, Knob::Size::large);
-    Knob::PlateGeometry geometry;
+    Knob::PlateFace geometry;
     geometry.face = { 10, 10, 80, 80 };
     geometry.chip = { 20, 95, 60, 18 };
     geometry.centre = { 50.0f, 50.0f };
@@ -233,7 +233,7 @@ TEST_F (Controls, PlateModeTakesItsGeometryFromTheProduct)
     geometry.pointerWidth = 4.0f;
     geometry.image = juce::Image (juce::Image::ARGB, 640, 640, true);
     geometry.imageBounds = { 10.0f, 10.0f, 80.0f, 80.0f };
-    knob.setPlateGeometry (geometry);
+    knob.setPlateFace (geometry);
     knob.setBounds (0, 0, 100, 120);
     EXPECT_EQ (knob.slider.getBounds(), geometry.face);
     EXPECT_EQ (knob.chip->getBounds(), geometry.chip);

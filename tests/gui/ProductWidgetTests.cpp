@@ -181,12 +181,12 @@ TEST_F (ProductWidgets, PlateHitAreaEndsAtTheOuterRadiusOrTheRingsOuterEdge)
     for (const auto& c : cases)
     {
         // The point (71, 40), the centre the distance to its left.
-        RoundButton::PlateGeometry geometry;
+        RoundButton::PlateKey geometry;
         geometry.centre = { 71.0f - c.distance, 40.0f };
         geometry.outerRadius = c.outer;
         geometry.ringRadius = c.ringRadius;
         geometry.ringWidth = c.ringWidth;
-        button.setPlateGeometry (geometry);
+        button.setPlateKey (geometry);
         EXPECT_EQ (button.hitTest (71, 40), c.hit) << c.outer << " / " << c.distance;
     }
 
@@ -204,12 +204,12 @@ TEST_F (ProductWidgets, WithoutARingPictureTheRingIsDrawnAndAPictureFadesWithThe
 {
     ClockedButton button ("freeze", 0, theme, {});
     button.setBounds (0, 0, 80, 80);
-    RoundButton::PlateGeometry geometry;
+    RoundButton::PlateKey geometry;
     geometry.centre = { 40.5f, 40.5f };
     geometry.outerRadius = 30.0f;
     geometry.ringRadius = 27.0f;
     geometry.ringWidth = 4.0f;
-    button.setPlateGeometry (geometry);
+    button.setPlateKey (geometry);
 
     // Pixel (67, 40) lies on the middle of the ring's core.
     EXPECT_EQ (paint (button).getPixelAt (67, 40).getAlpha(), 0);
@@ -220,7 +220,7 @@ TEST_F (ProductWidgets, WithoutARingPictureTheRingIsDrawnAndAPictureFadesWithThe
     ring.clear (ring.getBounds(), juce::Colours::white);
     geometry.ringImage = ring;
     geometry.ringRect = { 0.0f, 0.0f, 80.0f, 80.0f };
-    button.setPlateGeometry (geometry);
+    button.setPlateKey (geometry);
     button.setOn (false, true);
     button.tickAt (1000);
     button.setOn (true, false);

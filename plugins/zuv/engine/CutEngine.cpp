@@ -86,8 +86,8 @@ void CutEngine::setParameters (const BlockParams& p) noexcept
         if (! fading)
         {
             bank (current).reset();
-            if (curveAppliedThisBlock[indexOf (current)])
-                bank (current).applyCurve (appliedCurve[indexOf (current)].data());
+            if (curveAppliedThisBlock[storedIndex (current)])
+                bank (current).applyCurve (appliedCurve[storedIndex (current)].data());
             previousEngine = oldEngine;
             crossfade.jumpTo (0.0f);
             crossfade.setTarget (1.0f);
@@ -350,8 +350,8 @@ void CutEngine::captureFreezeCurve (Engine engine, float* destination) const noe
 void CutEngine::applyFreezeCurve (const float* curve, Engine engine) noexcept
 {
     bank (engine).applyCurve (curve);
-    std::copy (curve, curve + numBands, appliedCurve[indexOf (engine)].begin());
-    curveAppliedThisBlock[indexOf (engine)] = true;
+    std::copy (curve, curve + numBands, appliedCurve[storedIndex (engine)].begin());
+    curveAppliedThisBlock[storedIndex (engine)] = true;
 }
 
 void CutEngine::resetPublishing() noexcept

@@ -14,7 +14,7 @@ enum class Engine : int
 
 inline constexpr Engine bothEngines[] = { Engine::shape, Engine::level };
 
-constexpr int indexOf (Engine engine) noexcept
+constexpr int storedIndex (Engine engine) noexcept
 {
     return static_cast<int> (engine);
 }
@@ -22,6 +22,6 @@ constexpr int indexOf (Engine engine) noexcept
 // Any number but the level engine's is the shape engine.
 constexpr Engine engineAt (int index) noexcept
 {
-    return index == indexOf (Engine::level) ? Engine::level : Engine::shape;
+    return index == storedIndex (Engine::level) ? Engine::level : Engine::shape;
 }
 } // namespace zo::plugins::zuv::engine

@@ -148,7 +148,7 @@ inline constexpr std::array table {
 inline constexpr std::size_t count = table.size();
 
 // A parameter's row by its id, worked out while compiling.
-consteval std::size_t indexOf (std::string_view paramId)
+consteval std::size_t rowOf (std::string_view paramId)
 {
     for (std::size_t i = 0; i < table.size(); ++i)
         if (paramId == table[i].id)
@@ -167,7 +167,7 @@ constexpr const ParamSpec* find (std::string_view paramId)
 
 consteval const ParamSpec& spec (std::string_view paramId)
 {
-    return table[indexOf (paramId)];
+    return table[rowOf (paramId)];
 }
 
 consteval float defaultOf (std::string_view paramId)

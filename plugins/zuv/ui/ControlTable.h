@@ -214,7 +214,7 @@ constexpr bool onPanel (const ControlRow& row)
 }
 
 // A row by its parameter, or by its name for a row without one; found while compiling.
-consteval std::size_t indexOf (std::string_view key)
+consteval std::size_t positionOf (std::string_view key)
 {
     for (std::size_t i = 0; i < table.size(); ++i)
         if (table[i].paramId != nullptr ? key == table[i].paramId : key == table[i].name)

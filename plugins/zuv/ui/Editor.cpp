@@ -102,16 +102,16 @@ Editor::~Editor()
 
 Editor::Controls Editor::controls() noexcept
 {
-    using controls::indexOf;
+    using controls::positionOf;
     namespace id = params::id;
     const auto key = [this] (std::size_t row) { return &keyAt (row); };
     const auto knob = [this] (std::size_t row) { return &knobAt (row); };
-    return { key (indexOf (id::bypass)),        key (indexOf (id::freeze)),     key (indexOf ("advanced")),
-             key (indexOf (id::mode)),          key (indexOf (id::scAudition)), knob (indexOf (id::amount)),
-             knob (indexOf (id::lowCut)),       knob (indexOf (id::highCut)),   knob (indexOf (id::pan)),
-             knob (indexOf (id::attack)),       knob (indexOf (id::release)),   knob (indexOf (id::levelAttack)),
-             knob (indexOf (id::levelRelease)), knob (indexOf (id::smooth)),    &inactiveCover,
-             key (indexOf (id::delta)) };
+    return { key (positionOf (id::bypass)),        key (positionOf (id::freeze)),     key (positionOf ("advanced")),
+             key (positionOf (id::mode)),          key (positionOf (id::scAudition)), knob (positionOf (id::amount)),
+             knob (positionOf (id::lowCut)),       knob (positionOf (id::highCut)),   knob (positionOf (id::pan)),
+             knob (positionOf (id::attack)),       knob (positionOf (id::release)),   knob (positionOf (id::levelAttack)),
+             knob (positionOf (id::levelRelease)), knob (positionOf (id::smooth)),    &inactiveCover,
+             key (positionOf (id::delta)) };
 }
 
 namespace
@@ -133,7 +133,7 @@ void Editor::toggleAdvanced()
 {
     advancedOpen = ! advancedOpen;
     setOpensAdvanced (zuvProcessor.getStateManager(), advancedOpen);
-    auto& advanced = keyAt (controls::indexOf ("advanced"));
+    auto& advanced = keyAt (controls::positionOf ("advanced"));
     advanced.setOn (advancedOpen, false);
     advanced.repaint();
     layoutBody();
@@ -148,14 +148,14 @@ void Editor::placeLargeKnob (gui::Knob& knob, const plate::LargeKnob& where)
     const auto bounds = (chip.isEmpty() || s <= 0.0f ? face : face.getUnion (chip)).toNearestInt();
     knob.setBounds (bounds);
     const auto origin = bounds.getPosition().toFloat();
-    gui::Knob::PlateGeometry geometry;
+    gui::Knob::PlateFace geometry;
     geometry.centre = centre - origin;
     geometry.pointerInner = where.pointerFrom;
     geometry.pointerOuter = where.pointerTo;
     geometry.pointerWidth = where.pointerWidth;
     geometry.face = (face - origin).toNearestInt();
     geometry.chip = (chip - origin).toNearestInt();
-    knob.setPlateGeometry (std::move (geometry));
+    knob.setPlateFace (std::move (geometry));
 }
 
 void Editor::placeGlassButton (ui::RoundButton& button, const plate::GlassKey& where)
@@ -167,14 +167,14 @@ void Editor::placeGlassButton (ui::RoundButton& button, const plate::GlassKey& w
     const auto bounds = ring.toNearestInt();
     button.setBounds (bounds);
     const auto origin = bounds.getPosition().toFloat();
-    ui::RoundButton::PlateGeometry geometry;
+    ui::RoundButton::PlateKey geometry;
     geometry.centre = centre - origin;
     geometry.outerRadius = where.outerRadius;
     geometry.ringRadius = where.ringRadius;
     geometry.ringWidth = where.ringWidth;
     geometry.ringImage = ringImage;
     geometry.ringRect = ring - origin;
-    button.setPlateGeometry (geometry);
+    button.setPlateKey (geometry);
 }
 
 void Editor::placeSmallKnob (gui::Knob& knob, float x)
@@ -185,7 +185,7 @@ void Editor::placeSmallKnob (gui::Knob& knob, float x)
     const auto bounds = face.getUnion (window).toNearestInt();
     knob.setBounds (bounds);
     const auto origin = bounds.getPosition().toFloat();
-    gui::Knob::PlateGeometry geometry;
+    gui::Knob::PlateFace geometry;
     geometry.centre = juce::Point<float> (x, rowY) - origin;
     geometry.pointerInner = knobPointerFrom;
     geometry.pointerOuter = knobPointerTo;
@@ -195,7 +195,7 @@ void Editor::placeSmallKnob (gui::Knob& knob, float x)
     geometry.chip = (chip - origin).toNearestInt();
     geometry.image = smallKnobImage;
     geometry.imageBounds = face - origin;
-    knob.setPlateGeometry (std::move (geometry));
+    knob.setPlateFace (std::move (geometry));
 }
 
 void Editor::placeKey (ui::RoundButton& button, float x)
@@ -206,7 +206,7 @@ void Editor::placeKey (ui::RoundButton& button, float x)
     const auto bounds = key.getUnion (ring).toNearestInt();
     button.setBounds (bounds);
     const auto origin = bounds.getPosition().toFloat();
-    ui::RoundButton::PlateGeometry geometry;
+    ui::RoundButton::PlateKey geometry;
     geometry.centre = juce::Point<float> (x, rowY) - origin;
     geometry.outerRadius = keyOuterRadius;
     geometry.ringRadius = keyRingRadius;
@@ -215,7 +215,7 @@ void Editor::placeKey (ui::RoundButton& button, float x)
     geometry.keyRect = key - origin;
     geometry.ringImage = ringImage;
     geometry.ringRect = ring - origin;
-    button.setPlateGeometry (geometry);
+    button.setPlateKey (geometry);
 }
 
 bool Editor::rowShows (const ControlRow& row) const
@@ -358,7 +358,7 @@ void Editor::setFocusOrder()
     int order = 0;
     for (auto* c : std::initializer_list<juce::Component*> {
              &header.previousButton, &header.nameBox, &header.nextButton, &header.slotA, &header.slotB, &header.undoButton,
-             &header.redoButton, &keyAt (controls::indexOf (params::id::bypass)), &header.helpButton, &header.settingsButton })
+             &header.redoButton, &keyAt (controls::positionOf (params::id::bypass)), &header.helpButton, &header.settingsButton })
         c->setExplicitFocusOrder (++order);
     order = 0;
     spectrum->setExplicitFocusOrder (++order);
@@ -374,7 +374,7 @@ void Editor::placeHeaderFocusRings()
     const auto place = [this] (juce::Component& c, juce::Rectangle<float> inHeader, bool round) {
         focusRing.placeRing (c, c.getLocalArea (&header, inHeader), round);
     };
-    juce::Component* keys[] = { &keyAt (controls::indexOf (params::id::bypass)), &header.helpButton, &header.settingsButton };
+    juce::Component* keys[] = { &keyAt (controls::positionOf (params::id::bypass)), &header.helpButton, &header.settingsButton };
     for (std::size_t i = 0; i < std::size (keys); ++i)
         place (*keys[i], plate::toRectangle<float> (plate::header::keyFocus).translated (plate::header::keyXs[i], 0.0f), false);
     for (auto* arrow : { &header.previousButton, &header.nextButton })

@@ -140,14 +140,14 @@ void Editor::buildPlateControls()
         }
     }
 
-    auto& bypass = keyAt (controls::indexOf (params::id::bypass));
-    ui::RoundButton::PlateGeometry bypassGeometry;
+    auto& bypass = keyAt (controls::positionOf (params::id::bypass));
+    ui::RoundButton::PlateKey bypassGeometry;
     bypassGeometry.centre = { plate::header::bypassCentre, plate::header::bypassCentre };
     bypassGeometry.outerRadius = plate::header::bypassRadius;
-    bypass.setPlateGeometry (bypassGeometry);
+    bypass.setPlateKey (bypassGeometry);
     header.setExtraComponent (&bypass, (int) plate::header::bypassSlotWidth);
 
-    auto& advanced = keyAt (controls::indexOf ("advanced"));
+    auto& advanced = keyAt (controls::positionOf ("advanced"));
     advancedOpen = opensAdvanced (zuvProcessor.getStateManager());
     advanced.setOn (advancedOpen, true);
     advanced.onClick = [this] { toggleAdvanced(); };
@@ -209,8 +209,8 @@ void Editor::wireSpectrum()
 {
     spectrum->getCutLines().setMenuTexts (&getParameterMenuTexts());
     spectrum->getCutLines().onTypeCut = [this] (ui::spectrum::CutLine line) {
-        knobAt (line == ui::spectrum::CutLine::low ? controls::indexOf (params::id::lowCut)
-                                                   : controls::indexOf (params::id::highCut))
+        knobAt (line == ui::spectrum::CutLine::low ? controls::positionOf (params::id::lowCut)
+                                                   : controls::positionOf (params::id::highCut))
             .chip->startTyping();
     };
     spectrum->onFrame = [this] {
@@ -223,7 +223,8 @@ void Editor::wireSpectrum()
         if (juce::Time::getMillisecondCounter() < settingNoticeUntil)
             return fromField (texts->settingNotSaved);
         // Hearing the key (the spectrum's own status) wins over hearing the cut.
-        if (keyAt (controls::indexOf (params::id::delta)).isLit() && ! keyAt (controls::indexOf (params::id::scAudition)).isLit())
+        if (keyAt (controls::positionOf (params::id::delta)).isLit()
+            && ! keyAt (controls::positionOf (params::id::scAudition)).isLit())
             return fromField (texts->statusDelta);
         return cutRangeWarning();
     };

@@ -71,7 +71,7 @@ void Editor::fillSettingsMenu (gui::settingsMenu::Content& menu)
         engines.value = capitalised (level ? texts->level : texts->shape);
         engines.choose = [safe] (int i) {
             if (auto* editor = safe.getComponent())
-                editor->engineChoice->choose (indexOf (listed[i > 0 ? 1 : 0]));
+                editor->engineChoice->choose (storedIndex (listed[i > 0 ? 1 : 0]));
         };
         menu.choices.insert (menu.choices.begin(), std::move (engines));
     }

@@ -10,7 +10,7 @@ EngineChoice::EngineChoice (core::StateManager& state, const juce::String& param
     const bool bound = binding.bind (
         state, parameterId,
         [this] (float v) {
-            const int next = indexOf (v);
+            const int next = choiceFor (v);
             if (next == current)
                 return;
             current = next;
@@ -19,12 +19,12 @@ EngineChoice::EngineChoice (core::StateManager& state, const juce::String& param
         },
         false);
     if (bound)
-        current = indexOf (plainValue (*binding.getParameter()));
+        current = choiceFor (plainValue (*binding.getParameter()));
 }
 
 EngineChoice::~EngineChoice() = default;
 
-int EngineChoice::indexOf (float plainValue) noexcept
+int EngineChoice::choiceFor (float plainValue) noexcept
 {
     return juce::jlimit (0, 1, (int) std::lround (plainValue));
 }
@@ -39,7 +39,7 @@ void EngineChoice::choose (int newIndex)
     if (! binding.isBound())
         return;
     const int wanted = juce::jlimit (0, 1, newIndex);
-    if (wanted == indexOf (plainValue (*binding.getParameter())))
+    if (wanted == choiceFor (plainValue (*binding.getParameter())))
         return;
     binding.setAsOneStep ((float) wanted);
 }

@@ -28,7 +28,7 @@ public:
     juce::ParameterAttachment* getAttachment() const noexcept { return binding.getAttachment(); }
 
     // The engine index of a plain parameter value.
-    static int indexOf (float plainValue) noexcept;
+    static int choiceFor (float plainValue) noexcept;
 
 private:
     static float plainValue (const juce::RangedAudioParameter& parameter) noexcept;

@@ -102,7 +102,7 @@ void RoundButton::attachTo (core::StateManager& state, const juce::String& param
     invalidateAccessibilityHandler();
 }
 
-void RoundButton::setPlateGeometry (PlateGeometry newGeometry)
+void RoundButton::setPlateKey (PlateKey newGeometry)
 {
     plateMode = true;
     geometry = std::move (newGeometry);

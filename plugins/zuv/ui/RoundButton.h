@@ -24,7 +24,7 @@ public:
     // The words of its right-click menu; they must outlive it.
     void setMenuTexts (const gui::ParameterMenuTexts* texts) noexcept { menuTexts = texts; }
     // Where the key sits, in the button's own coordinates (units, not pixels).
-    struct PlateGeometry
+    struct PlateKey
     {
         juce::Point<float> centre;
         float outerRadius = 0.0f; // pressed shade and hit area
@@ -44,7 +44,7 @@ public:
     // Follows the parameter: lit while it is on, or while it is off when
     // inverted. Without the parameter the button is disabled.
     void attachTo (core::StateManager& state, const juce::String& parameterId, bool inverted);
-    void setPlateGeometry (PlateGeometry newGeometry);
+    void setPlateKey (PlateKey newGeometry);
     // For buttons without a parameter; immediately skips the fade.
     void setOn (bool on, bool immediately);
     // One animation step: a full change takes 120 ms.
@@ -56,7 +56,7 @@ public:
     bool isLit() const noexcept { return target > 0.5f; }
     float shownLevel() const noexcept { return shown; }
     bool isPlateMode() const noexcept { return plateMode; }
-    const PlateGeometry& getPlateGeometry() const noexcept { return geometry; }
+    const PlateKey& getPlateKey() const noexcept { return geometry; }
 
     bool hitTest (int x, int y) override;
     bool keyPressed (const juce::KeyPress&) override;
@@ -92,7 +92,7 @@ private:
     void paintPlain (juce::Graphics&, bool down);
 
     bool plateMode = false;
-    PlateGeometry geometry;
+    PlateKey geometry;
     ReducedImage scaledKey, scaledRing;
     const gui::Theme* theme;
     int iconKind;
@@ -104,8 +104,6 @@ private:
     float shown = 0.0f;
     int lastTick = 0;
 };
-
-using PlateGeometry = RoundButton::PlateGeometry;
 
 // The lit ring of a glass key: two orange halos, a warm core and two pale
 // hairlines along its edges; v is the light level from 0 to 1.
