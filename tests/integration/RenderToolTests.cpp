@@ -245,6 +245,11 @@ TEST_F (RenderTool, HelpNamesEveryOptionAndVersionPrintsTheVersion)
     EXPECT_EQ (help.exitCode, 0);
     for (const char* option : { "--sidechain", "--out", "--set", "--block", "--format", "--bits", "--demo", "--version" })
         EXPECT_TRUE (help.output.contains (option)) << option;
+    // Every parameter --set takes, as the processor has them (a new one needs no new help text).
+    for (const char* line :
+         { "    amount        0 % to 100 % (default 15 %)", "    engine        Shape, Level (default Level)",
+           "    delta         on or off (default Off)", "    lowCut        20 Hz to 20.0 kHz (default 20 Hz)" })
+        EXPECT_TRUE (help.output.contains (line)) << line << "\n" << help.output;
     const auto version = run ({ "--version" });
     EXPECT_EQ (version.exitCode, 0);
     EXPECT_EQ (version.output.trim(), "zuv-render " + juce::String (ZUV_EXPECTED_VERSION));

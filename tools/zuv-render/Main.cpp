@@ -66,7 +66,9 @@ int main (int argc, char** argv)
         const bool hasValue = i + 1 < argc;
         if (arg == "--help" || arg == "-h")
         {
-            std::cout << usage;
+            std::cout << usage << "\n";
+            juce::ScopedJuceInitialiser_GUI juce;
+            std::cout << zuvrender::describeParameters();
             return 0;
         }
         if (arg == "--version")

@@ -107,6 +107,28 @@ std::optional<juce::String> shortRead (const AudioIn& in, juce::int64 framesRead
 }
 } // namespace
 
+juce::String describeParameters()
+{
+    zo::plugins::zuv::Processor processor;
+    juce::String text ("  parameters for --set (a number, or the text shown here):\n");
+    for (auto* parameter : processor.getParameters())
+    {
+        auto* p = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        if (p == nullptr)
+            continue;
+        juce::String takes;
+        if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (p))
+            takes = choice->choices.joinIntoString (", ");
+        else if (dynamic_cast<juce::AudioParameterBool*> (p) != nullptr)
+            takes = "on or off";
+        else
+            takes = p->getText (0.0f, 32) + " to " + p->getText (1.0f, 32);
+        text << "    " << p->paramID.paddedRight (' ', 14) << takes << " (default " << p->getText (p->getDefaultValue(), 32)
+             << ")\n";
+    }
+    return text;
+}
+
 juce::String render (const RenderRequest& request, juce::StringArray& notes, const std::function<void (double)>& progress)
 {
     juce::String error;

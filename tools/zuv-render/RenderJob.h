@@ -17,4 +17,8 @@ struct RenderRequest
 // the reason. notes receives remarks worth telling the user (padding, the
 // format written...); progress is called with 0..1 now and then.
 juce::String render (const RenderRequest& request, juce::StringArray& notes, const std::function<void (double)>& progress);
+
+// What --set takes, from the processor itself: every parameter's id, with its
+// range and default, or its choices.
+juce::String describeParameters();
 } // namespace zuvrender
