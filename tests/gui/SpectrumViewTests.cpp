@@ -171,16 +171,16 @@ TEST (SpectrumMaths, ShownLevelsRiseQuicklyFallSlowlyAndSpreadToTheirNeighbours)
     EXPECT_NEAR (sp::levelAtBand (shown, 20.8f), -41.6f, 1.0e-4f);
 }
 
-TEST (SpectrumMaths, RawCutFollowsTheShapeBellsAndTheLevelBands)
+TEST (SpectrumMaths, TheEnginesCutResponseFollowsTheShapeBellsAndTheLevelBands)
 {
     // Shape engine: a bell reaches its full gain at its centre and fades far from it.
     const auto bell = shapeFrame ({ { 10, -12.0f } });
-    EXPECT_NEAR (sp::RawCut (bell).at (bandCentre (10)), -12.0f, 1.0e-3f);
-    EXPECT_NEAR (sp::RawCut (bell).at (10000.0), 0.0f, 0.05f);
+    EXPECT_NEAR (zo::plugins::zuv::engine::CutResponse (bell).at (bandCentre (10)), -12.0f, 1.0e-3f);
+    EXPECT_NEAR (zo::plugins::zuv::engine::CutResponse (bell).at (10000.0), 0.0f, 0.05f);
     auto noRate = bell;
     noRate.sampleRate = 0.0f; // taken as 48 kHz
-    EXPECT_NEAR (sp::RawCut (noRate).at (bandCentre (10)), -12.0f, 1.0e-3f);
-    EXPECT_NEAR (sp::RawCut (shapeFrame ({})).at (1000.0), 0.0f, 0.0f);
+    EXPECT_NEAR (zo::plugins::zuv::engine::CutResponse (noRate).at (bandCentre (10)), -12.0f, 1.0e-3f);
+    EXPECT_NEAR (zo::plugins::zuv::engine::CutResponse (shapeFrame ({})).at (1000.0), 0.0f, 0.0f);
 
     // Level engine: each band leaves 10^(c/20) at the frequency the engine
     // tunes it to; the sum is floored at -48 dB; bands the engine leaves off
@@ -212,7 +212,7 @@ TEST (SpectrumMaths, RawCutFollowsTheShapeBellsAndTheLevelBands)
         f.highCut = 10000.0f;
         f.sampleRate = c.sampleRate;
         f.cut[c.band] = c.cut;
-        EXPECT_NEAR (sp::RawCut (f).at (std::min (tuned, 0.49 * c.sampleRate)), c.expected, 1.0e-3f)
+        EXPECT_NEAR (zo::plugins::zuv::engine::CutResponse (f).at (std::min (tuned, 0.49 * c.sampleRate)), c.expected, 1.0e-3f)
             << c.band << " " << c.cut << " " << c.sampleRate;
     }
 }

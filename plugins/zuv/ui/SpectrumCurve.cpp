@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "plugins/zuv/params/Params.h"
-#include "plugins/zuv/engine/level/LevelBank.h"
-#include "plugins/zuv/engine/shape/ShapeBank.h"
 #include "plugins/zuv/engine/dsp/SvfStep.h"
 #include "plugins/zuv/engine/dsp/Units.h"
 
@@ -84,66 +82,6 @@ float levelAt (const Levels& shown, float hz) noexcept
     return levelAtBand (shown, (float) engine::bandPosition (std::max ((double) hz, 0.001)));
 }
 
-RawCut::RawCut (const engine::DisplayFrame& frame) noexcept
-    : level (frame.engine() == engine::Engine::level),
-      sampleRate (frame.sampleRate > 1000.0f ? (double) frame.sampleRate : 48000.0)
-{
-    const double nyquistLimit = engine::highestTunedFrequency (sampleRate);
-    if (! level)
-    {
-        q = (double) engine::ShapeBank::bellQ;
-        for (int i = 0; i < engine::numBands; ++i)
-        {
-            const float gain = frame.cut[i];
-            if (gain == 0.0f || ! std::isfinite (gain))
-                continue;
-            auto& band = bands[(size_t) count++];
-            band.tanCentre = engine::dsp::svfWarp (std::clamp (engine::bandCentre (i), 5.0, nyquistLimit), sampleRate);
-            band.bell = engine::BellPrototype (gain, q);
-        }
-        return;
-    }
-
-    const auto layout = engine::LevelBank::layoutFor (frame.lowCut, frame.highCut);
-    q = layout.q;
-    for (int i = 0; i < engine::numBands; ++i)
-    {
-        const float cut = frame.cut[i];
-        const double f = layout.frequency (i);
-        if (! (cut < -0.0001f) || f > nyquistLimit)
-            continue;
-        const double a = cut <= -120.0f ? 0.0 : std::pow (10.0, cut / 20.0);
-        auto& band = bands[(size_t) count++];
-        band.tanCentre = engine::dsp::svfWarp (f, sampleRate);
-        band.a2 = a * a;
-    }
-}
-
-float RawCut::at (double hz) const noexcept
-{
-    if (count == 0)
-        return 0.0f;
-    const double nyquistLimit = engine::highestTunedFrequency (sampleRate);
-    double sum = 0.0;
-    if (! level)
-    {
-        const double t = std::max (engine::dsp::svfWarp (std::clamp (hz, 5.0, nyquistLimit), sampleRate), 1.0e-9);
-        for (int i = 0; i < count; ++i)
-            sum += bands[(size_t) i].bell.responseDb (bands[(size_t) i].tanCentre / t);
-        return (float) std::min (sum, 0.0);
-    }
-
-    const double t = engine::dsp::svfWarp (std::clamp (hz, 1.0, nyquistLimit), sampleRate);
-    for (int i = 0; i < count; ++i)
-    {
-        const auto& band = bands[(size_t) i];
-        const double r = t / band.tanCentre;
-        const double x = q * (r - 1.0 / r);
-        sum += 10.0 * std::log10 (std::max ((x * x + band.a2) / (x * x + 1.0), 1.0e-12));
-    }
-    return (float) std::max (std::clamp (sum, -120.0, 0.0), -48.0);
-}
-
 void CutCurve::prepare (float plotWidth) noexcept
 {
     if (plotWidth == width)
@@ -172,7 +110,7 @@ void CutCurve::rebuild (const engine::DisplayFrame& frame, float plotWidth, doub
     prepare (plotWidth);
     const bool level = frame.engine() == engine::Engine::level;
 
-    const RawCut cut (frame);
+    const engine::CutResponse cut (frame);
     const int last = n - 1;
     for (int p = 0; p < n; p += rawStride)
         raw[(size_t) p] = cut.at (frequencies[(size_t) p]);

@@ -7,6 +7,7 @@
 
 #include "plugins/zuv/engine/BandLayout.h"
 #include "plugins/zuv/engine/BellResponse.h"
+#include "plugins/zuv/engine/CutResponse.h"
 #include "plugins/zuv/engine/DisplayFrame.h"
 
 // The spectrum display's maths, free of any component: the axes, the shown
@@ -43,28 +44,6 @@ void smoothLevels (const float* frameLevels, Levels& shown) noexcept;
 // at u = i), or at a frequency.
 float levelAtBand (const Levels& shown, float u) noexcept;
 float levelAt (const Levels& shown, float hz) noexcept;
-
-// The cut a frame describes at one frequency, before smoothing: the shape
-// engine's bells, or the level engine's band subtractions between its cuts.
-class RawCut
-{
-public:
-    explicit RawCut (const engine::DisplayFrame& frame) noexcept;
-    float at (double hz) const noexcept;
-
-private:
-    struct Band
-    {
-        double tanCentre = 1.0;
-        engine::BellPrototype bell { 0.0, 1.0 }; // shape engine
-        double a2 = 1.0;                         // level engine: squared gain left at the centre
-    };
-
-    std::array<Band, engine::numBands> bands {};
-    int count = 0;
-    bool level = false;
-    double sampleRate = 48000.0, q = 1.0;
-};
 
 // The cut curve across the plot: one point per pixel plus one (at most 1400),
 // the raw cut interpolated from every fifth point, smoothed with a Gaussian
