@@ -142,91 +142,79 @@ TEST (AudioThroughHost, NonFiniteInputNeverComesOut)
     }
 }
 
-TEST (AudioThroughHost, AFrozenCutComesBackWhenTheProjectIsReopened)
+namespace
 {
-    const double rate = 48000.0;
-    const int n = 48000;
-    std::vector<float> tone ((size_t) n), silence ((size_t) n, 0.0f);
-    for (int i = 0; i < n; ++i)
-        tone[(size_t) i] = 0.25f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * i / rate);
-    const auto pink = zuvtest::pinkNoise (n, 1.0f, 5);
+// A project saved with freeze on: the engine at Amount 100 % heard a 1 kHz
+// key under pink noise, then froze its cut.
+struct FrozenProject
+{
+    static constexpr double rate = 48000.0;
+    static constexpr int n = 48000;
+    std::vector<float> tone = std::vector<float> ((size_t) n), silence = std::vector<float> ((size_t) n, 0.0f);
+    std::vector<float> pink;
+    juce::MemoryBlock state;
 
-    juce::MemoryBlock project;
+    FrozenProject (const char* engine, int seed) : pink (zuvtest::pinkNoise (n, 1.0f, seed))
     {
+        for (int i = 0; i < n; ++i)
+            tone[(size_t) i] = 0.25f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * i / rate);
         auto a = openPlugin (rate, 512);
-        ASSERT_NE (a, nullptr);
-        ASSERT_TRUE (a->setLayout (2, 2));
-        ASSERT_TRUE (a->setParameterText ("Engine", "Shape"));
-        ASSERT_TRUE (a->setParameterText ("Amount", "100"));
+        if (a == nullptr || ! a->setLayout (2, 2) || ! a->setParameterText ("Engine", engine)
+            || ! a->setParameterText ("Amount", "100"))
+            return;
         a->prepare();
         runThrough (*a, { pink, pink }, tone);
-        ASSERT_TRUE (a->setParameterText ("Freeze", "On"));
+        a->setParameterText ("Freeze", "On");
         runThrough (*a, { pink, pink }, tone);
         juce::Thread::sleep (300); // the plug-in's message thread stores the frozen cut
-        project = a->saveState();
+        state = a->saveState();
     }
 
-    auto b = openPlugin (rate, 512);
+    // The cut in dB between lo and hi Hz over [from, from + w) of what the
+    // plug-in made of the pink noise.
+    double cutIn (const std::vector<float>& out, int from, int w, double lo, double hi) const
+    {
+        return 10.0
+            * std::log10 (zuvtest::bandEnergy (out.data() + from, w, rate, lo, hi)
+                          / zuvtest::bandEnergy (pink.data() + from, w, rate, lo, hi));
+    }
+};
+} // namespace
+
+TEST (AudioThroughHost, AFrozenCutComesBackWhenTheProjectIsReopened)
+{
+    const FrozenProject project ("Shape", 5);
+    ASSERT_GT (project.state.getSize(), 0u);
+    auto b = openPlugin (project.rate, 512);
     ASSERT_NE (b, nullptr);
     ASSERT_TRUE (b->setLayout (2, 2));
-    b->loadState (project);
+    b->loadState (project.state);
     juce::Thread::sleep (300);
     EXPECT_EQ (b->findParameter ("Freeze")->getCurrentValueAsText(), "On");
     b->prepare();
-    const auto out = runThrough (*b, { pink, pink }, silence); // the sidechain is silent now
+    const auto out = runThrough (*b, { project.pink, project.pink }, project.silence); // the sidechain is silent now
 
-    const int from = n / 2, w = 16384;
-    const double cut = 10.0
-        * std::log10 (zuvtest::bandEnergy (out[0].data() + from, w, rate, 950.0, 1050.0)
-                      / zuvtest::bandEnergy (pink.data() + from, w, rate, 950.0, 1050.0));
-    const double kept = 10.0
-        * std::log10 (zuvtest::bandEnergy (out[0].data() + from, w, rate, 150.0, 250.0)
-                      / zuvtest::bandEnergy (pink.data() + from, w, rate, 150.0, 250.0));
-    EXPECT_LT (cut, -10.0) << "the frozen cut is applied without any sidechain";
-    EXPECT_GT (kept, -1.0);
+    const int from = project.n / 2, w = 16384;
+    EXPECT_LT (project.cutIn (out[0], from, w, 950.0, 1050.0), -10.0) << "the frozen cut is applied without any sidechain";
+    EXPECT_GT (project.cutIn (out[0], from, w, 150.0, 250.0), -1.0);
 }
 
 // A host that restores a project and bounces it at once, offline, before the
 // plug-in's message thread has run: the frozen cut holds from the first block.
 TEST (AudioThroughHost, AFrozenProjectBouncedAtOnceIsCutFromItsFirstBlock)
 {
-    const double rate = 48000.0;
-    const int n = 48000;
-    std::vector<float> tone ((size_t) n), silence ((size_t) n, 0.0f);
-    for (int i = 0; i < n; ++i)
-        tone[(size_t) i] = 0.25f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * i / rate);
-    const auto pink = zuvtest::pinkNoise (n, 1.0f, 7);
-
     for (const char* engine : { "Shape", "Level" })
     {
         SCOPED_TRACE (engine);
-        juce::MemoryBlock project;
-        {
-            auto a = openPlugin (rate, 512);
-            ASSERT_NE (a, nullptr);
-            ASSERT_TRUE (a->setLayout (2, 2));
-            ASSERT_TRUE (a->setParameterText ("Engine", engine));
-            ASSERT_TRUE (a->setParameterText ("Amount", "100"));
-            a->prepare();
-            runThrough (*a, { pink, pink }, tone);
-            ASSERT_TRUE (a->setParameterText ("Freeze", "On"));
-            runThrough (*a, { pink, pink }, tone);
-            juce::Thread::sleep (300); // the plug-in's message thread stores the frozen cut
-            project = a->saveState();
-        }
-
-        auto b = openPlugin (rate, 512);
+        const FrozenProject project (engine, 7);
+        ASSERT_GT (project.state.getSize(), 0u);
+        auto b = openPlugin (project.rate, 512);
         ASSERT_NE (b, nullptr);
         ASSERT_TRUE (b->setLayout (2, 2));
-        b->loadState (project);
+        b->loadState (project.state);
         b->prepare();
-        const auto out = runThrough (*b, { pink, pink }, silence);
-
+        const auto out = runThrough (*b, { project.pink, project.pink }, project.silence);
         // The first 85 ms: what an offline bounce of a short file consists of.
-        const int w = 4096;
-        const double cut = 10.0
-            * std::log10 (zuvtest::bandEnergy (out[0].data(), w, rate, 950.0, 1050.0)
-                          / zuvtest::bandEnergy (pink.data(), w, rate, 950.0, 1050.0));
-        EXPECT_LT (cut, -6.0) << "the frozen cut is in force from the first block";
+        EXPECT_LT (project.cutIn (out[0], 0, 4096, 950.0, 1050.0), -6.0) << "the frozen cut is in force from the first block";
     }
 }
