@@ -320,10 +320,13 @@ int run (const Options& o)
     {
         const auto state = session->saveState();
         juce::String reason;
-        if (! zo::core::fs::replaceFile (juce::File::getCurrentWorkingDirectory().getChildFile (o.stateOut), state.getData(),
-                                         state.getSize(), &reason))
+        const auto target = zo::core::fs::commandLineOutputFile (juce::File::getCurrentWorkingDirectory(), o.stateOut, reason);
+        zo::core::fs::AtomicFileWriter stateFile (target, zo::core::fs::commandLineOutput);
+        if (target == juce::File() || ! stateFile.open() || ! stateFile.write (state.getData(), state.getSize())
+            || ! stateFile.commit())
         {
-            std::cerr << "cannot write state file " << o.stateOut << ": " << reason << "\n";
+            std::cerr << "cannot write state file " << o.stateOut << ": " << (reason.isNotEmpty() ? reason : stateFile.getError())
+                      << "\n";
             return 1;
         }
     }
