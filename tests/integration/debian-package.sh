@@ -3,7 +3,10 @@
 # lintian, installed with dpkg (as root, on this machine), found at the system
 # paths by our VST3 host and by lilv, its app opening a window on a private
 # display from /usr/bin/zuv, its manual page shown by man; then dpkg -r
-# removes every file it installed.
+# removes every file it installed. It runs in a home of its own that holds
+# the plug-ins where scripts/run.sh puts a user's own copies (~/.vst3,
+# ~/.lv2): what it finds at the system paths it must find whatever a user's
+# folders hold.
 # Usage: debian-package.sh SOURCE-DIR BUILD-DIR ZUV-HOST ATOM-HELPER RUN-UNDER-XVFB
 set -euo pipefail
 src="$1"; build="$2"; host="$3"; atoms="$4"; under_xvfb="$5"
@@ -20,6 +23,11 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAILED: $*"; exit 1; }
+
+export HOME="$work/home"
+mkdir -p "$HOME/.vst3" "$HOME/.lv2"
+cp -R "$build/ZUV_artefacts/Release/VST3/ZUV.vst3" "$HOME/.vst3/"
+cp -R "$build/ZUV_artefacts/Release/LV2/ZUV.lv2" "$HOME/.lv2/"
 
 deb="$("$src/scripts/package-deb.sh" "$build" "$work/dist")"
 echo "package: $(basename "$deb")"
@@ -38,7 +46,7 @@ for path in /usr/bin/zuv /usr/bin/zuv-render /usr/lib/vst3/ZUV.vst3/Contents/x86
     [ -e "$path" ] || fail "$path is not installed"
 done
 
-mkdir -p "$work/appdata/zorvane/ZUV" "$work/home"
+mkdir -p "$work/appdata/zorvane/ZUV"
 printf 'lastCheck=0\r\nlastSeen=\r\ndontAsk=1\r\n' > "$work/appdata/zorvane/ZUV/update.txt"
 
 # Our host loads the VST3 from the system folder.
@@ -46,12 +54,13 @@ info="$(APPDATA="$work/appdata" "$host" info /usr/lib/vst3/ZUV.vst3 --sidechain-
 echo "$info" | grep -q "^name: ZUV$" || { echo "$info"; fail "the host did not load /usr/lib/vst3/ZUV.vst3"; }
 echo "$info" | grep -q "bus in 1: Sidechain" || { echo "$info"; fail "no sidechain bus"; }
 
-# lilv finds the LV2 bundle on the default path. (Each output is read whole
-# first: grep -q stops reading at its match, and under pipefail the writer's
-# broken pipe would fail the check.)
-listed="$(lv2ls)"
+# lilv finds the LV2 bundle in the system folder of its default path (that
+# folder alone: lilv would report the copy in ~/.lv2 instead). (Each output
+# is read whole first: grep -q stops reading at its match, and under pipefail
+# the writer's broken pipe would fail the check.)
+listed="$(LV2_PATH=/usr/lib/lv2 lv2ls)"
 grep -qx "https://zorvane.com/plugins/zuv" <<< "$listed" || fail "lv2ls does not list ZUV"
-described="$(lv2info https://zorvane.com/plugins/zuv)"
+described="$(LV2_PATH=/usr/lib/lv2 lv2info https://zorvane.com/plugins/zuv)"
 grep -q "Bundle: *file:///usr/lib/lv2/ZUV.lv2/" <<< "$described" || { echo "$described"; fail "lv2info does not find the bundle"; }
 
 # The renderer and its manual.
@@ -61,7 +70,7 @@ page="$(man -P cat zuv-render 2>/dev/null)"
 grep -q "render audio files through the ZUV spectral ducker" <<< "$page" || fail "man zuv-render"
 
 # The app's window opens from /usr/bin/zuv (its log says so) and stays up.
-HOME="$work/home" APPDATA="$work/appdata" "$under_xvfb" "$atoms" /usr/bin/zuv > "$work/app.log" 2>&1 &
+APPDATA="$work/appdata" "$under_xvfb" "$atoms" /usr/bin/zuv > "$work/app.log" 2>&1 &
 runner=$!
 for _ in $(seq 1 100); do
     grep -qs "editor OPEN" "$work"/appdata/zorvane/diag/*.log && break
