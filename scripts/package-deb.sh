@@ -19,7 +19,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 root="$work/zuv_${version}_amd64"
 install -d "$root/DEBIAN" "$root/usr/bin" "$root/usr/lib/vst3" "$root/usr/lib/lv2" \
-    "$root/usr/share/applications" "$root/usr/share/icons/hicolor/256x256/apps" "$root/usr/share/man/man1" \
+    "$root/usr/share/applications" "$root/usr/share/man/man1" \
     "$root/usr/share/doc/zuv"
 
 cp -R "$artefacts/VST3/ZUV.vst3" "$root/usr/lib/vst3/"
@@ -35,9 +35,13 @@ strip --strip-unneeded --remove-section=.comment --remove-section=.note \
     "$root/usr/bin/zuv" "$root/usr/bin/zuv-render" $(find "$root/usr/lib" -name '*.so')
 
 install -m 0644 "$packaging/debian/zuv.desktop" "$root/usr/share/applications/zuv.desktop"
-# Debian's Python, which has the imaging package setup.sh installs.
+# Debian's Python, which has the imaging package setup.sh installs. One
+# icon for each size of the desktop's icon theme, each drawn for its size.
 /usr/bin/python3 "$packaging/make_icons.py" "$here/resources/zuv/zuv2plate.jpg" "$work/icons"
-install -m 0644 "$work/icons/zuv.png" "$root/usr/share/icons/hicolor/256x256/apps/zuv.png"
+for icon in "$work/icons"/zuv-*.png; do
+    size="$(basename "$icon" .png)"; size="${size#zuv-}"
+    install -D -m 0644 "$icon" "$root/usr/share/icons/hicolor/${size}x${size}/apps/zuv.png"
+done
 
 # Dated by the last commit, so the same sources give the same package.
 stamp="$(git -C "$here" log -1 --format=%ct 2>/dev/null || date +%s)"

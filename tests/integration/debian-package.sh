@@ -46,6 +46,10 @@ for path in /usr/bin/zuv /usr/bin/zuv-render /usr/lib/vst3/ZUV.vst3/Contents/x86
     [ -e "$path" ] || fail "$path is not installed"
 done
 
+# The desktop finds the app's icon at every usual size of the icon theme.
+grep -qx "Icon=zuv" /usr/share/applications/zuv.desktop || fail "the desktop entry names no icon zuv"
+/usr/bin/python3 "$src/tests/integration/check-icons.py" /usr/share/icons/hicolor zuv || fail "the installed icons"
+
 mkdir -p "$work/appdata/zorvane/ZUV"
 printf 'lastCheck=0\r\nlastSeen=\r\ndontAsk=1\r\n' > "$work/appdata/zorvane/ZUV/update.txt"
 
