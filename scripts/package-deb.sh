@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Packs a Linux build into the Debian package ZUV's users install:
 #   /usr/lib/vst3/ZUV.vst3, /usr/lib/lv2/ZUV.lv2, /usr/bin/zuv (the Standalone
-#   app, with a desktop entry and an icon cut from the front plate),
+#   app, /usr/lib/zuv/zuv, started by a script that names the X libraries it
+#   lacks; with a desktop entry and icons made from the front plate),
 #   /usr/bin/zuv-render, their manual pages, the copyright and the changelog.
-# The dependencies are worked out by dpkg-shlibdeps from the binaries.
+# The dependencies are worked out by dpkg-shlibdeps from the binaries; the X
+# libraries JUCE opens at run time, which only the app's window needs, are
+# recommended (tools/packaging/debian/dlopen-libraries).
 # Usage: scripts/package-deb.sh BUILD_DIR OUT_DIR   (prints the package's path)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -18,21 +21,46 @@ done
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 root="$work/zuv_${version}_amd64"
-install -d "$root/DEBIAN" "$root/usr/bin" "$root/usr/lib/vst3" "$root/usr/lib/lv2" \
+install -d "$root/DEBIAN" "$root/usr/bin" "$root/usr/lib/vst3" "$root/usr/lib/lv2" "$root/usr/lib/zuv" \
     "$root/usr/share/applications" "$root/usr/share/man/man1" \
     "$root/usr/share/doc/zuv"
 
 cp -R "$artefacts/VST3/ZUV.vst3" "$root/usr/lib/vst3/"
 cp -R "$artefacts/LV2/ZUV.lv2" "$root/usr/lib/lv2/"
-install -m 0755 "$artefacts/Standalone/ZUV" "$root/usr/bin/zuv"
 install -m 0755 "$build/tools/zuv-render/zuv-render" "$root/usr/bin/zuv-render"
 # Plug-in modules are not programs: no execute bit, as Debian wants them.
 find "$root/usr/lib" -type f -name '*.so' -exec chmod 0644 {} +
 find "$root/usr/lib" -type d -exec chmod 0755 {} +
 find "$root/usr/lib" -type f ! -name '*.so' -exec chmod 0644 {} +
+install -m 0755 "$artefacts/Standalone/ZUV" "$root/usr/lib/zuv/zuv"
+binaries=("$root/usr/lib/zuv/zuv" "$root/usr/bin/zuv-render")
+while IFS= read -r module; do binaries+=("$module"); done < <(find "$root/usr/lib/vst3" "$root/usr/lib/lv2" -name '*.so')
 # Debug information stays with the build.
-strip --strip-unneeded --remove-section=.comment --remove-section=.note \
-    "$root/usr/bin/zuv" "$root/usr/bin/zuv-render" $(find "$root/usr/lib" -name '*.so')
+strip --strip-unneeded --remove-section=.comment --remove-section=.note "${binaries[@]}"
+
+# The libraries the binaries open themselves (library names in their
+# read-only data that they do not link) must each have a package to
+# recommend, or a user without it would meet a crash instead of a message.
+declare -A loaded
+while read -r soname package; do
+    case "$soname" in ''|'#'*) continue ;; esac
+    loaded[$soname]="$package"
+done < "$packaging/debian/dlopen-libraries"
+for binary in "${binaries[@]}"; do
+    objcopy -O binary --only-section=.rodata "$binary" "$work/rodata"
+    linked="$(objdump -p "$binary" | awk '$1 == "NEEDED" { print $2 }')"
+    while IFS= read -r soname; do
+        grep -qxF "$soname" <<< "$linked" && continue
+        [ -n "${loaded[$soname]:-}" ] || {
+            echo "package-deb: ${binary#"$root"} opens $soname at run time, which $packaging/debian/dlopen-libraries does not name" >&2
+            exit 1
+        }
+    done < <(strings -a "$work/rodata" | grep -E '^lib[[:alnum:]_+-]+\.so(\.[0-9]+)*$' | sort -u || true)
+done
+recommends="$(printf '%s\n' "${loaded[@]}" | sort -u | paste -sd, - | sed 's/,/, /g')"
+libraries="$(for soname in "${!loaded[@]}"; do echo "$soname=${loaded[$soname]}"; done | sort | paste -sd' ' -)"
+sed "s/@LIBRARIES@/$libraries/" "$packaging/debian/zuv.sh" > "$root/usr/bin/zuv"
+chmod 0755 "$root/usr/bin/zuv"
 
 install -m 0644 "$packaging/debian/zuv.desktop" "$root/usr/share/applications/zuv.desktop"
 # Debian's Python, which has the imaging package setup.sh installs. One
@@ -63,8 +91,6 @@ chmod 0644 "$root/usr/share/doc/zuv/"* "$root/usr/share/man/man1/"*
 # dpkg-shlibdeps reads the package's name from a control file of a source tree.
 mkdir -p "$work/src/debian"
 printf 'Source: zuv\n\nPackage: zuv\nArchitecture: amd64\n' > "$work/src/debian/control"
-binaries=("$root/usr/bin/zuv" "$root/usr/bin/zuv-render")
-while IFS= read -r module; do binaries+=("$module"); done < <(find "$root/usr/lib" -name '*.so')
 depends="$(cd "$work/src" && dpkg-shlibdeps -O "${binaries[@]}" | sed -n 's/^shlibs:Depends=//p')"
 
 size="$(du -sk --exclude=DEBIAN "$root" | cut -f1)"
@@ -75,6 +101,7 @@ Architecture: amd64
 Maintainer: zorvane <support@zorvane.com>
 Installed-Size: $size
 Depends: $depends
+Recommends: $recommends
 Section: sound
 Priority: optional
 Homepage: https://zorvane.com/zuv

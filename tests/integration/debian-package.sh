@@ -40,7 +40,7 @@ dpkg -r zuv >/dev/null 2>&1 || true
 dpkg -i "$deb" > "$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -i"; }
 installed="$(dpkg -L zuv)"
 
-for path in /usr/bin/zuv /usr/bin/zuv-render /usr/lib/vst3/ZUV.vst3/Contents/x86_64-linux/ZUV.so \
+for path in /usr/bin/zuv /usr/lib/zuv/zuv /usr/bin/zuv-render /usr/lib/vst3/ZUV.vst3/Contents/x86_64-linux/ZUV.so \
     /usr/lib/lv2/ZUV.lv2/manifest.ttl /usr/share/applications/zuv.desktop /usr/share/icons/hicolor/256x256/apps/zuv.png \
     /usr/share/man/man1/zuv-render.1.gz /usr/share/doc/zuv/copyright; do
     [ -e "$path" ] || fail "$path is not installed"
