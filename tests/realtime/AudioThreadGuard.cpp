@@ -1,6 +1,10 @@
 // Counting replacements for the allocator and the blocking calls. They only
 // count while the calling thread is inside an AudioScope and otherwise pass
 // straight through to the C library.
+
+// The replacements themselves are plain definitions: with the hardened
+// build's _FORTIFY_SOURCE the C library's headers would wrap read() inline.
+#undef _FORTIFY_SOURCE
 #include "AudioThreadGuard.h"
 
 #include <atomic>
@@ -64,6 +68,8 @@ extern "C"
     void* __libc_realloc (void*, size_t);
     void* __libc_memalign (size_t, size_t);
     void __libc_free (void*);
+    // What code built with _FORTIFY_SOURCE calls instead of read().
+    ssize_t __read_chk (int, void*, size_t, size_t);
 
     void* malloc (size_t size)
     {
@@ -131,6 +137,7 @@ extern "C"
     ZUV_COUNTED (locks, int, usleep, (useconds_t u), (u))
     ZUV_COUNTED (io, ssize_t, write, (int fd, const void* b, size_t n), (fd, b, n))
     ZUV_COUNTED (io, ssize_t, read, (int fd, void* b, size_t n), (fd, b, n))
+    ZUV_COUNTED (io, ssize_t, __read_chk, (int fd, void* b, size_t n, size_t size), (fd, b, n, size))
     ZUV_COUNTED (io, int, fflush, (FILE * f), (f))
     ZUV_COUNTED (io, FILE*, fopen, (const char* p, const char* m), (p, m))
     ZUV_COUNTED (io, int, fsync, (int fd), (fd))

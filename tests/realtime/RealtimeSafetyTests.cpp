@@ -8,6 +8,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <thread>
+#include <unistd.h>
 
 using zo::plugins::zuv::Processor;
 
@@ -24,6 +25,31 @@ TEST (RealtimeSafety, TheGuardSeesAllocationsAndLocks)
     const auto c = rtguard::counts();
     EXPECT_EQ (c.allocations, 2);
     EXPECT_EQ (c.locks, 1);
+}
+
+// A read whose size is only known at run time goes to __read_chk in the
+// hardened build (_FORTIFY_SOURCE): the guard sees it as a read all the same.
+TEST (RealtimeSafety, TheGuardSeesReadsAndWrites)
+{
+    int ends[2];
+    ASSERT_EQ (pipe (ends), 0);
+    char buffer[8] = "zuvzuv\n";
+    volatile size_t half = 4; // volatile: a size the compiler cannot see
+    rtguard::resetCounts();
+    ssize_t written = 0, first = 0, second = 0;
+    {
+        rtguard::AudioScope audio;
+        written = write (ends[1], buffer, sizeof (buffer));
+        first = read (ends[0], buffer, 4);
+        second = read (ends[0], buffer, half);
+    }
+    const auto c = rtguard::counts();
+    close (ends[0]);
+    close (ends[1]);
+    EXPECT_EQ (written, 8);
+    EXPECT_EQ (first, 4);
+    EXPECT_EQ (second, 4);
+    EXPECT_EQ (c.io, 3);
 }
 
 TEST (RealtimeSafety, ProcessBlockNeverAllocatesLocksWaitsOrDoesIo)
