@@ -22,6 +22,14 @@ BottomBar::BottomBar (core::ProcessorBase& p, Theme t) : processor (&p), theme (
     }
 }
 
+void BottomBar::setFooter (juce::String text, juce::Image image, float imageHeight)
+{
+    footerText = std::move (text);
+    footerImage = std::move (image);
+    footerImageHeight = imageHeight;
+    repaint();
+}
+
 void BottomBar::resized()
 {
     const int W = getWidth(), H = getHeight();

@@ -20,9 +20,9 @@ public:
 
     BottomBar (core::ProcessorBase& processor, Theme theme);
 
-    juce::String footerText;
-    juce::Image footerImage;
-    float footerImageHeight = 27.0f;
+    // The product's line beside the mark (the kit's byline when empty),
+    // drawn as a picture of this height where there is one.
+    void setFooter (juce::String text, juce::Image image = {}, float imageHeight = 27.0f);
 
     RoundToggle& getBypassToggle() noexcept { return *bypassToggle; }
     RoundToggle* getDeltaToggle() noexcept { return deltaToggle.get(); }
@@ -37,6 +37,9 @@ private:
     Theme theme;
     ScaledImage imageCache;
     GrainCache grain;
+    juce::String footerText;
+    juce::Image footerImage;
+    float footerImageHeight = 27.0f;
     std::unique_ptr<RoundToggle> bypassToggle;
     std::unique_ptr<RoundToggle> deltaToggle;
 };

@@ -81,7 +81,7 @@ EditorShell::EditorShell (core::ProcessorBase& p, Theme t, int width, int height
 
     uiLanguage = settings::readLanguage (languageFile());
     tooltips.language = uiLanguage;
-    header.uiLanguage = uiLanguage;
+    header.setLanguage (uiLanguage);
 
     if (auto* bypass = dynamic_cast<juce::RangedAudioParameter*> (processorBase.getBypassParameter()))
     {
@@ -202,7 +202,7 @@ void EditorShell::setLanguage (i18n::Lang lang)
 {
     uiLanguage = lang;
     tooltips.language = lang;
-    header.uiLanguage = lang;
+    header.setLanguage (lang);
     if (const auto file = languageFile(); file != juce::File() && ! settings::writeLanguage (file, lang) && onSettingNotSaved)
         onSettingNotSaved();
     repaint();

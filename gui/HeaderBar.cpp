@@ -262,6 +262,27 @@ void HeaderBar::setSettingsBadge (bool show)
     settingsButton.repaint();
 }
 
+void HeaderBar::setStyle (Style newStyle)
+{
+    style = std::move (newStyle);
+    resized();
+    refresh();
+    repaint();
+}
+
+void HeaderBar::setLayout (Layout newLayout)
+{
+    layout = newLayout;
+    resized();
+    repaint();
+}
+
+void HeaderBar::setPresetTitle (juce::String title)
+{
+    presetTitle = std::move (title);
+    refresh();
+}
+
 void HeaderBar::refresh()
 {
     auto& presets = processor.getPresetManager();

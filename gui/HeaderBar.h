@@ -77,7 +77,6 @@ public:
     std::function<void (settingsMenu::Content&)> onMenuContent;
     std::function<void (juce::Graphics&, juce::Rectangle<int>)> paintBackground;
 
-    i18n::Lang uiLanguage = i18n::Lang::english;
     // How the header shows the product: the mark (the logo picture at this
     // height, or the title drawn as text; the product's name when empty),
     // undo/redo and A/B in the settings menu instead of the bar, the preset
@@ -95,7 +94,6 @@ public:
         juce::String webSite { "https://zorvane.com" };
         juce::String supportEmail { "support@zorvane.com" };
     };
-    Style style;
     // Where the header's parts sit, in design units: the margins, the icon
     // buttons and the extra component from the right, the preset row (arrows,
     // name box) in what is left beside the title.
@@ -106,7 +104,17 @@ public:
         int extraSize = 28, extraGap = 8;
         int arrowWidth = 20, arrowGap = 2, nameWidth = 106, rowHeight = 24, presetGap = 8;
     };
-    Layout layout;
+
+    // Each setting takes effect at once (the header lays itself out and shows it again).
+    void setStyle (Style newStyle);
+    const Style& getStyle() const noexcept { return style; }
+    void setLayout (Layout newLayout);
+    const Layout& getLayout() const noexcept { return layout; }
+    // The language of the header's own texts and menu.
+    void setLanguage (i18n::Lang lang) noexcept { uiLanguage = lang; }
+    i18n::Lang getLanguage() const noexcept { return uiLanguage; }
+    // What screen readers call the preset box (in the editor's language).
+    void setPresetTitle (juce::String title);
 
     void setExtraComponent (juce::Component* component, int size);
     void setPresetSkin (PresetSkin* skin);
@@ -123,8 +131,6 @@ public:
     juce::String displayTitle() const;
     PresetSkin* getPresetSkin() const noexcept { return presetSkin; }
 
-    // What screen readers call the preset box (in the editor's language).
-    juce::String presetTitle;
     juce::TextButton previousButton { "<" }, nextButton { ">" }, nameBox, slotA { "a" }, slotB { "b" };
     IconButton undoButton, redoButton, helpButton, settingsButton;
 
@@ -144,6 +150,10 @@ private:
 
     core::ProcessorBase& processor;
     Theme theme;
+    Style style;
+    Layout layout;
+    i18n::Lang uiLanguage = i18n::Lang::english;
+    juce::String presetTitle;
     juce::Component* extraComponent = nullptr;
     PresetSkin* presetSkin = nullptr;
     std::unique_ptr<PresetLookAndFeel> presetLookAndFeel;

@@ -482,6 +482,13 @@ void Knob::paintDynamicArt (juce::Graphics& g, juce::Rectangle<float> art, float
     }
 }
 
+void Knob::setTravel (std::function<double (double)> toProportion, std::function<double (double)> fromProportion)
+{
+    slider.toProportion = std::move (toProportion);
+    slider.fromProportion = std::move (fromProportion);
+    repaint();
+}
+
 void Knob::setPlateFace (PlateFace geometry)
 {
     if (geometry.image != plateGeometry.image)

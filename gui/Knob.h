@@ -60,6 +60,10 @@ public:
     void setLabel (const juce::String& text);
     // The words of its right-click menu (and its chip's); they must outlive the knob.
     void setMenuTexts (const ParameterMenuTexts* texts) noexcept;
+    // Replaces how the knob's travel maps to its parameter's value (both ways,
+    // value to proportion 0..1 and back), as for frequencies that travel
+    // logarithmically; repaints.
+    void setTravel (std::function<double (double)> toProportion, std::function<double (double)> fromProportion);
     const juce::String& getLabel() const noexcept { return label; }
     // The knob's, its dial's and its chip's.
     void setTooltip (const juce::String& text) override;
@@ -100,12 +104,10 @@ public:
     };
     void setPlateFace (PlateFace geometry);
 
-    int labelHeight = 15;
-    int labelGap = 5;
-    int chipWidth = 64;
-    int chipHeight = 20;
-
 private:
+    // The caption above the dial and the value chip below it, in design units.
+    static constexpr int labelHeight = 15, labelGap = 5, chipWidth = 64, chipHeight = 20;
+
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
     void paintPlate (juce::Graphics&);
     void paintStaticArt (juce::Graphics&, juce::Rectangle<float> art);

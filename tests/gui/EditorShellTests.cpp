@@ -106,7 +106,7 @@ TEST_F (Shell, LanguageIsReadFromAndWrittenToTheCompanyFile)
         settings::writeSmallText (languageFile(), text);
         auto editor = open();
         EXPECT_EQ (editor->getLanguage(), lang) << text;
-        EXPECT_EQ (editor->getHeader().uiLanguage, lang);
+        EXPECT_EQ (editor->getHeader().getLanguage(), lang);
         EXPECT_EQ (editor->getTooltips().language, lang);
     }
     auto editor = open();

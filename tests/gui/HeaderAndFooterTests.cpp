@@ -30,8 +30,9 @@ struct Header : ::testing::Test
 TEST_F (Header, NameShowsDefaultAndTheModifiedMarkerComesAndGoes)
 {
     EXPECT_EQ (header.nameBox.getButtonText(), "default");
-    header.style.keepPresetCase = true;
-    header.refresh();
+    auto style = header.getStyle();
+    style.keepPresetCase = true;
+    header.setStyle (style);
     EXPECT_EQ (header.nameBox.getButtonText(), "Default");
 
     state.beginUndoStep();
@@ -99,7 +100,9 @@ TEST_F (Header, DefaultLayoutPlacesTheClusterFromTheRight)
 TEST_F (Header, CompactLayoutWithAnExtraComponent)
 {
     juce::Component extra;
-    header.style.historyInMenu = true;
+    auto style = header.getStyle();
+    style.historyInMenu = true;
+    header.setStyle (style);
     header.setExtraComponent (&extra, 30);
     EXPECT_EQ (header.settingsButton.getBounds(), juce::Rectangle<int> (816, 14, 28, 28));
     EXPECT_EQ (header.helpButton.getBounds(), juce::Rectangle<int> (780, 14, 28, 28));
@@ -134,9 +137,11 @@ TEST_F (Header, DefaultMenuSections)
     EXPECT_FALSE (texts.contains ("undo"));
 
     header.onLanguage = [] (i18n::Lang) {};
-    header.uiLanguage = i18n::Lang::german;
-    header.style.historyInMenu = true;
-    header.style.menuNote = "update ready";
+    header.setLanguage (i18n::Lang::german);
+    auto style = header.getStyle();
+    style.historyInMenu = true;
+    style.menuNote = "update ready";
+    header.setStyle (style);
     processor.setRateAndBufferSizeDetails (48000.0, 256);
     texts = menuTexts (header.buildSettingsMenu());
     EXPECT_EQ (texts[1], "update ready");
@@ -189,7 +194,9 @@ TEST (SettingsMenuBuilder, ItemsOfAClosedHeaderDoNothing)
 {
     kittest::TestProcessor processor;
     auto header = std::make_unique<HeaderBar> (processor, Theme {});
-    header->style.historyInMenu = true;
+    auto style = header->getStyle();
+    style.historyInMenu = true;
+    header->setStyle (style);
     int calls = 0;
     header->onLanguage = [&] (i18n::Lang) { ++calls; };
     header->onWindowSize = [&] (float) { ++calls; };
@@ -368,20 +375,27 @@ TEST_F (Header, TitleAreaFollowsTheLogoOrTheTitleMode)
     for (const auto& c : cases)
     {
         header.setBounds (0, 0, c.width, 97);
-        header.layout.leftMargin = 13;
-        header.style.logoHeight = 44.0f;
-        header.style.logo = c.withLogo ? logo : juce::Image();
-        header.style.titleAsText = c.asText;
-        header.style.title = c.title;
+        auto layout = header.getLayout();
+        layout.leftMargin = 13;
+        header.setLayout (layout);
+        auto style = header.getStyle();
+        style.logoHeight = 44.0f;
+        style.logo = c.withLogo ? logo : juce::Image();
+        style.titleAsText = c.asText;
+        style.title = c.title;
+        header.setStyle (style);
         EXPECT_EQ (header.titleWidth(), c.expected) << c.what;
     }
 
     // The logo is drawn at the left margin, vertically centred, at its height.
     header.setBounds (0, 0, 860, 97);
-    header.style.logo = logo;
+    auto withLogo = header.getStyle();
+    withLogo.logo = logo;
+    header.setStyle (withLogo);
     const auto picture = header.createComponentSnapshot (header.getLocalBounds(), true, 1.0f);
     EXPECT_EQ (picture.getPixelAt (13 + 100, 97 / 2), juce::Colours::red);
     EXPECT_NE (picture.getPixelAt (13 + 100, 97 / 2 - 30), juce::Colours::red);
-    header.style.logo = juce::Image();
+    withLogo.logo = juce::Image();
+    header.setStyle (withLogo);
     header.setBounds (0, 0, 860, 56);
 }

@@ -402,7 +402,7 @@ void Editor::applyAccessibleTitles()
     title (header.redoButton, texts->redo);
     title (header.helpButton, texts->help);
     title (header.settingsButton, texts->menu);
-    header.presetTitle = capitalised (texts->preset);
+    header.setPresetTitle (capitalised (texts->preset));
     header.refresh();
     setParameterMenuTexts ({ capitalised (texts->resetToDefault), capitalised (texts->typeValue) });
 }

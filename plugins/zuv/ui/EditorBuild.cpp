@@ -77,8 +77,8 @@ gui::EditorShell::Frame Editor::windowFrame()
 // The header sits on the plate: title as text, large keys, the history in the menu.
 void Editor::setUpHeader()
 {
-    header.style = headerStyle();
-    header.layout = headerLayout();
+    header.setStyle (headerStyle());
+    header.setLayout (headerLayout());
     header.onLanguage = nullptr;
     header.refresh();
     setWantsKeyboardFocus (true);
@@ -126,9 +126,7 @@ void Editor::buildPlateControls()
             // Frequencies travel logarithmically from 20 Hz to 20 kHz.
             if (parameter != nullptr && parameter->kind == params::Kind::hertz)
             {
-                control.knob->slider.toProportion = cutToProportion;
-                control.knob->slider.fromProportion = cutFromProportion;
-                control.knob->repaint();
+                control.knob->setTravel (cutToProportion, cutFromProportion);
             }
         }
         else
