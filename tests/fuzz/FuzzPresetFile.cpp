@@ -6,7 +6,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
     auto& proc = zuvfuzz::sharedProcessor();
     auto& presets = proc.getPresetManager();
-    zuvfuzz::writeFile (presets.fileForPreset ("Fuzzed"), data, size);
+    static const auto file = presets.fileForPreset ("Fuzzed");
+    zuvfuzz::writeFile (file, data, size);
     presets.loadPreset ("Fuzzed");
 
     for (auto* parameter : proc.getParameters())

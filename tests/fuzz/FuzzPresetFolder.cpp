@@ -17,6 +17,14 @@ namespace
 void makeEntries (const std::string& folder, const std::uint8_t* data, size_t size)
 {
     static const std::string preset = "<PARAMS><PARAM id=\"amount\" value=\"50\"/><PARAM id=\"engine\" value=\"1\"/></PARAMS>";
+    // The preset over and over, as long as the largest size an entry can ask
+    // for: a file's content is the start of it.
+    static const std::string repeated = [] {
+        std::string text;
+        while (text.size() < 0xffff)
+            text += preset;
+        return text;
+    }();
     size_t at = 0;
     for (int entry = 0; entry < 16 && at + 2 <= size; ++entry)
     {
@@ -44,15 +52,12 @@ void makeEntries (const std::string& folder, const std::uint8_t* data, size_t si
         {
             case 0:
             {
-                std::string content;
-                while (content.size() < bytes)
-                    content += preset;
-                content.resize (bytes == 0 ? preset.size() : bytes);
+                const size_t contentBytes = bytes == 0 ? preset.size() : bytes;
                 // Only a new file: opening an earlier entry's pipe to write would wait for ever.
                 const int fd = ::open (path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
                 if (fd >= 0)
                 {
-                    [[maybe_unused]] const auto written = ::write (fd, content.data(), content.size());
+                    [[maybe_unused]] const auto written = ::write (fd, repeated.data(), contentBytes);
                     ::close (fd);
                 }
                 break;
@@ -69,7 +74,7 @@ void makeEntries (const std::string& folder, const std::uint8_t* data, size_t si
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
     auto& presets = zuvfuzz::sharedProcessor().getPresetManager();
-    const auto folder = presets.presetsFolder().getFullPathName().toStdString();
+    static const auto folder = presets.presetsFolder().getFullPathName().toStdString();
     std::error_code ignored;
     std::filesystem::remove_all (folder, ignored);
     std::filesystem::create_directories (folder, ignored);

@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     const bool asPreset = (data[0] & 1) == 0;
     if (asPreset)
     {
-        zuvfuzz::writeFile (presets.fileForPreset ("In"), data + 1, size - 1);
+        static const auto file = presets.fileForPreset ("In");
+        zuvfuzz::writeFile (file, data + 1, size - 1);
         if (! presets.loadPreset ("In"))
             return 0;
     }

@@ -8,9 +8,12 @@
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
     using namespace zo::plugins::zuv::update;
-    zuvfuzz::startOnce();
-    const auto folder = zuvfuzz::appDataFolder().getChildFile ("update-state");
-    zuvfuzz::writeFile (folder.getChildFile (stateFileName), data, size);
+    static const auto folder = [] {
+        zuvfuzz::startOnce();
+        return zuvfuzz::appDataFolder().getChildFile ("update-state");
+    }();
+    static const auto file = folder.getChildFile (stateFileName);
+    zuvfuzz::writeFile (file, data, size);
 
     const auto state = readState (folder);
     if (state.lastSeen.isNotEmpty() && ! Version::parse (state.lastSeen).valid)

@@ -8,19 +8,21 @@
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
     namespace settings = zo::gui::settings;
-    zuvfuzz::startOnce();
-    const auto folder = zuvfuzz::appDataFolder().getChildFile ("settings");
+    static const auto folder = [] {
+        zuvfuzz::startOnce();
+        return zuvfuzz::appDataFolder().getChildFile ("settings");
+    }();
 
-    const auto scaleFile = folder.getChildFile ("ui-scale.txt");
+    static const auto scaleFile = folder.getChildFile ("ui-scale.txt");
     zuvfuzz::writeFile (scaleFile, data, size);
     if (const auto scale = settings::readScale (scaleFile); scale && ! (*scale >= 0.75f && *scale <= 2.0f))
         std::abort();
 
-    const auto languageFile = folder.getChildFile ("language.txt");
+    static const auto languageFile = folder.getChildFile ("language.txt");
     zuvfuzz::writeFile (languageFile, data, size);
     (void) settings::readLanguage (languageFile);
 
-    const auto productLanguageFile = folder.getChildFile ("lang.txt");
+    static const auto productLanguageFile = folder.getChildFile ("lang.txt");
     zuvfuzz::writeFile (productLanguageFile, data, size);
     const int language = zo::plugins::zuv::ui::Editor::readProductLanguage (productLanguageFile);
     if (language < 0 || language >= zo::plugins::zuv::ui::i18n::languageCount)
