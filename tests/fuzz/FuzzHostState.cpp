@@ -2,7 +2,7 @@
 // is read, written out again and read back, then a few blocks are played so
 // a restored frozen cut or odd parameters reach the engine.
 #include "plugins/zuv/Processor.h"
-#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzProcessor.h"
 #include "tests/support/ZuvRig.h"
 
 namespace
@@ -23,6 +23,7 @@ zo::plugins::zuv::Processor& processor()
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
     auto& proc = processor();
+    const zuvfuzz::InputScope scope (proc);
     proc.setStateInformation (data, (int) size);
 
     juce::MemoryBlock saved;

@@ -5,6 +5,7 @@
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
     auto& proc = zuvfuzz::sharedProcessor();
+    const zuvfuzz::InputScope scope (proc);
     auto& presets = proc.getPresetManager();
     static const auto file = presets.fileForPreset ("Fuzzed");
     zuvfuzz::writeFile (file, data, size);

@@ -73,7 +73,9 @@ void makeEntries (const std::string& folder, const std::uint8_t* data, size_t si
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
-    auto& presets = zuvfuzz::sharedProcessor().getPresetManager();
+    auto& proc = zuvfuzz::sharedProcessor();
+    const zuvfuzz::InputScope scope (proc);
+    auto& presets = proc.getPresetManager();
     static const auto folder = presets.presetsFolder().getFullPathName().toStdString();
     std::error_code ignored;
     std::filesystem::remove_all (folder, ignored);

@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     auto& proc = zuvfuzz::sharedProcessor();
+    const zuvfuzz::InputScope scope (proc);
     auto& presets = proc.getPresetManager();
     const bool asPreset = (data[0] & 1) == 0;
     if (asPreset)
