@@ -202,8 +202,9 @@ bool isPlainXml (const void* data, std::size_t size, int maxDepth)
     if (data == nullptr || size == 0 || size > (std::size_t) std::numeric_limits<int>::max())
         return false;
     const auto* bytes = static_cast<const char*> (data);
-    if (std::memchr (bytes, 0, size) != nullptr || ! juce::CharPointer_UTF8::isValidString (bytes, (int) size))
-        return false;
-    return Scanner ({ bytes, size }, maxDepth).document();
+    // The scan first: it stops at the first fault, where the encoding check
+    // reads every byte of a large damaged file.
+    return Scanner ({ bytes, size }, maxDepth).document() && std::memchr (bytes, 0, size) == nullptr
+        && juce::CharPointer_UTF8::isValidString (bytes, (int) size);
 }
 } // namespace zo::core
