@@ -1,8 +1,10 @@
 // Writes the fuzz targets' starting corpus from the real thing: states saved
-// by the processor (defaults, factory presets, a frozen cut), preset files
-// saved by the preset manager, the texts parameters show, and the files and
-// feed the update check and the settings read. Usage: zuv-fuzz-seeds OUTDIR
+// by the processor (defaults, factory presets, a frozen cut) and a damaged
+// one, preset files saved by the preset manager, the texts parameters show,
+// and the files and feed the update check and the settings read.
+// Usage: zuv-fuzz-seeds OUTDIR
 #include <iostream>
+#include <limits>
 #include <stdexcept>
 
 #include "plugins/zuv/FreezeCurveText.h"
@@ -54,6 +56,27 @@ void freezeACut (zo::plugins::zuv::Processor& p)
     }
     // The frozen cut reaches the state through the message thread's timer.
     zuvtest::pumpMessages (200);
+}
+
+// A damaged state whose parameter id is a double that is not a number (JUCE
+// cannot turn one into text), also as the round trip's host state (an odd
+// first byte).
+void writeStateWithNanId (const juce::File& out)
+{
+    juce::ValueTree tree ("PARAMS");
+    tree.setProperty ("stateVersion", 2, nullptr);
+    tree.setProperty ("editorScale", 1.0, nullptr);
+    tree.appendChild (juce::ValueTree ("PARAM", { { "id", std::numeric_limits<double>::quiet_NaN() }, { "value", 1.0 } }),
+                      nullptr);
+    tree.appendChild (juce::ValueTree ("PARAM", { { "id", "amount" }, { "value", 37.0 } }), nullptr);
+    juce::MemoryOutputStream state;
+    tree.writeToStream (state);
+    write (out.getChildFile ("host-state"), "nan-parameter-id", state.getData(), state.getDataSize());
+
+    juce::MemoryOutputStream roundTrip;
+    roundTrip.writeByte (1);
+    roundTrip.write (state.getData(), state.getDataSize());
+    write (out.getChildFile ("round-trip"), "state-nan-parameter-id", roundTrip.getData(), roundTrip.getDataSize());
 }
 
 void writeStates (const juce::File& out)
@@ -162,6 +185,7 @@ int main (int argc, char** argv)
     zuvfuzz::startOnce();
     const juce::File out (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
     writeStates (out);
+    writeStateWithNanId (out);
     writePresets (out);
     writeParameterTexts (out);
     writeFiles (out);
