@@ -41,7 +41,7 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     # The slowest first, so that the last targets to start are short ones
     # and the workers finish together.
-    targets=(round-trip preset-folder preset-file host-state user-settings update-state parameter-text version-feed freeze-curve)
+    targets=(round-trip preset-folder host-state preset-file freeze-curve user-settings update-state version-feed parameter-text)
 fi
 
 # The longest input each target is given. The settings reader takes the
