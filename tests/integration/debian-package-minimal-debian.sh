@@ -14,6 +14,7 @@
 # Needs root and the Debian archive ($ZUV_DEBIAN_MIRROR): skipped without.
 # Usage: debian-package-minimal-debian.sh SOURCE-DIR BUILD-DIR ATOM-HELPER
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/start-xvfb.sh"
 src="$1"; build="$2"; atoms="$3"
 mirror="${ZUV_DEBIAN_MIRROR:-http://deb.debian.org/debian}"
 cache="${ZUV_TEST_CACHE:-/var/cache/zuv-tests}"
@@ -144,18 +145,8 @@ print("zuv-render on the minimal system: 220 Hz, 1 kHz (keyed), 4 kHz down by %.
 sys.exit(0 if drops[1] >= max(drops[0], drops[2]) + 6 else 1)
 EOF
 
-display=""
-for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || fail "no free display"
 # The chroot reaches it through the display's abstract socket.
-Xvfb "$display" -noreset -screen 0 1920x1200x24 -nolisten tcp > /dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X${display#:}" ] && break
-    sleep 0.05
-done
+start_xvfb 1920x1200 || fail "no free display"
 DISPLAY="$display" "$atoms"
 
 # The app's per-user files never ask the network for a newer version.

@@ -6,6 +6,7 @@
 # ADVANCED must paint the panel it opens.
 # Usage: editor-repaint-test.sh SOURCE-DIR ZUV-HOST-EXE VST3-MODULE
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/start-xvfb.sh"
 src="$1"; host="$2"; module="$3"
 regions="$src/tests/windows/screen_regions.py"
 work="$(mktemp -d)"
@@ -18,17 +19,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAILED: $*"; cat "$work/host.log" 2>/dev/null; exit 1; }
 
-display=""
-for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || fail "no free display"
-Xvfb "$display" -noreset -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X${display#:}" ] && break
-    sleep 0.05
-done
+start_xvfb 1280x1024 || fail "no free display"
 
 # A prefix of its own with Wine's X11 driver (the other tests' use the null one).
 export DISPLAY="$display" WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
