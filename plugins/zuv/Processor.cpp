@@ -71,13 +71,26 @@ engine::BlockParams Processor::readBlockParams() const noexcept
     namespace id = params::id;
     engine::BlockParams p;
     p.engine = engine::engineAt (choiceOf (rowOf (id::engine)));
-    const bool level = p.engine == engine::Engine::level;
     p.amount = valueOf (rowOf (id::amount)) / 100.0f;
     p.lowCut = valueOf (rowOf (id::lowCut));
     p.highCut = valueOf (rowOf (id::highCut));
     p.freeze = isOn (rowOf (id::freeze));
-    p.attack = level ? valueOf (rowOf (id::levelAttack)) : valueOf (rowOf (id::attack));
-    p.release = level ? valueOf (rowOf (id::levelRelease)) : valueOf (rowOf (id::release));
+    // Each engine reads its own times.
+    switch (p.engine)
+    {
+        case engine::Engine::level:
+            p.attack = valueOf (rowOf (id::levelAttack));
+            p.release = valueOf (rowOf (id::levelRelease));
+            break;
+        case engine::Engine::focus:
+            p.attack = valueOf (rowOf (id::focusAttack));
+            p.release = valueOf (rowOf (id::focusRelease));
+            break;
+        case engine::Engine::shape:
+            p.attack = valueOf (rowOf (id::attack));
+            p.release = valueOf (rowOf (id::release));
+            break;
+    }
     p.midSide = choiceOf (rowOf (id::mode)) == 1;
     p.pan = valueOf (rowOf (id::pan)) / 100.0f;
     // After a state load the audition stays silent until the host has been told it is off.

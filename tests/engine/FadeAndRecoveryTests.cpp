@@ -70,7 +70,7 @@ TEST (EngineCrossfade, OutputMovesSmoothlyFromOneEngineToTheOther)
 
 TEST (Audition, FadesInOverTenMillisecondsAndThenReplacesTheTrack)
 {
-    for (Engine engine : bothEngines)
+    for (Engine engine : allEngines)
     {
         EngineDriver d (48000.0, 120);
         d.params.engine = engine;
@@ -95,7 +95,7 @@ TEST (Audition, FadesInOverTenMillisecondsAndThenReplacesTheTrack)
         d.run (main, { lowHum, lowHum });
         const double heard = zuvtest::rms (main[0].data() + n / 2, n / 2);
         // Both paths are 12 dB per octave below the low cut; the level bands' skirts sum a little higher.
-        const double allowed = engine == Engine::shape ? 0.1 : 0.3;
+        const double allowed = engine == Engine::level ? 0.3 : 0.1;
         EXPECT_LT (heard, allowed * zuvtest::rms (lowHum.data(), n))
             << "50 Hz lies below the 200 Hz low cut, engine " << storedIndex (engine);
 
@@ -164,7 +164,7 @@ TEST (Bypass, FadesOverThirtyMilliseconds)
 
 TEST (Recovery, ANonFiniteMainSampleSilencesThatBlockOnly)
 {
-    for (Engine engine : bothEngines)
+    for (Engine engine : allEngines)
     {
         EngineDriver d (48000.0, 256);
         d.params.engine = engine;

@@ -236,7 +236,7 @@ TEST_F (ProductWidgets, EngineIndexFollowsTheRoundedValueAndReportsOnlyRealChang
     automate ("engine", 0.6f);
     std::vector<int> heard;
     EngineChoice engine (state, "engine", [&heard] (int index) { heard.push_back (index); });
-    EXPECT_EQ (engine.index(), 1); // 0.6 is the level engine
+    EXPECT_EQ (engine.index(), 1); // 0.6 is the level engine (shape 0, level 0.5, focus 1)
 
     struct Step
     {
@@ -245,10 +245,8 @@ TEST_F (ProductWidgets, EngineIndexFollowsTheRoundedValueAndReportsOnlyRealChang
         std::vector<int> heard;
     };
     const Step steps[] = {
-        { 0.9f, 1, {} }, // still level: no call
-        { 0.3f, 0, { 0 } },
-        { 0.0f, 0, { 0 } },
-        { 1.0f, 1, { 0, 1 } },
+        { 0.7f, 1, {} }, // still level: no call
+        { 0.2f, 0, { 0 } }, { 0.0f, 0, { 0 } }, { 0.9f, 2, { 0, 2 } }, { 0.5f, 1, { 0, 2, 1 } },
     };
     for (const auto& step : steps)
     {
@@ -260,16 +258,20 @@ TEST_F (ProductWidgets, EngineIndexFollowsTheRoundedValueAndReportsOnlyRealChang
 
 TEST_F (ProductWidgets, ChoosingTheOtherEngineIsOneUndoStepAndTheRunningOneNone)
 {
-    automate ("engine", 1.0f);
+    automate ("engine", 0.5f);
     startHistoryHere();
     std::vector<int> heard;
     EngineChoice engine (state, "engine", [&heard] (int index) { heard.push_back (index); });
 
     engine.choose (1);
     EXPECT_FALSE (state.getUndoManager().canUndo());
+    engine.choose (2);
+    EXPECT_EQ (engine.index(), 2);
     engine.choose (0);
     EXPECT_EQ (value ("engine"), 0.0f);
-    EXPECT_EQ (heard, std::vector<int> { 0 });
+    EXPECT_EQ (heard, (std::vector<int> { 2, 0 }));
+    ASSERT_TRUE (state.undo());
+    EXPECT_EQ (engine.index(), 2);
     ASSERT_TRUE (state.undo());
     EXPECT_EQ (engine.index(), 1);
     EXPECT_FALSE (state.getUndoManager().canUndo());

@@ -19,14 +19,15 @@ constexpr double limitDb = 20.0;
 
 struct Scene
 {
-    int engine = 0; // 0 shape, 1 level
+    int engine = 0; // 0 shape, 1 level, 2 focus
     int midSide = 0;
     int block = 512;
 };
 
 juce::String describe (const Scene& s)
 {
-    return juce::String (s.engine ? "Level" : "Shape") + (s.midSide ? " M/S" : " L/R") + " block " + juce::String (s.block);
+    static const char* const names[] = { "Shape", "Level", "Focus" };
+    return juce::String (names[s.engine]) + (s.midSide ? " M/S" : " L/R") + " block " + juce::String (s.block);
 }
 
 std::unique_ptr<PluginSession> openScene (const Scene& scene)
@@ -35,7 +36,7 @@ std::unique_ptr<PluginSession> openScene (const Scene& scene)
     auto s = PluginSession::load (juce::File (juce::String (ZUV_VST3_BUNDLE)), rate, scene.block, error);
     if (s == nullptr || ! s->setLayout (2, 2))
         return nullptr;
-    s->findParameter ("Engine")->setValue ((float) scene.engine);
+    s->findParameter ("Engine")->setValue ((float) scene.engine / 2.0f);
     s->findParameter ("Mode")->setValue ((float) scene.midSide);
     s->setParameterText ("Amount", "60");
     return s;
@@ -128,23 +129,33 @@ double clickWhenMoved (const Scene& scene, const juce::String& name, float from,
     return worstClick (out, change, window);
 }
 
-// Every parameter jumped both ways between the ends of its range.
+// Every parameter jumped both ways between the ends of its range; the engine
+// from the scene's own to each of the others.
 void checkJumps (const Scene& scene)
 {
     const auto names = parameterNames (scene, [] (auto&) { return true; });
     ASSERT_FALSE (names.isEmpty());
     for (const auto& name : names)
     {
-        // The engine and mode switches are covered by their own scene value.
-        if ((name == "Engine" && scene.engine == 1) || (name == "Mode" && scene.midSide == 1))
+        // The mode switch is covered by its own scene value.
+        if (name == "Mode" && scene.midSide == 1)
             continue;
-        for (const float from : { 0.0f, 1.0f })
+        std::vector<std::pair<float, float>> jumps { { 0.0f, 1.0f }, { 1.0f, 0.0f } };
+        if (name == "Engine")
         {
-            const double click = clickWhenMoved (scene, name, from, (int) (0.02 * rate), [from] (auto& p, int since) {
+            jumps.clear();
+            const float own = (float) scene.engine / 2.0f;
+            for (int other = 0; other < 3; ++other)
+                if (other != scene.engine)
+                    jumps.push_back ({ own, (float) other / 2.0f });
+        }
+        for (const auto [from, to] : jumps)
+        {
+            const double click = clickWhenMoved (scene, name, from, (int) (0.02 * rate), [to] (auto& p, int since) {
                 if (since == 0)
-                    p.setValue (1.0f - from);
+                    p.setValue (to);
             });
-            const auto what = name + " " + juce::String (from) + " -> " + juce::String (1.0f - from);
+            const auto what = name + " " + juce::String (from) + " -> " + juce::String (to);
             report (scene, what, click);
             EXPECT_LT (click, limitDb) << describe (scene) << ": " << what;
         }
@@ -186,18 +197,21 @@ TEST_P (ParameterClicks, AutomationMovingEveryBlockStaysSmooth)
     checkRamps (GetParam());
 }
 
+std::string sceneName (const Scene& s)
+{
+    static const char* const engines[] = { "Shape", "Level", "Focus" };
+    return std::string (engines[s.engine]) + (s.midSide ? "MidSide" : "LeftRight") + "Block" + std::to_string (s.block);
+}
+
 std::vector<Scene> everyScene()
 {
     std::vector<Scene> scenes;
     for (int block : { 512, 37, 1 })
-        for (int engine : { 0, 1 })
+        for (int engine : { 0, 1, 2 })
             for (int midSide : { 0, 1 })
                 scenes.push_back ({ engine, midSide, block });
     return scenes;
 }
 
 INSTANTIATE_TEST_SUITE_P (EnginesModesAndBlocks, ParameterClicks, testing::ValuesIn (everyScene()),
-                          [] (const testing::TestParamInfo<Scene>& info) {
-                              return std::string (info.param.engine ? "Level" : "Shape")
-                                  + (info.param.midSide ? "MidSide" : "LeftRight") + "Block" + std::to_string (info.param.block);
-                          });
+                          [] (const testing::TestParamInfo<Scene>& info) { return sceneName (info.param); });

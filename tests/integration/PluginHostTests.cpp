@@ -64,13 +64,14 @@ TEST_F (HostedPlugin, IdentityBusesAndParametersAsTheHostSeesThem)
     EXPECT_FALSE (p.getBus (true, 1)->isEnabled()) << "the sidechain is off until the host enables it";
 
     const char* expected[][2] = {
-        { "Amount", "15 %" },        { "Low Cut", "20 Hz" },        { "High Cut", "20.0 kHz" }, { "Freeze", "Off" },
-        { "Shape Attack", "10 ms" }, { "Shape Release", "150 ms" }, { "Mode", "L/R" },          { "Pan", "0 %" },
-        { "SC Audition", "Off" },    { "Smooth", "30 %" },          { "Bypass", "Off" },        { "Engine", "Level" },
-        { "Attack", "5.00 ms" },     { "Release", "30.0 ms" },      { "Delta", "Off" },
+        { "Amount", "15 %" },           { "Low Cut", "20 Hz" },        { "High Cut", "20.0 kHz" }, { "Freeze", "Off" },
+        { "Shape Attack", "10 ms" },    { "Shape Release", "150 ms" }, { "Mode", "L/R" },          { "Pan", "0 %" },
+        { "SC Audition", "Off" },       { "Smooth", "30 %" },          { "Bypass", "Off" },        { "Engine", "Level" },
+        { "Attack", "5.00 ms" },        { "Release", "30.0 ms" },      { "Delta", "Off" },         { "Focus Attack", "3.00 ms" },
+        { "Focus Release", "15.0 ms" },
     };
     const auto params = p.getParameters();
-    ASSERT_EQ (params.size(), 15);
+    ASSERT_EQ (params.size(), 17);
     for (int i = 0; i < params.size(); ++i)
     {
         EXPECT_EQ (params[i]->getName (64), expected[i][0]);

@@ -247,7 +247,7 @@ TEST_F (RenderTool, HelpNamesEveryOptionAndVersionPrintsTheVersion)
         EXPECT_TRUE (help.output.contains (option)) << option;
     // Every parameter --set takes, as the processor has them (a new one needs no new help text).
     for (const char* line :
-         { "    amount        0 % to 100 % (default 15 %)", "    engine        Shape, Level (default Level)",
+         { "    amount        0 % to 100 % (default 15 %)", "    engine        Shape, Level, Focus (default Level)",
            "    delta         on or off (default Off)", "    lowCut        20 Hz to 20.0 kHz (default 20 Hz)" })
         EXPECT_TRUE (help.output.contains (line)) << line << "\n" << help.output;
     const auto version = run ({ "--version" });

@@ -30,10 +30,12 @@ const ParamRow hostOrder[] = {
     { "scAudition", "SC Audition", 0, 1, 0, 1, nullptr },
     { "smooth", "Smooth", 0, 100, 30, 1, "30 %" },
     { "bypass", "Bypass", 0, 1, 0, 1, nullptr },
-    { "engine", "Engine", 0, 1, 1, 2, "Level" },
+    { "engine", "Engine", 0, 2, 1, 2, "Level" },
     { "levelAttack", "Attack", 0.01f, 100, 5, 2, "5.00 ms" },
     { "levelRelease", "Release", 1, 700, 30, 2, "30.0 ms" },
     { "delta", "Delta", 0, 1, 0, 3, nullptr },
+    { "focusAttack", "Focus Attack", 0.5f, 100, 3, 4, "3.00 ms" },
+    { "focusRelease", "Focus Release", 5, 1000, 15, 4, "15.0 ms" },
 };
 
 class ParameterTest : public ::testing::Test
@@ -49,7 +51,7 @@ protected:
 };
 } // namespace
 
-TEST_F (ParameterTest, HostSeesFifteenParametersInOrderWithRangesDefaultsAndVersions)
+TEST_F (ParameterTest, HostSeesSeventeenParametersInOrderWithRangesDefaultsAndVersions)
 {
     const auto& all = processor.getParameters();
     ASSERT_EQ (all.size(), (int) std::size (hostOrder));

@@ -1,4 +1,4 @@
-// ZUV's own state: its fifteen parameters, the frozen curve, the audition
+// ZUV's own state: its parameters, the frozen curve, the audition
 // that never restarts with a project, and the upgrade of first-release states.
 #include "support/ZuvRig.h"
 #include "plugins/zuv/Processor.h"

@@ -24,6 +24,7 @@ void CutEngine::prepare (double rate, int maximumBlockSize)
     spectrum.setSampleRate (sampleRate);
     shapeBank.prepare (sampleRate, spectrum.fftSize());
     levelBank.prepare (sampleRate);
+    focusBank.prepare (sampleRate);
 
     highPass.setSampleRate (sampleRate);
     lowPass.setSampleRate (sampleRate);
@@ -56,16 +57,18 @@ void CutEngine::prepare (double rate, int maximumBlockSize)
 
 CutBank& CutEngine::bank (Engine engine) noexcept
 {
-    if (engine == Engine::level)
-        return levelBank;
+    switch (engine)
+    {
+        case Engine::level: return levelBank;
+        case Engine::focus: return focusBank;
+        case Engine::shape: break;
+    }
     return shapeBank;
 }
 
 const CutBank& CutEngine::bank (Engine engine) const noexcept
 {
-    if (engine == Engine::level)
-        return levelBank;
-    return shapeBank;
+    return const_cast<CutEngine*> (this)->bank (engine);
 }
 
 void CutEngine::setParameters (const BlockParams& p) noexcept
@@ -73,9 +76,8 @@ void CutEngine::setParameters (const BlockParams& p) noexcept
     const Engine oldEngine = params.engine;
     params = p;
     const Engine current = p.engine;
-    const Engine other = current == Engine::level ? Engine::shape : Engine::level;
 
-    for (Engine engine : bothEngines)
+    for (Engine engine : allEngines)
         bank (engine).setParameters (p, engine == current);
 
     const bool fading = crossfade.isRamping();
@@ -102,13 +104,15 @@ void CutEngine::setParameters (const BlockParams& p) noexcept
 
     bank (current).setFreeze (p.freeze);
     if (! fading)
-        bank (other).releaseFreeze();
+        for (Engine engine : allEngines)
+            if (engine != current)
+                bank (engine).releaseFreeze();
 
     if (settleOnNextParameters)
     {
         settleOnNextParameters = false;
-        shapeBank.settle();
-        levelBank.settle();
+        for (Engine engine : allEngines)
+            bank (engine).settle();
     }
 
     audition.setTarget (p.audition ? 1.0f : 0.0f);
@@ -249,7 +253,8 @@ void CutEngine::process (float* const* main, int numMain, const float* const* si
             bank (previousEngine).process (p0, p1, copy, mainCh, len, apply);
             for (int t = 0; t < len; ++t)
             {
-                const float x = crossfade.next();
+                const float xl = crossfade.next();
+                const float x = xl * xl * (3.0f - 2.0f * xl);
                 for (int c = 0; c < mainCh; ++c)
                     chunk[c][t] = copy[c][t] + (chunk[c][t] - copy[c][t]) * x;
             }
@@ -259,7 +264,7 @@ void CutEngine::process (float* const* main, int numMain, const float* const* si
         {
             // Only a bank that ran in this chunk takes the frame: one that
             // sits out is reset before it runs again.
-            for (Engine engine : bothEngines)
+            for (Engine engine : allEngines)
                 if (bank (engine).usesFrames() && (engine == current || (fading && engine == previousEngine)))
                     bank (engine).newFrame (spectrum.levels());
             frameCompleted = true;
@@ -286,7 +291,7 @@ void CutEngine::process (float* const* main, int numMain, const float* const* si
 
     bankAuditionPreviousBlock = bankAuditionComputed;
     publish (frameCompleted);
-    curveAppliedThisBlock[0] = curveAppliedThisBlock[1] = false;
+    std::fill (std::begin (curveAppliedThisBlock), std::end (curveAppliedThisBlock), false);
 }
 
 void CutEngine::mixAudition (float* const* main, int numMain, bool twoDetectorChannels, float shareStart, float shareEnd,
@@ -331,8 +336,8 @@ void CutEngine::mixDelta (float* const* main, int numMain, int numSamples) noexc
 
 void CutEngine::recover (float* const* main, int numMain, int numSamples) noexcept
 {
-    shapeBank.recover();
-    levelBank.recover();
+    for (Engine engine : allEngines)
+        bank (engine).recover();
     highPass.reset();
     lowPass.reset();
     crossfade.jumpTo (1.0f);
@@ -405,6 +410,8 @@ void CutEngine::publish (bool frameCompleted) noexcept
         flags |= DisplayFrame::noSidechainSignal;
     if (params.engine == Engine::level)
         flags |= DisplayFrame::levelEngine;
+    if (params.engine == Engine::focus)
+        flags |= DisplayFrame::focusEngine;
 
     if (flags == lastFlags && params.lowCut == working.lowCut && params.highCut == working.highCut && ! changed)
         return;

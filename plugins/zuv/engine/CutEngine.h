@@ -5,6 +5,7 @@
 
 #include "plugins/zuv/engine/BlockParams.h"
 #include "plugins/zuv/engine/DisplayFrame.h"
+#include "plugins/zuv/engine/focus/FocusBank.h"
 #include "plugins/zuv/engine/level/LevelBank.h"
 #include "plugins/zuv/engine/dsp/LinearRamp.h"
 #include "plugins/zuv/engine/shape/ShapeBank.h"
@@ -41,6 +42,7 @@ public:
     const BlockParams& currentParams() const noexcept { return params; }
     const ShapeBank& shape() const noexcept { return shapeBank; }
     const LevelBank& level() const noexcept { return levelBank; }
+    const FocusBank& focus() const noexcept { return focusBank; }
     bool isCrossfading() const noexcept { return crossfade.isRamping(); }
     float crossfadePosition() const noexcept { return crossfade.getCurrent(); }
     float auditionPosition() const noexcept { return audition.getCurrent(); }
@@ -80,6 +82,7 @@ private:
 
     ShapeBank shapeBank;
     LevelBank levelBank;
+    FocusBank focusBank;
     dsp::LinearRamp audition, crossfade, delta;
     Engine previousEngine = Engine::shape;
     bool bankAuditionComputed = false, bankAuditionPreviousBlock = false;
@@ -88,8 +91,8 @@ private:
     bool settleOnNextParameters = true;
     // A freeze curve applied in this block, per engine, survives the reset of
     // an engine switched in during the same block.
-    bool curveAppliedThisBlock[2] {};
-    std::array<float, numBands> appliedCurve[2] {};
+    bool curveAppliedThisBlock[engineCount] {};
+    std::array<float, numBands> appliedCurve[engineCount] {};
 
     bool spectrumWatched = false;
     DisplayFrame working;

@@ -9,8 +9,8 @@
 namespace zo::plugins::zuv::engine
 {
 // The cut a display frame describes at any frequency, as the engine's own
-// filters make it: the shape engine's bells, or the level engine's band
-// subtractions between its cuts. For the display, which draws the curve
+// filters make it: the shape engine's bells, the level engine's band
+// subtractions between its cuts, or the focus engine's band bells. For the display, which draws the curve
 // between the bands without knowing how either engine builds it.
 class CutResponse
 {
@@ -22,13 +22,14 @@ private:
     struct Band
     {
         double tanCentre = 1.0;
-        BellPrototype bell { 0.0, 1.0 }; // shape engine
-        double a2 = 1.0;                 // level engine: squared gain left at the centre
+        BellPrototype bell { 0.0, 1.0 };        // shape engine
+        double a2 = 1.0;                        // level engine: squared gain left at the centre
+        double low = 1.0, high = 1.0, db = 0.0; // focus engine: the band's warped edges and its cut
     };
 
     std::array<Band, numBands> bands {};
     int count = 0;
-    bool level = false;
+    Engine engine = Engine::shape;
     double sampleRate = 48000.0, q = 1.0;
 };
 } // namespace zo::plugins::zuv::engine

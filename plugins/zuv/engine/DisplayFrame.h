@@ -19,6 +19,7 @@ struct DisplayFrame
         auditionOn = 4,
         noSidechainSignal = 8,
         levelEngine = 16,
+        focusEngine = 32,
     };
 
     float bandLevels[numBands] {};
@@ -29,7 +30,12 @@ struct DisplayFrame
     int counter = 0;
     std::uint8_t flags = 0;
 
-    Engine engine() const noexcept { return (flags & levelEngine) != 0 ? Engine::level : Engine::shape; }
+    Engine engine() const noexcept
+    {
+        if ((flags & focusEngine) != 0)
+            return Engine::focus;
+        return (flags & levelEngine) != 0 ? Engine::level : Engine::shape;
+    }
 };
 
 // The newest frame goes from the audio thread to the editor without a lock.

@@ -32,6 +32,8 @@ inline constexpr const char* engine = "engine";
 inline constexpr const char* levelAttack = "levelAttack";
 inline constexpr const char* levelRelease = "levelRelease";
 inline constexpr const char* delta = "delta";
+inline constexpr const char* focusAttack = "focusAttack";
+inline constexpr const char* focusRelease = "focusRelease";
 } // namespace id
 
 // How a value is ranged and shown; each kind has one text form and parser.
@@ -77,7 +79,7 @@ struct ParamSpec
 
 // The entries of the choices, as stored (by index) and as the host shows them.
 inline constexpr const char* modeChoices[] = { "L/R", "M/S" };
-inline constexpr const char* engineChoices[] = { "Shape", "Level" };
+inline constexpr const char* engineChoices[] = { "Shape", "Level", "Focus" };
 
 // In the host's order.
 inline constexpr std::array table {
@@ -143,6 +145,22 @@ inline constexpr std::array table {
                 .versionHint = 3,
                 .abLeavesIt = true,
                 .presetsLeaveIt = true },
+    ParamSpec { .id = id::focusAttack,
+                .name = "Focus Attack",
+                .kind = Kind::logMilliseconds,
+                .place = Place::later,
+                .versionHint = 4,
+                .minimum = 0.5f,
+                .maximum = 100.0f,
+                .defaultValue = engine::defaults::focusAttackMs },
+    ParamSpec { .id = id::focusRelease,
+                .name = "Focus Release",
+                .kind = Kind::logMilliseconds,
+                .place = Place::later,
+                .versionHint = 4,
+                .minimum = 5.0f,
+                .maximum = 1000.0f,
+                .defaultValue = engine::defaults::focusReleaseMs },
 };
 
 inline constexpr std::size_t count = table.size();

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "plugins/zuv/engine/Engine.h"
+
 namespace zo::plugins::zuv::ui
 {
 EngineChoice::EngineChoice (core::StateManager& state, const juce::String& parameterId, std::function<void (int)> changed)
@@ -26,7 +28,7 @@ EngineChoice::~EngineChoice() = default;
 
 int EngineChoice::choiceFor (float plainValue) noexcept
 {
-    return juce::jlimit (0, 1, (int) std::lround (plainValue));
+    return juce::jlimit (0, engine::engineCount - 1, (int) std::lround (plainValue));
 }
 
 float EngineChoice::plainValue (const juce::RangedAudioParameter& parameter) noexcept
@@ -38,7 +40,7 @@ void EngineChoice::choose (int newIndex)
 {
     if (! binding.isBound())
         return;
-    const int wanted = juce::jlimit (0, 1, newIndex);
+    const int wanted = juce::jlimit (0, engine::engineCount - 1, newIndex);
     if (wanted == choiceFor (plainValue (*binding.getParameter())))
         return;
     binding.setAsOneStep ((float) wanted);
