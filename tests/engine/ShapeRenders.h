@@ -1,7 +1,7 @@
 #pragma once
 
-// Renders of the whole engine on the shape cut, shared by the kernel-set hash
-// test and the reference-render test: settings that reach every path of the
+// Renders of the whole engine, on the shape cut or another, shared by the
+// kernel-set hash test and the reference-render tests: settings that reach every path of the
 // bell cascade and its control (left/right and mid/side, mono, block sizes
 // from 1 to past a frame, pan, freeze, glides of amount and of the cut range,
 // a mode switch while cutting, a sidechain that plays, rests in digital
@@ -46,10 +46,10 @@ inline const Case cases[] = {
 struct Rendered
 {
     std::vector<float> audio; // the track's channels one after the other
-    std::vector<float> gains; // the solved gains after every block
+    std::vector<float> gains; // after every block: the shape engine's solved gains, the focus engine's shares
 };
 
-inline Rendered render (const Case& c)
+inline Rendered render (const Case& c, zo::plugins::zuv::engine::Engine cut = zo::plugins::zuv::engine::Engine::shape)
 {
     const double rate = 48000.0;
     const int n = 72000;
@@ -85,6 +85,12 @@ inline Rendered render (const Case& c)
     Rendered out;
     zo::plugins::zuv::engine::CutEngine engine;
     engine.prepare (rate, c.block);
+    p.engine = cut;
+    if (cut == zo::plugins::zuv::engine::Engine::focus)
+    {
+        p.attack = zo::plugins::zuv::engine::defaults::focusAttackMs;
+        p.release = zo::plugins::zuv::engine::defaults::focusReleaseMs;
+    }
     p.lowCut = 20.0f;
     p.highCut = 20000.0f;
     p.midSide = c.midSide;
@@ -108,7 +114,8 @@ inline Rendered render (const Case& c)
         const float* s[2] = { key0.data() + pos, key1.data() + pos };
         engine.setParameters (p);
         engine.process (m, c.channels, s, 2, count);
-        const float* solved = engine.shape().solvedGains();
+        const float* solved =
+            cut == zo::plugins::zuv::engine::Engine::focus ? engine.focus().shares() : engine.shape().solvedGains();
         out.gains.insert (out.gains.end(), solved, solved + zo::plugins::zuv::engine::numBands);
     }
     for (const auto& channel : main)

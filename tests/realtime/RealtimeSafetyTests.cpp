@@ -91,7 +91,9 @@ TEST (RealtimeSafety, ProcessBlockNeverAllocatesLocksWaitsOrDoesIo)
             set ("smooth", 100.0f * (1.0f - t));
             set ("levelAttack", 0.01f + 50.0f * t);
             set ("levelRelease", 1.0f + 600.0f * t);
-            set ("engine", (float) ((block / 7) % 2));
+            set ("focusAttack", 0.5f + 50.0f * t);
+            set ("focusRelease", 5.0f + 600.0f * t);
+            set ("engine", (float) ((block / 7) % 3));
             set ("mode", (float) ((block / 11) % 2));
             set ("scAudition", (float) ((block / 29) % 3 == 0));
             set ("bypass", (float) ((block / 37) % 3 == 0));

@@ -76,8 +76,9 @@ void apply (zuvtest::ZuvRig& rig, const Setting& s)
 }
 
 const Setting settings[] = {
-    { "shape, L/R", 0, 0, 0, 0 },          { "level, L/R", 1, 0, 0, 0 },    { "shape, M/S panned", 0, 1, 40, 0 },
-    { "level, M/S panned", 1, 1, -60, 0 }, { "shape, frozen", 0, 0, 0, 1 }, { "level, frozen", 1, 1, 0, 1 },
+    { "shape, L/R", 0, 0, 0, 0 },          { "level, L/R", 1, 0, 0, 0 },         { "shape, M/S panned", 0, 1, 40, 0 },
+    { "level, M/S panned", 1, 1, -60, 0 }, { "shape, frozen", 0, 0, 0, 1 },      { "level, frozen", 1, 1, 0, 1 },
+    { "focus, L/R", 2, 0, 0, 0 },          { "focus, M/S panned", 2, 1, 30, 0 }, { "focus, frozen", 2, 1, 0, 1 },
 };
 } // namespace
 

@@ -3,6 +3,8 @@
 #include "support/ZuvRig.h"
 #include "support/TestAppData.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using zo::plugins::zuv::Processor;
@@ -15,10 +17,11 @@ struct Rig : zuvtest::ZuvRig
 {
     void prepare() { processor.prepareToPlay (48000.0, 512); }
 
-    // The shape engine cuts under a 1 kHz sidechain tone, then freeze goes on.
-    void freezeDuringAHit()
+    // An engine (the shape engine unless named) cuts under a 1 kHz sidechain
+    // tone, then freeze goes on.
+    void freezeDuringAHit (int engine = 0)
     {
-        set ("engine", 0);
+        set ("engine", (float) engine);
         set ("amount", 100);
         prepare();
         run (0.5, 0.3f);
@@ -76,26 +79,46 @@ juce::MemoryBlock stateWithCurve (const char* curve, bool freeze, int engine)
 
 TEST (Freeze, ACutFrozenDuringAHitSurvivesSaveAndReload)
 {
-    Rig a;
-    a.freezeDuringAHit();
-    a.set ("scAudition", 1);
-    zuvtest::pumpMessages (80); // the message thread stores the frozen cut in the state
-    const auto text = a.curveText();
-    juce::StringArray fields;
-    fields.addTokens (text, ",", "");
-    ASSERT_EQ (fields.size(), numBands) << text;
-    EXPECT_LT (fields[18].getFloatValue(), -20.0f);
-    EXPECT_TRUE (fields[18].matchesWildcard ("-*.??", false)) << "two decimals";
+    using zo::plugins::zuv::engine::CutEngine;
+    struct Case
+    {
+        const char* name;
+        int engine;
+        // The frozen cut as the engine holds it, in the curve's encoding.
+        std::function<void (const CutEngine&, float*)> heldCut;
+    };
+    const Case cases[] = {
+        { "shape", 0, [] (const CutEngine& e, float* out) { std::copy_n (e.shape().smoothedCut(), numBands, out); } },
+        { "focus", 2,
+          [] (const CutEngine& e, float* out) { e.captureFreezeCurve (zo::plugins::zuv::engine::Engine::focus, out); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Rig a;
+        a.freezeDuringAHit (c.engine);
+        a.set ("scAudition", 1);
+        zuvtest::pumpMessages (80); // the message thread stores the frozen cut in the state
+        const auto text = a.curveText();
+        juce::StringArray fields;
+        fields.addTokens (text, ",", "");
+        ASSERT_EQ (fields.size(), numBands) << text;
+        EXPECT_LT (fields[18].getFloatValue(), -20.0f);
+        EXPECT_TRUE (fields[18].matchesWildcard ("-*.??", false)) << "two decimals";
 
-    const auto saved = a.save();
-    Rig b;
-    b.processor.setStateInformation (saved.getData(), (int) saved.getSize());
-    b.prepare();
-    b.run (512.0 / 48000.0, 0.0f); // one block of silence is enough
-    EXPECT_EQ (b.processor.getEngine().currentParams().audition, 0) << "a restored project never starts by playing the sidechain";
-    const float* cut = b.processor.getEngine().shape().smoothedCut();
-    for (int i = 0; i < numBands; ++i)
-        EXPECT_NEAR (cut[i], fields[i].getFloatValue(), 1e-4) << "band " << i;
+        const auto saved = a.save();
+        Rig b;
+        b.processor.setStateInformation (saved.getData(), (int) saved.getSize());
+        b.prepare();
+        b.run (512.0 / 48000.0, 0.0f); // one block of silence is enough
+        EXPECT_EQ (b.processor.getEngine().currentParams().audition, 0)
+            << "a restored project never starts by playing the sidechain";
+        EXPECT_EQ (b.processor.getEngine().currentParams().engine, zo::plugins::zuv::engine::engineAt (c.engine));
+        float cut[numBands] {};
+        c.heldCut (b.processor.getEngine(), cut);
+        for (int i = 0; i < numBands; ++i)
+            EXPECT_NEAR (cut[i], fields[i].getFloatValue(), 1e-4) << "band " << i;
+    }
 }
 
 // The message thread may see a preset load and a freeze in the same update

@@ -17,12 +17,12 @@ TEST (ProcessorRobustness, OddRatesAndBlockSizesStayFiniteAndStillCut)
                            { 192000, 512 }, { 384000, 64 }, { 0, 128 } };
     for (const auto& c : cases)
     {
-        for (int engine : { 0, 1 })
+        for (int engine : { 0, 1, 2 })
         {
             Processor p;
             ASSERT_TRUE (zuvtest::connectSidechain (p, juce::AudioChannelSet::mono()));
             auto& sm = p.getStateManager();
-            sm.getParameter ("engine").setValueNotifyingHost ((float) engine);
+            sm.getParameter ("engine").setValueNotifyingHost ((float) engine / 2.0f);
             sm.getParameter ("amount").setValueNotifyingHost (0.8f);
             p.prepareToPlay (c.rate, c.maxBlock);
 

@@ -33,9 +33,10 @@ TEST (ZuvState, EveryParameterFreezeCurveAndScaleSurviveANewInstanceButAuditionS
 {
     Processor a;
     const std::pair<const char*, float> values[] = {
-        { "amount", 70 },   { "lowCut", 120 }, { "highCut", 9000 },     { "freeze", 1 },         { "attack", 33 },
-        { "release", 420 }, { "mode", 1 },     { "pan", -40 },          { "scAudition", 1 },     { "smooth", 55 },
-        { "bypass", 1 },    { "engine", 0 },   { "levelAttack", 0.5f }, { "levelRelease", 250 }, { "delta", 1 },
+        { "amount", 70 },     { "lowCut", 120 },      { "highCut", 9000 },     { "freeze", 1 },         { "attack", 33 },
+        { "release", 420 },   { "mode", 1 },          { "pan", -40 },          { "scAudition", 1 },     { "smooth", 55 },
+        { "bypass", 1 },      { "engine", 2 },        { "levelAttack", 0.5f }, { "levelRelease", 250 }, { "delta", 1 },
+        { "focusAttack", 7 }, { "focusRelease", 90 },
     };
     for (auto [id, v] : values)
         setPlain (a, id, v);
@@ -106,4 +107,45 @@ TEST (ZuvState, AFactoryPresetSetsItsValuesResetsTheRestAndKeepsBypass)
     EXPECT_FALSE (presets.isModified());
     setPlain (processor, "amount", 90);
     EXPECT_TRUE (presets.isModified());
+}
+
+TEST (ZuvState, EachEngineWithItsOwnTimesComesBackFromAUserPresetAndFromTheOtherSlot)
+{
+    struct Case
+    {
+        float engine;
+        const char* attackId;
+        const char* releaseId;
+    };
+    const Case cases[] = { { 0, "attack", "release" },
+                           { 1, "levelAttack", "levelRelease" },
+                           { 2, "focusAttack", "focusRelease" } };
+    for (const auto& c : cases)
+    {
+        Processor processor;
+        auto& presets = processor.getPresetManager();
+        auto& state = processor.getStateManager();
+        setPlain (processor, "engine", c.engine);
+        setPlain (processor, c.attackId, 40);
+        setPlain (processor, c.releaseId, 400);
+        ASSERT_TRUE (presets.savePreset ("Engine test"));
+        state.storeSlot (0);
+
+        // Elsewhere: another engine with other times, in the other slot.
+        state.toggleSlot();
+        setPlain (processor, "engine", c.engine == 2 ? 0.0f : 2.0f);
+        setPlain (processor, c.attackId, 20);
+        setPlain (processor, c.releaseId, 200);
+        state.toggleSlot();
+        EXPECT_EQ (plain (processor, "engine"), c.engine) << "back in slot A";
+        EXPECT_NEAR (plain (processor, c.attackId), 40, 1e-3);
+
+        setPlain (processor, "engine", c.engine == 2 ? 0.0f : 2.0f);
+        setPlain (processor, c.releaseId, 200);
+        ASSERT_TRUE (presets.loadPreset ("Engine test"));
+        EXPECT_EQ (plain (processor, "engine"), c.engine) << "from the preset";
+        EXPECT_NEAR (plain (processor, c.attackId), 40, 1e-3);
+        EXPECT_NEAR (plain (processor, c.releaseId), 400, 1e-3);
+        presets.deletePreset ("Engine test");
+    }
 }

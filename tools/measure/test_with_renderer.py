@@ -29,7 +29,7 @@ class ThroughTheRenderer(unittest.TestCase):
         cls.folder.cleanup()
 
     def test_every_engine_at_amount_0_leaves_the_track_and_cuts_more_as_the_amount_grows(self):
-        for engine in ("Shape", "Level"):
+        for engine in ("Shape", "Level", "Focus"):
             with self.subTest(engine=engine):
                 measured = measure.Measured(measure.Zuv(RENDERER, engine, self.pair, self.work), self.pair)
                 unity = measured.at(0.0)[0]
@@ -41,6 +41,19 @@ class ThroughTheRenderer(unittest.TestCase):
                 found = measured.find(3.0, "track")
                 self.assertTrue(found.reached)
                 self.assertLessEqual(abs(measured.at(found.depth)[0].clearance - 3.0), 0.1)
+
+    def test_the_focus_engine_at_10_db_clearance_costs_at_most_half_of_the_multiband_model(self):
+        # On the drum pair, made from Debian's soundfont (cached like the tool's own runs).
+        pair = measure.Pair.of_material("drums", measure.DEFAULT_CACHE)
+        found = {}
+        for processor in (measure.Zuv(RENDERER, "Focus", pair, self.work), measure.Model(pair)):
+            measured = measure.Measured(processor, pair)
+            at = measured.find(10.0, "track")
+            self.assertTrue(at.reached, processor.name)
+            found[processor.name] = measured.at(at.depth)[0].cost
+        print(f"drums at 10 dB clearance: cost {found['Focus']:.2f} dB, multiband model {found[measure.MODEL]:.2f} dB")
+        self.assertLess(found["Focus"], found[measure.MODEL])
+        self.assertLessEqual(found["Focus"], 0.5 * found[measure.MODEL])
 
     def test_an_engine_the_renderer_does_not_know_is_an_error_that_says_so(self):
         zuv = measure.Zuv(RENDERER, "NoSuchEngine", self.pair, self.work)

@@ -72,7 +72,9 @@ BandPass bandPass (double warpedLow, double warpedHigh) noexcept
     const double w0 = std::sqrt (warpedLow * warpedHigh), bandwidth = warpedHigh - warpedLow;
     // Butterworth low-pass of order 3: the poles e^(j 2pi/3), its conjugate, and -1.
     const auto pair = mapToBand (std::polar (1.0, 2.0 / 3.0 * 3.14159265358979323846), w0, bandwidth);
-    const Complex poles[detectorSections] = { pair[0], pair[1], Complex (-0.5 * bandwidth, std::sqrt (std::max (0.0, w0 * w0 - 0.25 * bandwidth * bandwidth))) };
+    const Complex poles[detectorSections] = {
+        pair[0], pair[1], Complex (-0.5 * bandwidth, std::sqrt (std::max (0.0, w0 * w0 - 0.25 * bandwidth * bandwidth)))
+    };
     for (int i = 0; i < detectorSections; ++i)
     {
         out.sections[(size_t) i] = sectionOf (poles[i]);

@@ -50,8 +50,8 @@ void FocusCascade::design (int band, Coefficients* destination) const noexcept
 {
     const auto left = bandFilters::bandBell (lowEdge[(size_t) band], highEdge[(size_t) band], applied[0][(size_t) band]);
     const auto right = applied[1][(size_t) band] == applied[0][(size_t) band]
-                           ? left
-                           : bandFilters::bandBell (lowEdge[(size_t) band], highEdge[(size_t) band], applied[1][(size_t) band]);
+        ? left
+        : bandFilters::bandBell (lowEdge[(size_t) band], highEdge[(size_t) band], applied[1][(size_t) band]);
     for (int s = 0; s < bandFilters::bellSections; ++s)
     {
         const auto l = dsp::SvfCoefficients::make (left[(size_t) s].g, left[(size_t) s].k);
