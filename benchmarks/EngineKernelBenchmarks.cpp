@@ -259,15 +259,15 @@ void ShapeBankBlock (benchmark::State& state)
 
 // The whole engine on either cut, as the processor runs it at 48 kHz stereo,
 // block 512 (amount 70 %, every other setting at its default): the detector's
-// filters, then the analysis, the shape bank and its solver, or the level
-// bank; over a second of noisy track looped, under a kick with hats, steady
+// filters, then the analysis, the shape bank and its solver, the level
+// bank or the focus bank; over a second of noisy track looped, under a kick with hats, steady
 // pink noise or digital silence on a stereo sidechain.
-void runEngine (benchmark::State& state, bool levelEngine, zuvbench::Sidechain sidechain)
+void runEngine (benchmark::State& state, Engine cut, zuvbench::Sidechain sidechain)
 {
     CutEngine engine;
     engine.prepare (sampleRate, blockSize);
     BlockParams params;
-    params.engine = levelEngine ? Engine::level : Engine::shape;
+    params.engine = cut;
     params.amount = 0.7f;
     params.lowCut = 20.0f;
     params.highCut = 20000.0f;
@@ -480,16 +480,19 @@ BENCHMARK (BellCascadeOpenBaseline)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BellSolverSweep)->Unit (benchmark::kMicrosecond);
 BENCHMARK (ShapeBankBlock)->Unit (benchmark::kMicrosecond);
 // Each engine under each sidechain: ShapeEngineActive, ShapeEnginePink,
-// ShapeEngineIdle, LevelEngineActive, LevelEnginePink, LevelEngineIdle.
+// ShapeEngineIdle, LevelEngineActive and so on to FocusEngineIdle.
 [[maybe_unused]] static const bool wholeEngineCasesRegistered = [] {
     const std::pair<zuvbench::Sidechain, const char*> sidechains[] = { { zuvbench::Sidechain::busy, "Active" },
                                                                        { zuvbench::Sidechain::pink, "Pink" },
                                                                        { zuvbench::Sidechain::silent, "Idle" } };
-    for (const bool level : { false, true })
+    const std::pair<Engine, const char*> engines[] = { { Engine::shape, "ShapeEngine" },
+                                                       { Engine::level, "LevelEngine" },
+                                                       { Engine::focus, "FocusEngine" } };
+    for (const auto& [cut, engineName] : engines)
         for (const auto& [sidechain, name] : sidechains)
-            benchmark::RegisterBenchmark ((std::string (level ? "LevelEngine" : "ShapeEngine") + name).c_str(),
-                                          [level, on = sidechain] (benchmark::State& s) { runEngine (s, level, on); })
-                ->Unit (benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark ((std::string (engineName) + name).c_str(), [cut, on = sidechain] (benchmark::State& s) {
+                runEngine (s, cut, on);
+            })->Unit (benchmark::kMicrosecond);
     return true;
 }();
 BENCHMARK (LevelCascadeBlock)->Unit (benchmark::kMicrosecond);

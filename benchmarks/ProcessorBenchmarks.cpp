@@ -45,7 +45,7 @@ void runProcessor (benchmark::State& state, const char* engine, Sidechain sidech
         auto& p = sm.getParameter (id);
         p.setValueNotifyingHost (p.convertTo0to1 (plain));
     };
-    set ("engine", juce::String (engine) == "Level" ? 1.0f : 0.0f);
+    set ("engine", juce::String (engine) == "Level" ? 1.0f : (juce::String (engine) == "Focus" ? 2.0f : 0.0f));
     set ("amount", 70.0f);
     processor.prepareToPlay (sampleRate, blockSize);
 
@@ -88,14 +88,14 @@ void runProcessor (benchmark::State& state, const char* engine, Sidechain sidech
     state.counters["worst_block_pct"] = 100.0 * worstSeconds / (blockSize / sampleRate);
 }
 
-// Both engines under each sidechain: ShapeActive, LevelActive, ShapePink,
-// LevelPink, ShapeIdle, LevelIdle.
+// Every engine under each sidechain: ShapeActive, LevelActive, FocusActive,
+// ShapePink and so on, then ShapeIdle, LevelIdle, FocusIdle.
 [[maybe_unused]] const bool casesRegistered = [] {
     const std::pair<Sidechain, const char*> sidechains[] = { { Sidechain::busy, "Active" },
                                                              { Sidechain::pink, "Pink" },
                                                              { Sidechain::silent, "Idle" } };
     for (const auto& [sidechain, name] : sidechains)
-        for (const char* engine : { "Shape", "Level" })
+        for (const char* engine : { "Shape", "Level", "Focus" })
             benchmark::RegisterBenchmark ((std::string (engine) + name).c_str(),
                                           [engine, on = sidechain] (benchmark::State& s) { runProcessor (s, engine, on); })
                 ->Unit (benchmark::kMicrosecond)

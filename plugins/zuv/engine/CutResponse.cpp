@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "plugins/zuv/engine/dsp/SvfStep.h"
-#include "plugins/zuv/engine/focus/BandFilters.h"
 #include "plugins/zuv/engine/level/LevelBank.h"
 #include "plugins/zuv/engine/shape/ShapeBank.h"
 
@@ -14,23 +13,8 @@ CutResponse::CutResponse (const DisplayFrame& frame) noexcept
     : engine (frame.engine()), sampleRate (frame.sampleRate > 1000.0f ? (double) frame.sampleRate : 48000.0)
 {
     const double nyquistLimit = highestTunedFrequency (sampleRate);
-    if (engine == Engine::focus)
-    {
-        for (int i = 0; i < numBands; ++i)
-        {
-            const float cut = frame.cut[i];
-            const double low = frequencyOfProportion ((double) i / numBands);
-            const double high = std::min (frequencyOfProportion ((double) (i + 1) / numBands), nyquistLimit);
-            if (! (cut < -0.0001f) || ! std::isfinite (cut) || bandCentre (i) >= nyquistLimit || high <= low * 1.01)
-                continue;
-            auto& band = bands[(size_t) count++];
-            band.low = dsp::svfWarp (low, sampleRate);
-            band.high = dsp::svfWarp (high, sampleRate);
-            band.db = cut;
-        }
-        return;
-    }
-    if (engine == Engine::shape)
+    // The focus engine cuts with the shape engine's bells.
+    if (engine != Engine::level)
     {
         q = (double) ShapeBank::bellQ;
         for (int i = 0; i < numBands; ++i)
@@ -66,14 +50,7 @@ float CutResponse::at (double hz) const noexcept
         return 0.0f;
     const double nyquistLimit = highestTunedFrequency (sampleRate);
     double sum = 0.0;
-    if (engine == Engine::focus)
-    {
-        const double t = dsp::svfWarp (std::clamp (hz, 1.0, nyquistLimit), sampleRate);
-        for (int i = 0; i < count; ++i)
-            sum += bandFilters::bandBellResponseDb (bands[(size_t) i].low, bands[(size_t) i].high, bands[(size_t) i].db, t);
-        return (float) std::clamp (sum, -120.0, 0.0);
-    }
-    if (engine == Engine::shape)
+    if (engine != Engine::level)
     {
         const double t = std::max (dsp::svfWarp (std::clamp (hz, 5.0, nyquistLimit), sampleRate), 1.0e-9);
         for (int i = 0; i < count; ++i)

@@ -10,7 +10,8 @@ namespace zo::plugins::zuv::engine
 {
 // The cut a display frame describes at any frequency, as the engine's own
 // filters make it: the shape engine's bells, the level engine's band
-// subtractions between its cuts, or the focus engine's band bells. For the display, which draws the curve
+// subtractions between its cuts (the focus engine cuts with the shape
+// engine's bells). For the display, which draws the curve
 // between the bands without knowing how either engine builds it.
 class CutResponse
 {
@@ -22,9 +23,8 @@ private:
     struct Band
     {
         double tanCentre = 1.0;
-        BellPrototype bell { 0.0, 1.0 };        // shape engine
-        double a2 = 1.0;                        // level engine: squared gain left at the centre
-        double low = 1.0, high = 1.0, db = 0.0; // focus engine: the band's warped edges and its cut
+        BellPrototype bell { 0.0, 1.0 }; // shape engine
+        double a2 = 1.0;                 // level engine: squared gain left at the centre
     };
 
     std::array<Band, numBands> bands {};

@@ -129,6 +129,21 @@ template <typename M>
                + f * (0.240226507f + f * (0.0555041087f + f * (0.00961812911f + f * (0.00133335581f + f * 0.000154035304f)))));
     return (F4) ((I4) p + __builtin_convertvector(n, I4) * (1 << 23));
 }
+
+// 10 log10 (power) for powers from 1e-30 up (smaller ones read as 1e-30):
+// the exponent's bits give the whole octaves, and ln m of the mantissa
+// m in [1, 2) comes from t = (m - 1) / (m + 1) as 2 (t + t^3/3 + t^5/5 + t^7/7),
+// within 1e-4 dB.
+[[gnu::always_inline]] inline F4 powerDecibels (F4 power) noexcept
+{
+    const I4 bits = (I4) largest (power, splat (1.0e-30f));
+    const F4 octaves = __builtin_convertvector(((bits >> 23) & 255) - 127, F4);
+    const F4 m = (F4) ((bits & 0x7fffff) | 0x3f800000);
+    const F4 t = (m - 1.0f) / (m + 1.0f), t2 = t * t;
+    const F4 ln = 2.0f * t * (1.0f + t2 * (1.0f / 3.0f + t2 * (0.2f + t2 * (1.0f / 7.0f))));
+    constexpr float decibelsPerOctave = 3.01029995664f, decibelsPerNat = 4.34294481903f;
+    return octaves * decibelsPerOctave + ln * decibelsPerNat;
+}
 } // namespace zo::plugins::zuv::engine::dsp::lanes
 
 #if defined(__GNUC__)

@@ -7,6 +7,7 @@ namespace zo::plugins::zuv::engine::dsp
 {
 inline constexpr double pi = 3.14159265358979323846;
 inline constexpr double twoPi = 2.0 * pi;
+inline constexpr double ln10 = 2.30258509299404568402;
 
 // True for a sample the engine cannot use: NaN, infinite or beyond 1e30
 // (which would overflow the filters' squares).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plugins/zuv/engine/dsp/Lanes.h"
 #include "plugins/zuv/engine/dsp/LinearRamp.h"
 #include "plugins/zuv/engine/dsp/Units.h"
 
@@ -25,6 +26,7 @@ void FocusBank::prepare (double rate)
     amountStep = (float) (dsp::tickLength / (amountGlideSeconds * sampleRate));
     weightCoeff = tickCoefficient (weightGlideSeconds, sampleRate);
     rangeCoeff = tickCoefficient (rangeGlideSeconds, sampleRate);
+    depthCoeff = tickCoefficient (depthGlideSeconds, sampleRate);
     coeffStep = (float) (dsp::tickLength / (timeGlideSeconds * sampleRate));
     const float a = attackMs, r = releaseMs;
     attackMs = releaseMs = -1.0f;
@@ -39,8 +41,9 @@ void FocusBank::reset() noexcept
     ears.reset();
     cascade.reset();
     clock.reset();
-    for (auto* a : { &share, &cutDb, &set0, &set1 })
-        a->fill (0.0f);
+    share.fill (0.0f);
+    cutDb.fill (0.0f);
+    bellTargets.fill (1.0f);
     weight[0] = panTarget[0];
     weight[1] = panTarget[1];
     inRange = inRangeTarget;
@@ -76,6 +79,18 @@ void FocusBank::setParameters (const BlockParams& p, bool active) noexcept
         setTimes (p.attack, p.release);
     setCutRange (p.lowCut, p.highCut);
     setPanAndMode (p.pan, p.midSide);
+}
+
+void FocusBank::setFreeze (bool freeze) noexcept
+{
+    // A held cut let go follows the key again gently, as a fresh start does.
+    if (frozen && ! freeze)
+    {
+        const float gentle = tickCoefficient (unfreezeSeconds, sampleRate);
+        attackCoeff = std::min (attackCoeff, gentle);
+        releaseCoeff = std::min (releaseCoeff, gentle);
+    }
+    frozen = freeze;
 }
 
 void FocusBank::setTimes (float newAttack, float newRelease) noexcept
@@ -128,7 +143,7 @@ void FocusBank::setPanAndMode (float pan, bool midSide) noexcept
     // The switch waits until the cut has faded out and every bell is open.
     if (allOpen)
     {
-        cascade.reset();
+        cascade.clearStates();
         appliedMidSide = midSide;
         modeSwitchPending = false;
     }
@@ -138,11 +153,13 @@ void FocusBank::setPanAndMode (float pan, bool midSide) noexcept
     }
 }
 
-float FocusBank::shareFor (float levelDb, float loudestDb) noexcept
+dsp::lanes::F4 FocusBank::sharesFor (dsp::lanes::F4 levelDb, dsp::lanes::F4 loudestDb) noexcept
 {
-    const float relative = std::clamp ((levelDb - loudestDb - noneAt) / (fullAt - noneAt), 0.0f, 1.0f);
-    const float absolute = std::clamp ((levelDb - floorDb) / floorRangeDb, 0.0f, 1.0f);
-    return relative * absolute;
+    using namespace dsp::lanes;
+    const F4 zero = splat (0.0f), one = splat (1.0f);
+    const F4 relative = (levelDb - loudestDb - noneAt) * (1.0f / (fullAt - noneAt));
+    const F4 absolute = (levelDb - floorDb) * (1.0f / floorRangeDb);
+    return smallest (largest (relative, zero), one) * smallest (largest (absolute, zero), one);
 }
 
 void FocusBank::tick() noexcept
@@ -165,15 +182,18 @@ void FocusBank::tick() noexcept
         r = std::abs (t - r) < 0.001f ? t : r + (t - r) * rangeCoeff;
     }
 
+    using namespace dsp::lanes;
     if (! frozen)
-        for (int b = 0; b < numBands; ++b)
+    {
+        const F4 top = splat (loudest), attack = splat (attackCoeff), release = splat (releaseCoeff);
+        for (int b = 0; b < numBands; b += width)
         {
-            const float wanted = silent ? 0.0f : shareFor (level[b], loudest) * inRange[(size_t) b];
-            float& s = share[(size_t) b];
-            s += (wanted - s) * (wanted > s ? attackCoeff : releaseCoeff);
-            if (s < 1.0e-4f)
-                s = 0.0f;
+            const F4 wanted = silent ? splat (0.0f) : sharesFor (load<F4> (level + b), top) * load<F4> (&inRange[(size_t) b]);
+            const F4 s = load<F4> (&share[(size_t) b]);
+            const F4 next = s + (wanted - s) * select (wanted > s, attack, release);
+            store (&share[(size_t) b], select (next < 1.0e-4f, splat (0.0f), next));
         }
+    }
 
     amount = dsp::stepToward (amount, amountTarget, amountStep);
     for (int set = 0; set < 2; ++set)
@@ -181,19 +201,24 @@ void FocusBank::tick() noexcept
         const float target = modeSwitchPending ? 0.0f : panTarget[set];
         weight[set] = std::abs (target - weight[set]) < 0.001f ? target : weight[set] + (target - weight[set]) * weightCoeff;
     }
-    const float depth = -maxDepthDb * amount * amount;
-    for (int b = 0; b < numBands; ++b)
+    const float wantedDepth = depthFor (amount);
+    depthDb = std::abs (wantedDepth - depthDb) < 0.001f ? wantedDepth : depthDb + (wantedDepth - depthDb) * depthCoeff;
+    const F4 depth = splat (depthDb), open = splat (1.0f);
+    for (int b = 0; b < numBands; b += width)
     {
-        const float cut = depth * share[(size_t) b];
-        cutDb[(size_t) b] = cut;
-        // Under a hundredth of a dB a bell opens fully.
-        set0[(size_t) b] = cut * weight[0] > -0.01f ? 0.0f : cut * weight[0];
-        set1[(size_t) b] = cut * weight[1] > -0.01f ? 0.0f : cut * weight[1];
+        const F4 cut = depth * load<F4> (&share[(size_t) b]);
+        store (&cutDb[(size_t) b], cut);
+        for (int set = 0; set < 2; ++set)
+        {
+            // Under a hundredth of a dB a bell opens fully.
+            const F4 db = cut * weight[set];
+            store (&bellTargets[(size_t) (set * numBands + b)], select (db > -0.01f, open, bellAmplitudes (db)));
+        }
     }
-    allOpen = cascade.retarget (set0.data(), set1.data());
+    allOpen = cascade.retarget (bellTargets.data());
     if (modeSwitchPending && allOpen)
     {
-        cascade.reset();
+        cascade.clearStates();
         appliedMidSide = requestedMidSide;
         modeSwitchPending = false;
     }

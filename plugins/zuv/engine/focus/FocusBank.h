@@ -4,8 +4,9 @@
 
 #include "plugins/zuv/engine/BandLayout.h"
 #include "plugins/zuv/engine/CutBank.h"
+#include "plugins/zuv/engine/dsp/Lanes.h"
 #include "plugins/zuv/engine/dsp/TickClock.h"
-#include "plugins/zuv/engine/focus/FocusCascade.h"
+#include "plugins/zuv/engine/shape/BellCascade.h"
 #include "plugins/zuv/engine/focus/FocusDetectors.h"
 
 namespace zo::plugins::zuv::engine
@@ -15,8 +16,9 @@ namespace zo::plugins::zuv::engine
 // plays within 18 dB of the key's loudest band and not at all 30 dB under it
 // or under an absolute floor, so a key's faint rumble and the bands it leaves
 // empty keep the track. The cut follows with its own attack and release and
-// lets go as soon as the key stops; flat-bottomed band bells take it out
-// without reaching into the neighbouring bands.
+// lets go as soon as the key stops. It runs on the shape engine's bells, one
+// per band between the band's edges (at its edges each reaches half its cut
+// in dB), which lets a single band be cut 40 dB deep.
 class FocusBank final : public CutBank
 {
 public:
@@ -30,19 +32,25 @@ public:
     // 0 to 100 % in this time), the pan weights and the bands coming into or
     // leaving the cut range (one-pole), and the attack and release
     // coefficients (linear, across their whole range in this time).
+    // The depth the amount gives then follows over depthGlideSeconds (one-pole).
     static constexpr double amountGlideSeconds = 0.02, weightGlideSeconds = 0.02, rangeGlideSeconds = 0.02;
-    static constexpr double timeGlideSeconds = 0.03, startAttackSeconds = 0.01;
+    static constexpr double depthGlideSeconds = 0.005;
+    static constexpr double timeGlideSeconds = 0.03, startAttackSeconds = 0.01, unfreezeSeconds = 0.03;
 
     FocusBank() { prepare (48000.0); }
 
     void prepare (double sampleRate);
     void reset() noexcept override;
     void recover() noexcept override;
-    void settle() noexcept override { amount = amountTarget; }
+    void settle() noexcept override
+    {
+        amount = amountTarget;
+        depthDb = depthFor (amount);
+    }
 
     void setParameters (const BlockParams& params, bool active) noexcept override;
-    void setFreeze (bool freeze) noexcept override { frozen = freeze; }
-    void releaseFreeze() noexcept override { frozen = false; }
+    void setFreeze (bool freeze) noexcept override;
+    void releaseFreeze() noexcept override { setFreeze (false); }
     void setTimes (float attackMs, float releaseMs) noexcept;
 
     void process (const float* d0, const float* d1, float* const* channels, int numChannels, int numSamples,
@@ -61,20 +69,23 @@ public:
     const FocusDetectors& detectors() const noexcept { return ears; }
     float currentAmount() const noexcept { return amount; }
 
-    // The share a band wants, from its level and the key's loudest band (both dB).
-    static float shareFor (float levelDb, float loudestDb) noexcept;
+    // The share four bands want, from their levels and the key's loudest band (all dB).
+    static dsp::lanes::F4 sharesFor (dsp::lanes::F4 levelDb, dsp::lanes::F4 loudestDb) noexcept;
 
 private:
+    static float depthFor (float amount) noexcept { return -maxDepthDb * amount * amount; }
     void tick() noexcept;
     void setCutRange (float lowCut, float highCut) noexcept;
     void setPanAndMode (float pan, bool midSide) noexcept;
 
     double sampleRate = 48000.0;
     FocusDetectors ears;
-    FocusCascade cascade;
+    BellCascade cascade;
     dsp::TickClock clock;
 
-    std::array<float, numBands> share {}, cutDb {}, set0 {}, set1 {};
+    std::array<float, numBands> share {}, cutDb {};
+    // The bells' linear gains, set * 32 + band.
+    std::array<float, 2 * numBands> bellTargets {};
     float attackMs = -1.0f, releaseMs = -1.0f;
     // The followers' coefficients now and where they glide to.
     float attackCoeff = 1.0f, releaseCoeff = 1.0f, attackTarget = 1.0f, releaseTarget = 1.0f, coeffStep = 1.0f;
@@ -83,6 +94,7 @@ private:
     std::array<float, numBands> inRange {}, inRangeTarget {};
     float rangeCoeff = 1.0f;
     float amount = 0.0f, amountTarget = 0.0f, amountStep = 1.0f;
+    float depthDb = 0.0f, depthCoeff = 1.0f; // dB at a full share, <= 0
     int lo = 0, hi = numBands - 1;
     float lastLowCut = -1.0f, lastHighCut = -1.0f;
     // Pan: the weights scale each set's cut; they glide (to 0 while a mode switch waits).
