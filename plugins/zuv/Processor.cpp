@@ -76,21 +76,9 @@ engine::BlockParams Processor::readBlockParams() const noexcept
     p.highCut = valueOf (rowOf (id::highCut));
     p.freeze = isOn (rowOf (id::freeze));
     // Each engine reads its own times.
-    switch (p.engine)
-    {
-        case engine::Engine::level:
-            p.attack = valueOf (rowOf (id::levelAttack));
-            p.release = valueOf (rowOf (id::levelRelease));
-            break;
-        case engine::Engine::focus:
-            p.attack = valueOf (rowOf (id::focusAttack));
-            p.release = valueOf (rowOf (id::focusRelease));
-            break;
-        case engine::Engine::shape:
-            p.attack = valueOf (rowOf (id::attack));
-            p.release = valueOf (rowOf (id::release));
-            break;
-    }
+    const auto times = params::timesOf (p.engine);
+    p.attack = valueOf (times.attack);
+    p.release = valueOf (times.release);
     p.midSide = choiceOf (rowOf (id::mode)) == 1;
     p.pan = valueOf (rowOf (id::pan)) / 100.0f;
     // After a state load the audition stays silent until the host has been told it is off.

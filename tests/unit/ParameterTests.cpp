@@ -197,13 +197,16 @@ TEST_F (ParameterTest, TypedTextParsers)
 TEST (FactoryPresets, TableMatchesTheParameterRules)
 {
     const auto presets = params::createFactoryPresets();
-    ASSERT_EQ (presets.size(), 9u);
-    const char* names[] = { "Default",   "Kick - Bass Space",   "Vocal - Pad Space", "Sub - Mid",         "Sides - Wide",
-                            "Soft Glue", "Level - Vocal Space", "Level - Kick Bass", "Level - Wide Sides" };
+    ASSERT_EQ (presets.size(), 11u);
+    const char* names[] = {
+        "Default",          "Kick - Bass Space",   "Vocal - Pad Space", "Sub - Mid",          "Sides - Wide",
+        "Soft Glue",        "Level - Vocal Space", "Level - Kick Bass", "Level - Wide Sides", "Focus - Vocal Space",
+        "Focus - Kick Bass"
+    };
     for (size_t i = 0; i < presets.size(); ++i)
     {
         EXPECT_EQ (presets[i].name, names[i]);
-        ASSERT_EQ (presets[i].values.size(), 13u);
+        ASSERT_EQ (presets[i].values.size(), 15u);
         for (const auto& [paramId, value] : presets[i].values)
             EXPECT_NE (paramId, "bypass");
     }
@@ -227,6 +230,13 @@ TEST (FactoryPresets, TableMatchesTheParameterRules)
     EXPECT_EQ (valueOf (sub, "release"), 90.0f);
     EXPECT_EQ (valueOf (sub, "levelAttack"), 5.0f);
     EXPECT_EQ (valueOf (sub, "levelRelease"), 30.0f);
+    EXPECT_EQ (valueOf (sub, "focusAttack"), 3.0f);
+    const auto& focusKick = presets[10];
+    EXPECT_EQ (valueOf (focusKick, "engine"), 2.0f);
+    EXPECT_EQ (valueOf (focusKick, "focusAttack"), 2.0f);
+    EXPECT_EQ (valueOf (focusKick, "focusRelease"), 15.0f);
+    EXPECT_EQ (valueOf (focusKick, "levelAttack"), 5.0f);
+    EXPECT_EQ (valueOf (focusKick, "attack"), 10.0f);
 
     // "Default" equals the parameter defaults.
     Processor processor;

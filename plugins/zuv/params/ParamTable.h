@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "plugins/zuv/engine/Engine.h"
 #include "plugins/zuv/engine/EngineDefaults.h"
 
 // Every ZUV parameter, described once. The host's layout, the processor's
@@ -191,5 +192,22 @@ consteval const ParamSpec& spec (std::string_view paramId)
 consteval float defaultOf (std::string_view paramId)
 {
     return spec (paramId).defaultValue;
+}
+
+// The rows of each engine's own attack and release.
+struct EngineTimes
+{
+    std::size_t attack, release;
+};
+
+constexpr EngineTimes timesOf (engine::Engine e) noexcept
+{
+    switch (e)
+    {
+        case engine::Engine::level: return { rowOf (id::levelAttack), rowOf (id::levelRelease) };
+        case engine::Engine::focus: return { rowOf (id::focusAttack), rowOf (id::focusRelease) };
+        case engine::Engine::shape: break;
+    }
+    return { rowOf (id::attack), rowOf (id::release) };
 }
 } // namespace zo::plugins::zuv::params

@@ -163,29 +163,34 @@ juce::StringArray idsWhere (bool ParamSpec::*flag)
     return ids;
 }
 
-core::FactoryPreset makeFactoryPreset (const juce::String& name, float engine, float amount, float lowCut, float highCut,
+core::FactoryPreset makeFactoryPreset (const juce::String& name, engine::Engine engine, float amount, float lowCut, float highCut,
                                        float attack, float release, float mode, float pan, float smooth)
 {
-    const bool level = engine > 0.5f;
-    return { name,
-             { { id::amount, amount },
-               { id::lowCut, lowCut },
-               { id::highCut, highCut },
-               { id::attack, level ? defaultOf (id::attack) : attack },
-               { id::release, level ? defaultOf (id::release) : release },
-               { id::mode, mode },
-               { id::pan, pan },
-               { id::smooth, smooth },
-               { id::freeze, 0.0f },
-               { id::scAudition, 0.0f },
-               { id::engine, engine },
-               { id::levelAttack, level ? attack : defaultOf (id::levelAttack) },
-               { id::levelRelease, level ? release : defaultOf (id::levelRelease) } } };
+    core::FactoryPreset preset { name,
+                                 { { id::amount, amount },
+                                   { id::lowCut, lowCut },
+                                   { id::highCut, highCut },
+                                   { id::mode, mode },
+                                   { id::pan, pan },
+                                   { id::smooth, smooth },
+                                   { id::freeze, 0.0f },
+                                   { id::scAudition, 0.0f },
+                                   { id::engine, (float) engine::storedIndex (engine) } } };
+    // The preset's times are its engine's; every other engine's start from their defaults.
+    for (const auto other : engine::allEngines)
+    {
+        const auto times = timesOf (other);
+        const bool own = other == engine;
+        preset.values.push_back ({ table[times.attack].id, own ? attack : table[times.attack].defaultValue });
+        preset.values.push_back ({ table[times.release].id, own ? release : table[times.release].defaultValue });
+    }
+    return preset;
 }
 
 std::vector<core::FactoryPreset> createFactoryPresets()
 {
-    constexpr float shape = 0.0f, level = 1.0f;
+    using engine::Engine;
+    constexpr auto shape = Engine::shape, level = Engine::level, focus = Engine::focus;
     return {
         makeFactoryPreset ("Default", level, 15, 20, 20000, 5, 30, 0, 0, 30),
         makeFactoryPreset ("Kick - Bass Space", shape, 70, 30, 250, 5, 120, 0, 0, 35),
@@ -196,6 +201,8 @@ std::vector<core::FactoryPreset> createFactoryPresets()
         makeFactoryPreset ("Level - Vocal Space", level, 22, 150, 10000, 5, 60, 0, 0, 30),
         makeFactoryPreset ("Level - Kick Bass", level, 35, 30, 300, 5, 40, 0, 0, 30),
         makeFactoryPreset ("Level - Wide Sides", level, 25, 200, 14000, 10, 120, 1, 100, 30),
+        makeFactoryPreset ("Focus - Vocal Space", focus, 50, 100, 12000, 3, 20, 0, 0, 30),
+        makeFactoryPreset ("Focus - Kick Bass", focus, 60, 25, 400, 2, 15, 0, 0, 30),
     };
 }
 } // namespace zo::plugins::zuv::params

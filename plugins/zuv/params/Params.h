@@ -20,12 +20,12 @@ juce::String panText (float value);
 // The table's main rows, in the order hosts list them (the base appends the
 // host's bypass and then the later rows).
 juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
-// The table's later rows ("engine", "levelAttack", "levelRelease", "delta").
+// The table's later rows ("engine", "levelAttack", "levelRelease", "delta", "focusAttack", "focusRelease").
 core::ProcessorBase::ExtraParameters createExtraParameters();
 // The ids of the rows with the flag set.
 juce::StringArray idsWhere (bool ParamSpec::*flag);
 
-core::FactoryPreset makeFactoryPreset (const juce::String& name, float engine, float amount, float lowCut, float highCut,
+core::FactoryPreset makeFactoryPreset (const juce::String& name, engine::Engine engine, float amount, float lowCut, float highCut,
                                        float attack, float release, float mode, float pan, float smooth);
 std::vector<core::FactoryPreset> createFactoryPresets();
 } // namespace zo::plugins::zuv::params
