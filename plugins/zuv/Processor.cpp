@@ -9,9 +9,6 @@ namespace zo::plugins::zuv
 {
 namespace
 {
-const juce::Identifier freezeChildType ("ZUVFREEZE");
-const juce::Identifier curveProperty ("curve");
-
 core::ProcessorConfig zuvConfig()
 {
     core::ProcessorConfig config;
@@ -33,14 +30,15 @@ core::ProcessorConfig zuvConfig()
     config.undoable = true;
     config.slotKeepIds = params::idsWhere (&params::ParamSpec::abLeavesIt);
     config.presetKeepIds = params::idsWhere (&params::ParamSpec::presetsLeaveIt);
-    config.presetExtraChild = { freezeChildType, { curveProperty.toString() } };
+    config.presetExtraChild = { params::frozenCut.type, { params::frozenCut.property } };
     config.migration = params::upgradeTree;
     return config;
 }
 } // namespace
 
 Processor::Processor()
-    : core::ProcessorBase (zuvConfig(), params::createLayout(), params::createFactoryPresets(), params::createExtraParameters())
+    : core::ProcessorBase (zuvConfig(), params::createLayout(), params::createFactoryPresets(), params::createExtraParameters()),
+      frozenCut (getStateManager(), updateRequested)
 {
     auto& state = getStateManager();
     auto& presets = getPresetManager();
@@ -53,7 +51,6 @@ Processor::Processor()
         values[i] = raw != nullptr ? raw : &missing;
     }
 
-    vts.state.addListener (this);
     presets.addChangeListener (this);
     startTimer (25);
 }
@@ -62,7 +59,6 @@ Processor::~Processor()
 {
     stopTimer();
     getPresetManager().removeChangeListener (this);
-    getStateManager().getValueTreeState().state.removeListener (this);
 }
 
 engine::BlockParams Processor::readBlockParams() const noexcept
@@ -94,52 +90,7 @@ void Processor::prepareDsp (double sampleRate, int maximumBlockSize)
     bypass.prepare (sampleRate, maximumBlockSize, valueOf (params::rowOf (params::id::bypass)) >= 0.5f);
     setLatencySamples (0);
 
-    const bool freezeOn = isOn (params::rowOf (params::id::freeze));
-    frozenLastBlock = freezeOn;
-    if (freezeOn && activeCurveValid)
-        cutEngine.applyFreezeCurve (activeCurve.data(), activeCurveEngine);
-}
-
-void Processor::sendFrozenCurve (engine::Engine fromEngine) noexcept
-{
-    cutEngine.captureFreezeCurve (fromEngine, activeCurve.data());
-    activeCurveEngine = fromEngine;
-    activeCurveValid = true;
-    curveToStore.publish (activeCurve);
-    requestUpdate();
-}
-
-void Processor::freezeBeforeParameters (const engine::BlockParams& p, engine::Engine previousEngine) noexcept
-{
-    bool frozen = p.freeze;
-    Curve restored {};
-    if (curveToRestore.take (restored))
-    {
-        if (! p.freeze)
-        {
-            frozen = false; // a restore that arrives while freeze is off is dropped
-        }
-        else
-        {
-            activeCurve = restored;
-            activeCurveEngine = p.engine;
-            activeCurveValid = true;
-            cutEngine.applyFreezeCurve (activeCurve.data(), activeCurveEngine);
-            frozenLastBlock = true;
-            frozen = true;
-        }
-    }
-
-    if (frozen && ! frozenLastBlock)
-        sendFrozenCurve (previousEngine); // freeze just switched on: hold what the engine cuts now
-    frozenLastBlock = frozen;
-}
-
-void Processor::freezeAfterParameters (const engine::BlockParams& p) noexcept
-{
-    // Engine switched while frozen: the new engine's curve is what is held now.
-    if (frozenLastBlock && p.engine != activeCurveEngine)
-        sendFrozenCurve (p.engine);
+    frozenCut.prepare (cutEngine, freezeOn());
 }
 
 void Processor::processDsp (juce::AudioBuffer<float>& main, juce::AudioBuffer<float>& sidechain)
@@ -151,10 +102,10 @@ void Processor::processDsp (juce::AudioBuffer<float>& main, juce::AudioBuffer<fl
 
     const auto p = readBlockParams();
     const engine::Engine previousEngine = cutEngine.currentParams().engine;
-    freezeBeforeParameters (p, previousEngine);
+    frozenCut.beforeParameters (cutEngine, p, previousEngine);
     cutEngine.setParameters (p);
     cutEngine.setSpectrumWatched (spectrumWatchers.load (std::memory_order_relaxed) > 0);
-    freezeAfterParameters (p);
+    frozenCut.afterParameters (cutEngine, p);
 
     bypass.takeDry (main.getArrayOfReadPointers(), channels, numSamples);
     const int sideChannels = sidechain.getNumChannels();
@@ -182,7 +133,7 @@ void Processor::setStateInformation (const void* data, int sizeInBytes)
     // a parameter change sent to the host from inside its own state call can
     // confuse it.
     const juce::ScopedLock lock (getStateManager().getLock());
-    readFreezeFromTree();
+    frozenCut.restoreFromTree (freezeOn());
 }
 
 void Processor::runPendingUpdate()
@@ -198,11 +149,11 @@ void Processor::timerCallback()
 
 void Processor::runUpdate()
 {
-    moveFrozenCut();
+    storeFrozenCut();
     switchAuditionOffIfAsked();
 }
 
-void Processor::moveFrozenCut()
+void Processor::storeFrozenCut()
 {
     const juce::ScopedLock lock (getStateManager().getLock());
     auto& presets = getPresetManager();
@@ -213,18 +164,7 @@ void Processor::moveFrozenCut()
         resetAuditionPending.store (true);
         presetLoaded = true;
     }
-
-    // A restored state's tree wins over an older curve from the engine; so
-    // does a preset's curve. A preset without one leaves the cut the engine
-    // just froze to be stored.
-    const bool treeChanged = freezeTreeChanged.exchange (false);
-    bool treeWins = false;
-    if (treeChanged || presetLoaded)
-        treeWins = readFreezeFromTree() || treeChanged;
-
-    Curve held {};
-    if (curveToStore.take (held) && ! treeWins)
-        writeFreezeToTree (held);
+    frozenCut.update (presetLoaded, freezeOn());
 }
 
 void Processor::switchAuditionOffIfAsked()
@@ -238,57 +178,8 @@ void Processor::switchAuditionOffIfAsked()
     auditionHeldOff.store (false);
 }
 
-bool Processor::readFreezeFromTree()
-{
-    const auto child = getStateManager().getValueTreeState().state.getChildWithName (freezeChildType);
-    if (! child.isValid())
-        return false;
-    const auto text = child.getProperty (curveProperty).toString();
-    if (text.isEmpty() || valueOf (params::rowOf (params::id::freeze)) <= 0.5f)
-        return false; // nothing is restored while freeze is off
-
-    curveToRestore.publish (parseFreezeCurve (text));
-    return true;
-}
-
-void Processor::writeFreezeToTree (const Curve& curve)
-{
-    const juce::ScopedValueSetter<bool> quiet (suppressTreeEvents, true);
-    auto& state = getStateManager().getValueTreeState().state;
-    auto child = state.getOrCreateChildWithName (freezeChildType, nullptr);
-    child.setProperty (curveProperty, formatFreezeCurve (curve), nullptr);
-}
-
 void Processor::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    requestUpdate();
-}
-
-void Processor::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
-{
-    if (suppressTreeEvents)
-        return;
-    if (tree.hasType (freezeChildType) && property == curveProperty)
-    {
-        freezeTreeChanged.store (true);
-        requestUpdate();
-    }
-}
-
-void Processor::valueTreeChildAdded (juce::ValueTree&, juce::ValueTree& child)
-{
-    if (suppressTreeEvents)
-        return;
-    if (child.hasType (freezeChildType))
-    {
-        freezeTreeChanged.store (true);
-        requestUpdate();
-    }
-}
-
-void Processor::valueTreeRedirected (juce::ValueTree&)
-{
-    freezeTreeChanged.store (true);
     requestUpdate();
 }
 

@@ -194,6 +194,18 @@ consteval float defaultOf (std::string_view paramId)
     return spec (paramId).defaultValue;
 }
 
+// State saved with the project beside the parameters: a child of the state
+// tree and its one text property.
+struct StateChild
+{
+    const char* type;
+    const char* property;
+};
+
+// The frozen cut: 32 values in dB, as FreezeCurveText writes them. Presets
+// carry it along.
+inline constexpr StateChild frozenCut { "ZUVFREEZE", "curve" };
+
 // The rows of each engine's own attack and release.
 struct EngineTimes
 {
