@@ -26,8 +26,7 @@ public:
 
     // Audio thread: after prepare, and around the engine's parameter intake in every block.
     void prepare (engine::CutEngine& engine, bool freezeOn) noexcept;
-    void beforeParameters (engine::CutEngine& engine, const engine::BlockParams& params,
-                           engine::Engine previousEngine) noexcept;
+    void beforeParameters (engine::CutEngine& engine, const engine::BlockParams& params, engine::Engine previousEngine) noexcept;
     void afterParameters (engine::CutEngine& engine, const engine::BlockParams& params) noexcept;
 
     // Message side, under the state lock. Hands a frozen cut found in the

@@ -66,28 +66,33 @@ engine::BlockParams Processor::readBlockParams() const noexcept
     using params::rowOf;
     namespace id = params::id;
     engine::BlockParams p;
-    p.engine = engine::engineAt (choiceOf (rowOf (id::engine)));
-    p.amount = valueOf (rowOf (id::amount)) / 100.0f;
-    p.lowCut = valueOf (rowOf (id::lowCut));
-    p.highCut = valueOf (rowOf (id::highCut));
-    p.freeze = isOn (rowOf (id::freeze));
+    p.engine = engine::engineAt (value<rowOf (id::engine)>());
+    p.amount = value<rowOf (id::amount)>();
+    p.lowCut = value<rowOf (id::lowCut)>();
+    p.highCut = value<rowOf (id::highCut)>();
+    p.freeze = value<rowOf (id::freeze)>();
     // Each engine reads its own times.
     const auto times = params::timesOf (p.engine);
     p.attack = valueOf (times.attack);
     p.release = valueOf (times.release);
-    p.midSide = choiceOf (rowOf (id::mode)) == 1;
-    p.pan = valueOf (rowOf (id::pan)) / 100.0f;
+    p.midSide = value<rowOf (id::mode)>() == 1;
+    p.pan = value<rowOf (id::pan)>();
     // After a state load the audition stays silent until the host has been told it is off.
-    p.audition = isOn (rowOf (id::scAudition)) && ! auditionHeldOff.load (std::memory_order_relaxed);
-    p.smooth = valueOf (rowOf (id::smooth)) / 100.0f;
-    p.delta = isOn (rowOf (id::delta));
+    p.audition = value<rowOf (id::scAudition)>() && ! auditionHeldOff.load (std::memory_order_relaxed);
+    p.smooth = value<rowOf (id::smooth)>();
+    p.delta = value<rowOf (id::delta)>();
     return p;
+}
+
+bool Processor::freezeOn() const noexcept
+{
+    return value<params::rowOf (params::id::freeze)>();
 }
 
 void Processor::prepareDsp (double sampleRate, int maximumBlockSize)
 {
     cutEngine.prepare (sampleRate, maximumBlockSize);
-    bypass.prepare (sampleRate, maximumBlockSize, valueOf (params::rowOf (params::id::bypass)) >= 0.5f);
+    bypass.prepare (sampleRate, maximumBlockSize, value<params::rowOf (params::id::bypass)>());
     setLatencySamples (0);
 
     frozenCut.prepare (cutEngine, freezeOn());
@@ -111,7 +116,7 @@ void Processor::processDsp (juce::AudioBuffer<float>& main, juce::AudioBuffer<fl
     const int sideChannels = sidechain.getNumChannels();
     cutEngine.process (main.getArrayOfWritePointers(), channels, sideChannels > 0 ? sidechain.getArrayOfReadPointers() : nullptr,
                        sideChannels, numSamples);
-    bypass.blend (main.getArrayOfWritePointers(), channels, numSamples, valueOf (params::rowOf (params::id::bypass)) >= 0.5f);
+    bypass.blend (main.getArrayOfWritePointers(), channels, numSamples, value<params::rowOf (params::id::bypass)>());
 }
 
 void Processor::processDsp (juce::AudioBuffer<float>& main)

@@ -44,7 +44,7 @@ public:
 private:
     engine::BlockParams readBlockParams() const noexcept;
     void requestUpdate() noexcept { updateRequested.store (true); }
-    bool freezeOn() const noexcept { return isOn (params::rowOf (params::id::freeze)); }
+    bool freezeOn() const noexcept;
 
     void runUpdate();
     void storeFrozenCut();
@@ -56,9 +56,12 @@ private:
     // The value of each row of the parameter table, by the row's index.
     std::array<std::atomic<float>*, params::count> values {};
     float valueOf (std::size_t row) const noexcept { return values[row]->load (std::memory_order_relaxed); }
-    // A switch's state and a choice's index, as the host's parameters store them.
-    bool isOn (std::size_t row) const noexcept { return valueOf (row) > 0.5f; }
-    int choiceOf (std::size_t row) const noexcept { return (int) std::lround (valueOf (row)); }
+    // A row's value typed by its kind (params::typedValue): value<rowOf (id::freeze)>() is a bool.
+    template <std::size_t row>
+    auto value() const noexcept
+    {
+        return params::typedValue<params::table[row].kind> (valueOf (row));
+    }
     std::atomic<int> spectrumWatchers { 0 };
 
     engine::CutEngine cutEngine;

@@ -194,6 +194,22 @@ consteval float defaultOf (std::string_view paramId)
     return spec (paramId).defaultValue;
 }
 
+// A parameter's plain value as the code reads it, by its kind: a toggle is a
+// bool, a choice its index, a percentage and a pan the share of their unit
+// (0..1, -1..1), the times and frequencies as they are.
+template <Kind kind>
+constexpr auto typedValue (float plain) noexcept
+{
+    if constexpr (kind == Kind::toggle)
+        return plain > 0.5f;
+    else if constexpr (kind == Kind::choice)
+        return (int) (plain + 0.5f);
+    else if constexpr (kind == Kind::percent || kind == Kind::pan)
+        return plain / 100.0f;
+    else
+        return plain;
+}
+
 // State saved with the project beside the parameters: a child of the state
 // tree and its one text property.
 struct StateChild
