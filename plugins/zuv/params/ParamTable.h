@@ -37,17 +37,66 @@ inline constexpr const char* focusAttack = "focusAttack";
 inline constexpr const char* focusRelease = "focusRelease";
 } // namespace id
 
-// How a value is ranged and shown; each kind has one text form and parser.
+// What a parameter is: a continuous value in one of the units below, a
+// switch, or a choice among named entries.
 enum class Kind
 {
-    percent,         // linear, step 0.1: "15 %"
-    hertz,           // step 0.1, centred on the geometric mean of the limits: "250 Hz", "1.2 kHz"
-    milliseconds,    // step 0.01, skewed so that `centre` sits mid-travel: "5.0 ms"
-    logMilliseconds, // v = min * e^(k p), k = ln (max / min): "0.25 ms", "30.0 ms"
-    pan,             // linear, step 0.1: "+30 %"
+    percent,         // "15 %"
+    hertz,           // "250 Hz", "1.2 kHz"
+    milliseconds,    // "5.0 ms", `centre` mid-travel
+    logMilliseconds, // "0.25 ms", "30.0 ms"
+    pan,             // "+30 %"
     toggle,          // off or on
     choice,          // one of `choices`
 };
+
+// A continuous unit is put together from parts: how its value spreads over
+// the control's travel, its step, and how it reads and is typed. A new unit
+// is a new kind and one line of unitOf combining them.
+enum class Travel
+{
+    linear,
+    geometricCentre, // the limits' geometric mean sits mid-travel
+    centreMidTravel, // the row's `centre` sits mid-travel
+    exponential,     // v = min * e^(k p), k = ln (max / min)
+};
+
+enum class Reading
+{
+    wholeNumber,       // rounded: "15 %"
+    signedWholeNumber, // rounded with its sign: "+30 %"
+    frequency,         // "632 Hz", "1.2 kHz"; "1.2k" is typed as 1200
+    time,              // two decimals under 1, one under 10, then none
+    fineTime,          // two decimals under 10, one under 100, then none
+};
+
+struct Unit
+{
+    Travel travel = Travel::linear;
+    float step = 0.0f; // 0: continuous
+    Reading reading = Reading::wholeNumber;
+    const char* suffix = ""; // after the number, for the readings that have none of their own
+};
+
+constexpr Unit unitOf (Kind kind) noexcept
+{
+    switch (kind)
+    {
+        case Kind::percent: return { Travel::linear, 0.1f, Reading::wholeNumber, " %" };
+        case Kind::hertz: return { Travel::geometricCentre, 0.1f, Reading::frequency };
+        case Kind::milliseconds: return { Travel::centreMidTravel, 0.01f, Reading::time, " ms" };
+        case Kind::logMilliseconds: return { Travel::exponential, 0.0f, Reading::fineTime, " ms" };
+        case Kind::pan: return { Travel::linear, 0.1f, Reading::signedWholeNumber, " %" };
+        case Kind::toggle:
+        case Kind::choice: break;
+    }
+    return {};
+}
+
+constexpr bool isContinuous (Kind kind) noexcept
+{
+    return kind != Kind::toggle && kind != Kind::choice;
+}
 
 // Where a parameter stands in the host's list: the main ones, then the
 // host's bypass (the processor base adds it), then the later additions.

@@ -49,50 +49,70 @@ float parseLevelTime (const juce::String& text, float rangeStart)
     return value ? (float) *value : rangeStart;
 }
 
-juce::String panText (float value)
-{
-    const long rounded = roundHalfAway (value);
-    return (rounded > 0 ? "+" : "") + juce::String (rounded) + " %";
-}
-
 namespace
 {
-std::unique_ptr<juce::AudioParameterFloat> makeHertz (const ParamSpec& row)
+juce::NormalisableRange<float> rangeOf (const ParamSpec& row, const Unit& unit)
 {
-    juce::NormalisableRange<float> range (row.minimum, row.maximum, 0.1f);
-    range.setSkewForCentre (std::sqrt (row.minimum * row.maximum));
-    return std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { row.id, row.versionHint }, row.name, range, row.defaultValue,
-        juce::AudioParameterFloatAttributes()
-            .withStringFromValueFunction ([] (float v, int) { return frequencyText (v); })
-            .withValueFromStringFunction ([] (const juce::String& t) { return parseFrequency (t); }));
+    switch (unit.travel)
+    {
+        case Travel::linear: break;
+        case Travel::geometricCentre:
+        case Travel::centreMidTravel:
+        {
+            juce::NormalisableRange<float> range (row.minimum, row.maximum, unit.step);
+            range.setSkewForCentre (unit.travel == Travel::geometricCentre ? std::sqrt (row.minimum * row.maximum) : row.centre);
+            return range;
+        }
+        case Travel::exponential:
+        {
+            const float k = std::log (row.maximum / row.minimum);
+            return { row.minimum, row.maximum,
+                     [k] (float s, float, float p) { return s * std::exp (k * juce::jlimit (0.0f, 1.0f, p)); },
+                     [k] (float s, float e, float v) { return std::log (juce::jlimit (s, e, v) / s) / k; },
+                     [] (float s, float e, float v) { return juce::jlimit (s, e, v); } };
+        }
+    }
+    return { row.minimum, row.maximum, unit.step, 1.0f };
 }
 
-std::unique_ptr<juce::AudioParameterFloat> makeLogMilliseconds (const ParamSpec& row)
+juce::String readingOf (const Unit& unit, float v)
 {
+    switch (unit.reading)
+    {
+        case Reading::wholeNumber: return juce::String (roundHalfAway (v)) + unit.suffix;
+        case Reading::signedWholeNumber:
+        {
+            const long rounded = roundHalfAway (v);
+            return (rounded > 0 ? "+" : "") + juce::String (rounded) + unit.suffix;
+        }
+        case Reading::frequency: return frequencyText (v);
+        case Reading::time: return core::ParameterFactory::timeText (v);
+        case Reading::fineTime: return levelTimeText (v);
+    }
+    return {};
+}
+
+// The host's parameter of a continuous row, from its unit's parts.
+std::unique_ptr<juce::RangedAudioParameter> makeContinuous (const ParamSpec& row)
+{
+    const Unit unit = unitOf (row.kind);
     const float start = row.minimum;
-    const float k = std::log (row.maximum / start);
-    juce::NormalisableRange<float> range (
-        start, row.maximum, [k] (float s, float, float p) { return s * std::exp (k * juce::jlimit (0.0f, 1.0f, p)); },
-        [k] (float s, float e, float v) { return std::log (juce::jlimit (s, e, v) / s) / k; },
-        [] (float s, float e, float v) { return juce::jlimit (s, e, v); });
-    return std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { row.id, row.versionHint }, row.name, range, row.defaultValue,
-        juce::AudioParameterFloatAttributes()
-            .withStringFromValueFunction ([] (float v, int) { return levelTimeText (v); })
-            .withValueFromStringFunction ([start] (const juce::String& t) { return parseLevelTime (t, start); }));
+    auto attributes =
+        juce::AudioParameterFloatAttributes().withStringFromValueFunction ([unit] (float v, int) { return readingOf (unit, v); });
+    switch (unit.reading)
+    {
+        case Reading::frequency: attributes = attributes.withValueFromStringFunction (parseFrequency); break;
+        case Reading::fineTime:
+            attributes =
+                attributes.withValueFromStringFunction ([start] (const juce::String& t) { return parseLevelTime (t, start); });
+            break;
+        case Reading::wholeNumber:
+        case Reading::signedWholeNumber:
+        case Reading::time: attributes = attributes.withValueFromStringFunction (core::ParameterFactory::leadingNumber); break;
+    }
+    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { row.id, row.versionHint }, row.name,
+                                                        rangeOf (row, unit), row.defaultValue, attributes);
 }
-
-std::unique_ptr<juce::AudioParameterFloat> makePan (const ParamSpec& row)
-{
-    return std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { row.id, row.versionHint }, row.name,
-        juce::NormalisableRange<float> (row.minimum, row.maximum, 0.1f, 1.0f), row.defaultValue,
-        juce::AudioParameterFloatAttributes()
-            .withStringFromValueFunction ([] (float v, int) { return panText (v); })
-            .withValueFromStringFunction (core::ParameterFactory::leadingNumber));
-}
-
 // The kit's percent parameter always runs 0..100; a row cannot say otherwise.
 static_assert (std::all_of (table.begin(), table.end(), [] (const ParamSpec& row) {
     return row.kind != Kind::percent || (row.minimum == 0.0f && row.maximum == 100.0f);
@@ -107,27 +127,17 @@ static_assert (std::all_of (table.begin(), table.end(), [] (const ParamSpec& row
 // The host's parameter for one row of the table.
 std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParamSpec& row)
 {
-    using core::ParameterFactory;
     const juce::ParameterID parameterId { row.id, row.versionHint };
-    switch (row.kind)
+    if (row.kind == Kind::toggle)
+        return std::make_unique<juce::AudioParameterBool> (parameterId, row.name, row.defaultValue > 0.5f);
+    if (row.kind == Kind::choice)
     {
-        case Kind::percent: return ParameterFactory::makePercent (row.id, row.versionHint, row.name, row.defaultValue);
-        case Kind::hertz: return makeHertz (row);
-        case Kind::milliseconds:
-            return ParameterFactory::makeMs (row.id, row.versionHint, row.name, row.minimum, row.maximum, row.defaultValue,
-                                             row.centre);
-        case Kind::logMilliseconds: return makeLogMilliseconds (row);
-        case Kind::pan: return makePan (row);
-        case Kind::toggle: return std::make_unique<juce::AudioParameterBool> (parameterId, row.name, row.defaultValue > 0.5f);
-        case Kind::choice:
-        {
-            juce::StringArray entries;
-            for (const auto* entry : row.choices)
-                entries.add (entry);
-            return std::make_unique<juce::AudioParameterChoice> (parameterId, row.name, entries, (int) row.defaultValue);
-        }
+        juce::StringArray entries;
+        for (const auto* entry : row.choices)
+            entries.add (entry);
+        return std::make_unique<juce::AudioParameterChoice> (parameterId, row.name, entries, (int) row.defaultValue);
     }
-    return nullptr;
+    return makeContinuous (row);
 }
 
 // The host's parameters of the rows in one place, in the table's order.

@@ -15,7 +15,6 @@ juce::String frequencyText (float hz);
 float parseFrequency (const juce::String& text);
 juce::String levelTimeText (float ms);
 float parseLevelTime (const juce::String& text, float rangeStart);
-juce::String panText (float value);
 
 // The table's main rows, in the order hosts list them (the base appends the
 // host's bypass and then the later rows).
