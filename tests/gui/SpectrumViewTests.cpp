@@ -249,11 +249,15 @@ TEST (SpectrumMaths, CurveDeepensAtOnceAndReleasesGently)
     EXPECT_FLOAT_EQ (curve.deepest(), deepest);
 
     // Another engine or another width starts afresh.
-    auto levelFrame = shapeFrame ({});
-    levelFrame.flags = DisplayFrame::levelEngine;
-    curve.rebuild (levelFrame, 800.0f, 0.0);
-    EXPECT_FLOAT_EQ (curve.deepest(), 0.0f);
-    EXPECT_FALSE (curve.isReleasing());
+    for (const auto flags : { DisplayFrame::levelEngine, DisplayFrame::focusEngine })
+    {
+        curve.rebuild (bell, 800.0f, 0.0);
+        auto other = shapeFrame ({});
+        other.flags = (std::uint8_t) flags;
+        curve.rebuild (other, 800.0f, 0.0);
+        EXPECT_FLOAT_EQ (curve.deepest(), 0.0f) << flags;
+        EXPECT_FALSE (curve.isReleasing()) << flags;
+    }
     curve.rebuild (bell, 800.0f, 0.0);
     curve.rebuild (shapeFrame ({}), 700.0f, 0.0);
     EXPECT_FLOAT_EQ (curve.deepest(), 0.0f);
@@ -318,27 +322,31 @@ TEST (SpectrumMaths, HitTestTakesTheNearerLineWithinFivePixels)
 
 TEST (SpectrumMaths, ShadingLeavesOutExactlyWhatTheCutCanReach)
 {
+    // The shape and focus engines cut whole bands, the level engine up to the lines.
+    using zo::plugins::zuv::engine::Engine;
     struct Case
     {
-        bool level;
+        Engine engine;
         float low, high, left, right;
     };
     const Case cases[] = {
-        { false, 20.0f, 20000.0f, 0.0f, 800.0f },
-        { false, 1000.0f, 20000.0f, 450.0f, 800.0f }, // band 18 (1085 Hz) is the first one cut
-        { false, 20.0f, 1000.0f, 0.0f, 450.0f },      // band 17 (874 Hz) the last
-        { false, 19000.0f, 20000.0f, 800.0f, 800.0f },
-        { false, 20.0f, 20.0f, 0.0f, 0.0f },
-        { true, 1000.0f, 2000.0f, xAt (1000.0f), xAt (2000.0f) },
-        { true, 5000.0f, 2000.0f, xAt (5000.0f), xAt (5000.0f) },
+        { Engine::shape, 20.0f, 20000.0f, 0.0f, 800.0f },
+        { Engine::shape, 1000.0f, 20000.0f, 450.0f, 800.0f }, // band 18 (1085 Hz) is the first one cut
+        { Engine::shape, 20.0f, 1000.0f, 0.0f, 450.0f },      // band 17 (874 Hz) the last
+        { Engine::shape, 19000.0f, 20000.0f, 800.0f, 800.0f },
+        { Engine::shape, 20.0f, 20.0f, 0.0f, 0.0f },
+        { Engine::focus, 1000.0f, 20000.0f, 450.0f, 800.0f },
+        { Engine::focus, 20.0f, 1000.0f, 0.0f, 450.0f },
+        { Engine::focus, 5000.0f, 2000.0f, 650.0f, 525.0f }, // crossed: all of it shaded
+        { Engine::level, 1000.0f, 2000.0f, xAt (1000.0f), xAt (2000.0f) },
+        { Engine::level, 5000.0f, 2000.0f, xAt (5000.0f), xAt (5000.0f) },
     };
     for (const auto& c : cases)
     {
-        const auto span =
-            sp::cutSpan (c.level ? zo::plugins::zuv::engine::Engine::level : zo::plugins::zuv::engine::Engine::shape, c.low,
-                         c.high, 0.0f, 800.0f);
-        EXPECT_NEAR (span.left, c.left, 1.0e-3f) << c.level << " " << c.low << " " << c.high;
-        EXPECT_NEAR (span.right, c.right, 1.0e-3f) << c.level << " " << c.low << " " << c.high;
+        const auto span = sp::cutSpan (c.engine, c.low, c.high, 0.0f, 800.0f);
+        const auto where = juce::String ((int) c.engine) + " " + juce::String (c.low) + " " + juce::String (c.high);
+        EXPECT_NEAR (span.left, c.left, 1.0e-3f) << where;
+        EXPECT_NEAR (span.right, c.right, 1.0e-3f) << where;
     }
 }
 
@@ -644,29 +652,34 @@ TEST_F (SpectrumViewTest, PaintsNothingAtSevenPixelsOrLessAndNeverFailsOnTinyPlo
     }
 }
 
-// With the level engine, only the display reads the sidechain's analysis: it
-// is worked out while a spectrum view exists and left alone (the display
+// With the level and focus engines (they hear the key through band
+// detectors of their own), only the display reads the sidechain's analysis:
+// it is worked out while a spectrum view exists and left alone (the display
 // reads the floor) while none does.
-TEST_F (SpectrumViewTest, TheLevelEngineAnalysesTheSidechainOnlyWhileAViewShowsIt)
+TEST_F (SpectrumViewTest, TheLevelAndFocusEnginesAnalyseTheSidechainOnlyWhileAViewShowsIt)
 {
-    setPlain ("engine", 1.0f);
     prepare (true);
     DisplayFrame frame;
-    for (const bool shown : { true, false, true })
+    for (const float engine : { 1.0f, 2.0f })
     {
-        if (! shown)
-            view.reset();
-        else if (view == nullptr)
-            view = std::make_unique<SpectrumView> (processor, zo::plugins::zuv::ui::productTheme());
-        run (0.3, 0.3f, 0.5f);
-        processor.readDisplayFrame (frame);
-        if (shown)
+        SCOPED_TRACE (engine);
+        setPlain ("engine", engine);
+        for (const bool shown : { true, false, true })
         {
-            EXPECT_NEAR (frame.bandLevels[18], -6.0f, 1.5f) << "a view shows the 1 kHz sidechain tone";
-        }
-        else
-        {
-            EXPECT_FLOAT_EQ (frame.bandLevels[18], -100.0f) << "no view: no analysis";
+            if (! shown)
+                view.reset();
+            else if (view == nullptr)
+                view = std::make_unique<SpectrumView> (processor, zo::plugins::zuv::ui::productTheme());
+            run (0.3, 0.3f, 0.5f);
+            processor.readDisplayFrame (frame);
+            if (shown)
+            {
+                EXPECT_NEAR (frame.bandLevels[18], -6.0f, 1.5f) << "a view shows the 1 kHz sidechain tone";
+            }
+            else
+            {
+                EXPECT_FLOAT_EQ (frame.bandLevels[18], -100.0f) << "no view: no analysis";
+            }
         }
     }
 }

@@ -97,6 +97,8 @@ TEST_F (ZuvEditor, EveryControlTurnsItsParameter)
                            { c.release, "release" },
                            { c.levelAttack, "levelAttack" },
                            { c.levelRelease, "levelRelease" },
+                           { c.focusAttack, "focusAttack" },
+                           { c.focusRelease, "focusRelease" },
                            { c.smooth, "smooth" } })
     {
         auto& parameter = processor.getStateManager().getParameter (k.id);
@@ -130,28 +132,52 @@ TEST_F (ZuvEditor, EveryControlTurnsItsParameter)
     EXPECT_NEAR (plain ("lowCut"), 632.5f, 2.0f);
 }
 
-TEST_F (ZuvEditor, TheLevelEngineShowsItsOwnAttackAndReleaseAndCoversSmooth)
+// Each engine's attack and release sit in the same two places; smooth counts
+// only for the shape engine and is covered with the others.
+TEST_F (ZuvEditor, EachEngineShowsItsOwnAttackAndReleaseAndSmoothOnlyCountsForShape)
 {
     auto editor = open();
     const auto c = editor->controls();
-    const auto visible = [&] {
-        return std::array<bool, 5> { c.attack->isVisible(), c.release->isVisible(), c.levelAttack->isVisible(),
-                                     c.levelRelease->isVisible(), c.smoothCover->isVisible() };
+    using Shown = std::array<bool, 7>;
+    const auto shown = [&] {
+        return Shown { c.attack->isVisible(),       c.release->isVisible(),     c.levelAttack->isVisible(),
+                       c.levelRelease->isVisible(), c.focusAttack->isVisible(), c.focusRelease->isVisible(),
+                       c.smoothCover->isVisible() };
     };
     editor->toggleAdvanced();
-    EXPECT_EQ (visible(), (std::array<bool, 5> { true, true, false, false, false }));
-    EXPECT_TRUE (c.smooth->isEnabled());
+    const auto attackPlace = c.attack->getBounds(), releasePlace = c.release->getBounds();
 
-    setPlain ("engine", 1.0f);
-    kittest::pumpMessages (30);
-    EXPECT_EQ (visible(), (std::array<bool, 5> { false, false, true, true, true }));
-    EXPECT_EQ (c.levelAttack->getBounds(), c.attack->getBounds());
-    EXPECT_FALSE (c.smooth->isEnabled());
-    EXPECT_NEAR (c.smooth->getAlpha(), 0.45f, 0.01f);
-    EXPECT_EQ (c.smoothCover->getBounds(), c.smooth->getBounds());
+    struct Case
+    {
+        float engine;
+        Shown shown; // attack, release (shape, level, focus), the cover over smooth
+        zo::gui::Knob *attack, *release;
+        bool smoothCounts;
+    };
+    const Case cases[] = {
+        { 1.0f, { false, false, true, true, false, false, true }, c.levelAttack, c.levelRelease, false },
+        { 2.0f, { false, false, false, false, true, true, true }, c.focusAttack, c.focusRelease, false },
+        { 0.0f, { true, true, false, false, false, false, false }, c.attack, c.release, true },
+        { 2.0f, { false, false, false, false, true, true, true }, c.focusAttack, c.focusRelease, false },
+    };
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE (each.engine);
+        setPlain ("engine", each.engine);
+        kittest::pumpMessages (30);
+        EXPECT_EQ (shown(), each.shown);
+        EXPECT_EQ (each.attack->getBounds(), attackPlace);
+        EXPECT_EQ (each.release->getBounds(), releasePlace);
+        EXPECT_EQ (c.smooth->isEnabled(), each.smoothCounts);
+        EXPECT_NEAR (c.smooth->getAlpha(), each.smoothCounts ? 1.0f : 0.45f, 0.01f);
+        if (! each.smoothCounts)
+        {
+            EXPECT_EQ (c.smoothCover->getBounds(), c.smooth->getBounds());
+        }
+    }
 
     editor->toggleAdvanced();
-    EXPECT_EQ (visible(), (std::array<bool, 5> { false, false, false, false, false }));
+    EXPECT_EQ (shown(), Shown {});
 }
 
 TEST_F (ZuvEditor, LanguageComesFromTheProductFileThenTheSystem)
@@ -233,25 +259,53 @@ TEST_F (ZuvEditor, SettingsMenuUndoSlotsEngineSizeAndLanguage)
         EXPECT_NE (findItem (menu, "Latency: 0 samples"), nullptr);
     }
 
-    // Choosing the engine is one undo step; choosing it again is none.
+    // The engine submenu lists level, shape and focus, ticks the running one
+    // and names it beside the submenu; each choice is one undo step, choosing
+    // the running one again none.
+    struct Listed
     {
+        const char* name;
+        float plain;
+    };
+    const Listed engines[] = { { "Level", 1.0f }, { "Shape", 0.0f }, { "Focus", 2.0f } };
+    const auto settingsMenu = [&editor] {
         juce::PopupMenu menu;
         editor->buildSettingsMenu (menu);
-        auto* level = findItem (menu, juce::String::fromUTF8 ("Level \xe2\x80\x94 "));
-        ASSERT_NE (level, nullptr);
-        EXPECT_FALSE (level->isTicked);
-        level->action();
-    }
-    EXPECT_FLOAT_EQ (plain ("engine"), 1.0f);
+        return menu;
+    };
+    const auto engineItems = [] (const juce::PopupMenu& menu) {
+        std::vector<juce::PopupMenu::Item> items;
+        if (auto* engine = findItem (menu, "Engine"); engine != nullptr && engine->subMenu != nullptr)
+            for (juce::PopupMenu::MenuItemIterator it (*engine->subMenu); it.next();)
+                items.push_back (it.getItem());
+        return items;
+    };
+    for (std::size_t chosen = 0; chosen < std::size (engines); ++chosen)
     {
-        juce::PopupMenu menu;
-        editor->buildSettingsMenu (menu);
-        EXPECT_TRUE (findItem (menu, "Undo")->isEnabled);
-        EXPECT_TRUE (findItem (menu, juce::String::fromUTF8 ("Level \xe2\x80\x94 "))->isTicked);
-        findItem (menu, juce::String::fromUTF8 ("Level \xe2\x80\x94 "))->action();
-        findItem (menu, "Undo")->action();
+        SCOPED_TRACE (engines[chosen].name);
+        const auto items = engineItems (settingsMenu());
+        ASSERT_EQ (items.size(), std::size (engines));
+        for (std::size_t i = 0; i < items.size(); ++i)
+        {
+            EXPECT_TRUE (items[i].text.startsWith (engines[i].name + juce::String::fromUTF8 (" \xe2\x80\x94 "))) << items[i].text;
+            EXPECT_EQ (items[i].isTicked, engines[i].plain == plain ("engine")) << items[i].text;
+        }
+        items[chosen].action();
+        EXPECT_FLOAT_EQ (plain ("engine"), engines[chosen].plain);
+
+        const auto after = settingsMenu();
+        EXPECT_EQ (findItem (after, "Engine")->shortcutKeyDescription, engines[chosen].name);
+        const auto again = engineItems (after);
+        ASSERT_EQ (again.size(), std::size (engines));
+        EXPECT_TRUE (again[chosen].isTicked);
+        again[chosen].action();
     }
-    EXPECT_FLOAT_EQ (plain ("engine"), 0.0f) << "one undo takes the engine back";
+    for (const float before : { 0.0f, 1.0f, 0.0f })
+    {
+        findItem (settingsMenu(), "Undo")->action();
+        EXPECT_FLOAT_EQ (plain ("engine"), before) << "one undo per engine chosen";
+    }
+    EXPECT_FALSE (state.getUndoManager().canUndo());
 
     state.setEditorScale (1.24f);
     {
@@ -291,6 +345,10 @@ TEST_F (ZuvEditor, HelpFollowsThePointerUpToTheControlOrTheHeaderButton)
     kittest::pumpMessages (30);
     EXPECT_EQ (editor->helpTextFor (c.mode), text (en.modeHelpMidSide));
     EXPECT_EQ (editor->helpTextFor (c.amount), text (en.amountHelpLevel));
+    setPlain ("engine", 2.0f);
+    kittest::pumpMessages (30);
+    EXPECT_EQ (editor->helpTextFor (c.amount), text (en.amountHelpFocus));
+    EXPECT_EQ (editor->helpTextFor (c.focusAttack), text (en.attackHelpFocus));
 }
 
 #if ! defined(_WIN32)
@@ -385,11 +443,12 @@ TEST_F (ZuvEditor, TheDeltaKeySitsBesideTheAuditionAndSaysWhatYouHear)
 TEST_F (ZuvEditor, EveryRowOfTheControlTableIsBuiltPlacedShownAndExplained)
 {
     namespace ui = zo::plugins::zuv::ui;
-    using zo::plugins::zuv::engine::Engine;
+    namespace engine = zo::plugins::zuv::engine;
     const auto& table = ui::controls::table;
-    for (const auto engine : { Engine::shape, Engine::level })
+    for (const auto engine : engine::allEngines)
     {
-        setPlain ("engine", engine == Engine::level ? 1.0f : 0.0f);
+        const juce::String engineName = zo::plugins::zuv::params::engineChoices[engine::storedIndex (engine)];
+        setPlain ("engine", (float) engine::storedIndex (engine));
         Editor::setOpensAdvanced (processor.getStateManager(), false);
         auto editor = open();
         for (const bool panelOpen : { false, true })
@@ -402,8 +461,7 @@ TEST_F (ZuvEditor, EveryRowOfTheControlTableIsBuiltPlacedShownAndExplained)
             {
                 const auto& row = table[i];
                 auto& control = editor->controlAt (i);
-                SCOPED_TRACE (juce::String (row.name) + (engine == Engine::level ? ", level" : ", shape")
-                              + (panelOpen ? ", panel open" : ""));
+                SCOPED_TRACE (juce::String (row.name) + ", " + engineName + (panelOpen ? ", panel open" : ""));
                 const bool inHeader = row.kind == ui::ControlKind::headerKey;
                 EXPECT_EQ (control.getParentComponent(), inHeader ? (juce::Component*) &editor->getHeader() : &editor->getBody());
                 const bool expectShown =
@@ -419,7 +477,7 @@ TEST_F (ZuvEditor, EveryRowOfTheControlTableIsBuiltPlacedShownAndExplained)
                 EXPECT_TRUE (control.getParentComponent()->getLocalBounds().contains (control.getBounds()));
                 if (row.paramId != nullptr)
                 {
-                    EXPECT_EQ (control.isEnabled(), ! row.inactiveWith || *row.inactiveWith != engine);
+                    EXPECT_EQ (control.isEnabled(), ! row.inactiveWith.contains (engine));
                 }
                 if (! inHeader)
                     shown.push_back (&control);
@@ -438,10 +496,10 @@ TEST_F (ZuvEditor, EveryRowOfTheControlTableIsBuiltPlacedShownAndExplained)
             {
                 const auto& row = table[i];
                 auto& control = editor->controlAt (i);
-                SCOPED_TRACE (juce::String (row.name) + " in " + text (t.code));
+                SCOPED_TRACE (juce::String (row.name) + ", " + engineName + " in " + text (t.code));
                 EXPECT_EQ (control.getTitle(), editor->capitalised (t.*row.title));
                 EXPECT_EQ (zo::gui::tooltipOf (&control), text (t.*row.tip));
-                const auto help = row.helpBy == ui::HelpBy::engine && engine == Engine::level ? row.helpOther : row.help;
+                const auto help = row.helpBy == ui::HelpBy::engine ? row.helpByEngine.with (engine) : row.help;
                 EXPECT_EQ (editor->helpTextFor (&control), text (t.*help));
                 EXPECT_FALSE (editor->helpTextFor (&control).isEmpty());
             }

@@ -185,10 +185,19 @@ TEST_F (ZuvKeyboard, TabReachesEveryControlInReadingOrderEachWithANameAndAValue)
 
     // The advanced panel holds the running engine's times; smooth only
     // counts for the shape engine.
-    for (const bool level : { false, true })
+    struct Case
     {
-        SCOPED_TRACE (level ? "level engine" : "shape engine");
-        zuvtest::setPlainValue (state(), "engine", level ? 1.0f : 0.0f);
+        const char* name;
+        float plain;
+        std::vector<juce::Component*> panelStops;
+    };
+    const Case engines[] = { { "shape", 0.0f, { c.attack, c.release, c.smooth } },
+                             { "level", 1.0f, { c.levelAttack, c.levelRelease } },
+                             { "focus", 2.0f, { c.focusAttack, c.focusRelease } } };
+    for (const auto& engine : engines)
+    {
+        SCOPED_TRACE (engine.name);
+        zuvtest::setPlainValue (state(), "engine", engine.plain);
         kittest::pumpMessages (100);
         const auto walk = tabWalk();
 
@@ -207,9 +216,7 @@ TEST_F (ZuvKeyboard, TabReachesEveryControlInReadingOrderEachWithANameAndAValue)
                                                  c.advanced,
                                                  c.pan,
                                                  c.mode };
-        for (auto* control : level ? std::vector<juce::Component*> { c.levelAttack, c.levelRelease }
-                                   : std::vector<juce::Component*> { c.attack, c.release, c.smooth })
-            expected.push_back (control);
+        expected.insert (expected.end(), engine.panelStops.begin(), engine.panelStops.end());
         expected.push_back (c.audition);
         expected.push_back (c.delta);
         ASSERT_EQ (walk.size(), expected.size());

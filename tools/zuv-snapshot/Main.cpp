@@ -3,9 +3,9 @@
 // a kick-and-voice sidechain, so the spectrum shows a live picture.
 //
 //   zuv-snapshot out.png [--scale 2] [--language en|de|tr|es|it|ru] [--advanced]
-//                        [--engine shape|level] [--bypass] [--delta] [--presets] [--help-mode]
+//                        [--engine shape|level|focus] [--bypass] [--delta] [--presets] [--help-mode]
 //                        [--tooltip CONTROL] [--kit [--knob-style 0..5]] [--newer-release X.Y.Z]
-//                        [--keyboard-focus CONTROL]
+//                        [--keyboard-focus CONTROL] [--settings-menu]
 //
 // CONTROL is a control's parameter id ("amount", "freeze", ...) or "advanced".
 // --kit renders the editor kit's generic editor instead of ZUV's own.
@@ -13,6 +13,8 @@
 // (the settings button's dot, the menu's update entry).
 // --keyboard-focus opens the editor in a window (a display is needed) and
 // gives the control the keyboard focus as Tab would, ring and all.
+// --settings-menu opens the editor in a window (a display is needed) and draws
+// the settings menu over it with its engine submenu open.
 // The editor reads and writes its settings files under a temporary
 // application-data folder, so a snapshot never touches the user's own.
 #include <cstdlib>
@@ -25,6 +27,7 @@
 #include "gui/GenericEditor.h"
 #include "gui/UserSettings.h"
 #include "plugins/zuv/Processor.h"
+#include "plugins/zuv/params/ParamTable.h"
 #include "plugins/zuv/ui/Editor.h"
 #include "tools/demo/DemoAudio.h"
 
@@ -39,10 +42,19 @@ namespace
 int usage()
 {
     std::cerr << "usage: zuv-snapshot OUT.png [--scale S] [--language en|de|tr|es|it|ru] [--advanced]\n"
-                 "                    [--engine shape|level] [--bypass] [--delta] [--presets] [--help-mode]\n"
+                 "                    [--engine shape|level|focus] [--bypass] [--delta] [--presets] [--help-mode]\n"
                  "                    [--tooltip CONTROL] [--kit [--knob-style N]] [--newer-release X.Y.Z]\n"
-                 "                    [--keyboard-focus CONTROL]\n";
+                 "                    [--keyboard-focus CONTROL] [--settings-menu]\n";
     return 2;
+}
+
+// The engine parameter's choices, as --engine names them.
+juce::StringArray engineChoices()
+{
+    juce::StringArray names;
+    for (const char* choice : zo::plugins::zuv::params::engineChoices)
+        names.add (juce::String (choice).toLowerCase());
+    return names;
 }
 
 struct Options
@@ -51,7 +63,7 @@ struct Options
     float scale = 1.0f;
     juce::String language = "en";
     juce::String engine;
-    bool advanced = false, bypass = false, delta = false, presets = false, helpMode = false, kit = false;
+    bool advanced = false, bypass = false, delta = false, presets = false, helpMode = false, kit = false, settingsMenu = false;
     juce::String tooltipFor, focusFor;
     int knobStyle = -1;
     juce::String newerRelease;
@@ -89,12 +101,14 @@ bool parse (int argc, char** argv, Options& options)
             options.newerRelease = next();
         else if (arg == "--keyboard-focus")
             options.focusFor = next();
+        else if (arg == "--settings-menu")
+            options.settingsMenu = true;
         else if (arg.startsWith ("--") || options.output != juce::File())
             return false;
         else
             options.output = juce::File::getCurrentWorkingDirectory().getChildFile (arg);
     }
-    const bool engineOk = options.engine.isEmpty() || options.engine == "shape" || options.engine == "level";
+    const bool engineOk = options.engine.isEmpty() || engineChoices().contains (options.engine, true);
     return options.output != juce::File() && options.scale >= 0.75f && options.scale <= 2.0f && engineOk;
 }
 
@@ -142,6 +156,8 @@ juce::Component* controlNamed (zo::plugins::zuv::ui::Editor& editor, const juce:
         { "release", c.release },
         { "levelAttack", c.levelAttack },
         { "levelRelease", c.levelRelease },
+        { "focusAttack", c.focusAttack },
+        { "focusRelease", c.focusRelease },
         { "smooth", c.smooth },
         { "freeze", c.freeze },
         { "mode", c.mode },
@@ -170,17 +186,23 @@ void pump (int milliseconds)
             juce::Thread::sleep (1);
 }
 
-// Focus needs a window that X has given the input focus. X's first FocusIn
-// hands the focus to the window itself once JUCE reads it (after more X
-// traffic), so wait for that before focusing the control.
-bool giveKeyboardFocus (zo::gui::EditorShell& editor, juce::Component& target)
+// Shows the editor in a window and waits until X gives it the input focus
+// (the keyboard focus needs it, and a menu closes at once without it).
+bool showInFocusedWindow (zo::gui::EditorShell& editor)
 {
     editor.addToDesktop (0);
     editor.setVisible (true);
     editor.grabKeyboardFocus();
     for (int i = 0; i < 300 && ! editor.getPeer()->isFocused(); ++i)
         pump (10);
-    if (! editor.getPeer()->isFocused())
+    return editor.getPeer()->isFocused();
+}
+
+// X's first FocusIn hands the focus to the window itself once JUCE reads it
+// (after more X traffic), so wait for that before focusing the control.
+bool giveKeyboardFocus (zo::gui::EditorShell& editor, juce::Component& target)
+{
+    if (! showInFocusedWindow (editor))
         return false;
     target.grabKeyboardFocus();
     for (int i = 0; i < 300 && juce::Component::getCurrentlyFocusedComponent() != &editor; ++i)
@@ -194,13 +216,71 @@ bool giveKeyboardFocus (zo::gui::EditorShell& editor, juce::Component& target)
     return juce::Component::getCurrentlyFocusedComponent() == &target;
 }
 
+// Opens the settings menu as the gear does, then its engine submenu as a
+// screen reader would; true once both show.
+bool openEngineMenu (zo::plugins::zuv::ui::Editor& editor)
+{
+    if (! showInFocusedWindow (editor))
+        return false;
+    editor.getHeader().showSettingsMenu();
+    pump (300);
+    const auto engineTitle = editor.capitalised (zo::plugins::zuv::ui::i18n::textsFor (editor.getProductLanguage()).engine);
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+    {
+        auto* window = desktop.getComponent (i);
+        if (window == &editor || ! window->isShowing())
+            continue;
+        for (auto* item : window->getChildren())
+            if (auto* handler = item->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == engineTitle)
+                handler->getActions().invoke (juce::AccessibilityActionType::showMenu);
+    }
+    pump (300);
+    // In the submenu (the newest window), the pointer rests on the running engine.
+    for (auto* item : desktop.getComponent (desktop.getNumComponents() - 1)->getChildren())
+        if (auto* handler = item->getAccessibilityHandler(); handler != nullptr && handler->getCurrentState().isChecked())
+            handler->getActions().invoke (juce::AccessibilityActionType::focus);
+    pump (100);
+    int shown = 0;
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        shown += desktop.getComponent (i)->isShowing() ? 1 : 0;
+    return shown >= 3;
+}
+
+// The editor and every window over it, each where it sits on the screen.
+juce::Image snapshotWithMenus (juce::Component& editor)
+{
+    auto& desktop = juce::Desktop::getInstance();
+    auto area = editor.getScreenBounds();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* window = desktop.getComponent (i); window->isShowing())
+            area = area.getUnion (window->getScreenBounds());
+    juce::Image image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+    juce::Graphics g (image);
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* window = desktop.getComponent (i); window->isShowing())
+        {
+            // A menu of a scaled editor is its own size scaled on the screen.
+            // (Without a compositor, as on Xvfb, JUCE draws menus opaque: white
+            // around their rounded corners.)
+            const auto at = window->getScreenBounds();
+            const float scale = (float) at.getWidth() / (float) std::max (1, window->getWidth());
+            g.drawImageAt (window->createComponentSnapshot (window->getLocalBounds(), true, scale), at.getX() - area.getX(),
+                           at.getY() - area.getY());
+        }
+    return image;
+}
+
 int render (const Options& options)
 {
     zo::plugins::zuv::Processor processor;
     auto& state = processor.getStateManager();
     state.setEditorScale (options.scale);
     if (options.engine.isNotEmpty())
-        state.getParameter ("engine").setValueNotifyingHost (options.engine == "level" ? 1.0f : 0.0f);
+    {
+        auto& engine = state.getParameter ("engine");
+        engine.setValueNotifyingHost (engine.convertTo0to1 ((float) engineChoices().indexOf (options.engine, true)));
+    }
     if (options.delta)
         state.getParameter ("delta").setValueNotifyingHost (1.0f);
     zo::plugins::zuv::ui::Editor::setOpensAdvanced (state, options.advanced);
@@ -265,7 +345,14 @@ int render (const Options& options)
         }
     }
 
-    const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+    if (options.settingsMenu && (zuv == nullptr || ! openEngineMenu (*zuv)))
+    {
+        std::cerr << "the settings menu did not open (no display?)\n";
+        return 1;
+    }
+
+    const auto image = options.settingsMenu ? snapshotWithMenus (*editor)
+                                            : editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
     zo::core::fs::AtomicFileWriter out (options.output);
     juce::PNGImageFormat png;
     bool written = out.open();

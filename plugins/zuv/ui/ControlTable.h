@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
@@ -29,11 +30,51 @@ enum class ControlKind
 enum class HelpBy
 {
     fixed,  // always `help`
-    engine, // `help` for the shape engine, `helpOther` for the level engine
+    engine, // the running engine's text in `helpByEngine`
     lit,    // `help` while off, `helpOther` while lit
 };
 
 using TextField = const char8_t* i18n::Table::*;
+
+// A text for each engine, for a control that means something else with each.
+struct EngineTexts
+{
+    TextField shape = nullptr, level = nullptr, focus = nullptr;
+
+    constexpr TextField with (engine::Engine engine) const
+    {
+        switch (engine)
+        {
+            case engine::Engine::shape: return shape;
+            case engine::Engine::level: return level;
+            case engine::Engine::focus: return focus;
+        }
+        return shape;
+    }
+    constexpr bool complete() const
+    {
+        return std::all_of (std::begin (engine::allEngines), std::end (engine::allEngines),
+                            [this] (engine::Engine e) { return with (e) != nullptr; });
+    }
+};
+
+// Some of the engines, written as a list: { Engine::level, Engine::focus }.
+class EngineSet
+{
+public:
+    constexpr EngineSet() = default;
+    constexpr EngineSet (std::initializer_list<engine::Engine> engines)
+    {
+        for (const auto e : engines)
+            bits |= bitOf (e);
+    }
+    constexpr bool contains (engine::Engine e) const { return (bits & bitOf (e)) != 0; }
+    constexpr bool empty() const { return bits == 0; }
+
+private:
+    static constexpr unsigned bitOf (engine::Engine e) { return 1u << engine::storedIndex (e); }
+    unsigned bits = 0;
+};
 
 struct ControlRow
 {
@@ -45,9 +86,9 @@ struct ControlRow
     const plate::GlassKey* glassKey = nullptr;
     float panelX = 0;                                   // panel knobs and keys: the centre's x
     gui::Knob::Size knobSize = gui::Knob::Size::medium; // the main row's knobs
-    // Shown with one engine only, or shown but inactive with one (under a cover).
+    // Shown with one engine only, or shown but inactive with some (under a cover).
     std::optional<engine::Engine> onlyWith {};
-    std::optional<engine::Engine> inactiveWith {};
+    EngineSet inactiveWith {};
     bool litWhenOff = false;       // keys: lit while the parameter is off
     bool captionAsWritten = false; // knobs: the label keeps the text's case
     bool printsCaption = true;     // panel rows: prints the caption of its place
@@ -58,6 +99,7 @@ struct ControlRow
     TextField tip = nullptr;
     TextField help = nullptr;
     TextField helpOther = nullptr;
+    EngineTexts helpByEngine {};
     HelpBy helpBy = HelpBy::fixed;
     TextField coverTip = nullptr; // on the cover while inactive
     TextField coverHelp = nullptr;
@@ -98,8 +140,7 @@ inline constexpr std::array table {
                  .knobSize = gui::Knob::Size::large,
                  .title = &T::amount,
                  .tip = &T::amountTip,
-                 .help = &T::amountHelpShape,
-                 .helpOther = &T::amountHelpLevel,
+                 .helpByEngine = { .shape = &T::amountHelpShape, .level = &T::amountHelpLevel, .focus = &T::amountHelpFocus },
                  .helpBy = HelpBy::engine },
     ControlRow { .name = "high cut",
                  .paramId = id::highCut,
@@ -148,6 +189,15 @@ inline constexpr std::array table {
                  .title = &T::attack,
                  .tip = &T::attackTip,
                  .help = &T::attackHelpLevel },
+    ControlRow { .name = "attack",
+                 .paramId = id::focusAttack,
+                 .kind = ControlKind::panelKnob,
+                 .panelX = plate::panel::knobXs[1],
+                 .onlyWith = engine::Engine::focus,
+                 .printsCaption = false,
+                 .title = &T::attack,
+                 .tip = &T::attackTip,
+                 .help = &T::attackHelpFocus },
     ControlRow { .name = "release",
                  .paramId = id::release,
                  .kind = ControlKind::panelKnob,
@@ -165,11 +215,21 @@ inline constexpr std::array table {
                  .title = &T::release,
                  .tip = &T::releaseTip,
                  .help = &T::releaseHelp },
+    ControlRow { .name = "release",
+                 .paramId = id::focusRelease,
+                 .kind = ControlKind::panelKnob,
+                 .panelX = plate::panel::knobXs[2],
+                 .onlyWith = engine::Engine::focus,
+                 .printsCaption = false,
+                 .title = &T::release,
+                 .tip = &T::releaseTip,
+                 .help = &T::releaseHelpFocus },
     ControlRow { .name = "smooth",
                  .paramId = id::smooth,
                  .kind = ControlKind::panelKnob,
                  .panelX = plate::panel::knobXs[3],
-                 .inactiveWith = engine::Engine::level,
+                 // Only the shape engine spreads its cut.
+                 .inactiveWith = { engine::Engine::level, engine::Engine::focus },
                  .title = &T::smooth,
                  .tip = &T::smoothTip,
                  .help = &T::smoothHelp,
@@ -199,8 +259,11 @@ constexpr bool isKnob (const ControlRow& row)
 }
 
 // The editor has one cover for a control inactive with the running engine.
-static_assert (std::count_if (table.begin(), table.end(), [] (const ControlRow& row) { return row.inactiveWith.has_value(); })
+static_assert (std::count_if (table.begin(), table.end(), [] (const ControlRow& row) { return ! row.inactiveWith.empty(); })
                <= 1);
+// A control whose help follows the engine has one for each.
+static_assert (std::all_of (table.begin(), table.end(),
+                            [] (const ControlRow& row) { return row.helpBy != HelpBy::engine || row.helpByEngine.complete(); }));
 
 // What the control's label or printed caption says.
 constexpr TextField captionOf (const ControlRow& row)

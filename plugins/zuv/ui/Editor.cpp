@@ -106,11 +106,23 @@ Editor::Controls Editor::controls() noexcept
     namespace id = params::id;
     const auto key = [this] (std::size_t row) { return &keyAt (row); };
     const auto knob = [this] (std::size_t row) { return &knobAt (row); };
-    return { key (positionOf (id::bypass)),        key (positionOf (id::freeze)),     key (positionOf ("advanced")),
-             key (positionOf (id::mode)),          key (positionOf (id::scAudition)), knob (positionOf (id::amount)),
-             knob (positionOf (id::lowCut)),       knob (positionOf (id::highCut)),   knob (positionOf (id::pan)),
-             knob (positionOf (id::attack)),       knob (positionOf (id::release)),   knob (positionOf (id::levelAttack)),
-             knob (positionOf (id::levelRelease)), knob (positionOf (id::smooth)),    &inactiveCover,
+    return { key (positionOf (id::bypass)),
+             key (positionOf (id::freeze)),
+             key (positionOf ("advanced")),
+             key (positionOf (id::mode)),
+             key (positionOf (id::scAudition)),
+             knob (positionOf (id::amount)),
+             knob (positionOf (id::lowCut)),
+             knob (positionOf (id::highCut)),
+             knob (positionOf (id::pan)),
+             knob (positionOf (id::attack)),
+             knob (positionOf (id::release)),
+             knob (positionOf (id::levelAttack)),
+             knob (positionOf (id::levelRelease)),
+             knob (positionOf (id::focusAttack)),
+             knob (positionOf (id::focusRelease)),
+             knob (positionOf (id::smooth)),
+             &inactiveCover,
              key (positionOf (id::delta)) };
 }
 
@@ -275,9 +287,9 @@ void Editor::updateShownControls()
     for (auto& control : plateControls)
     {
         const auto& row = *control.row;
-        if (row.inactiveWith)
+        if (! row.inactiveWith.empty())
         {
-            const bool inactive = *row.inactiveWith == engine;
+            const bool inactive = row.inactiveWith.contains (engine);
             control.component().setEnabled (! inactive && control.knob != nullptr && control.knob->hasParameter());
             control.component().setAlpha (inactive ? 0.45f : 1.0f);
             inactiveCover.setBounds (control.component().getBounds());

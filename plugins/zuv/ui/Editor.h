@@ -96,7 +96,8 @@ public:
     struct Controls
     {
         ui::RoundButton *bypass, *freeze, *advanced, *mode, *audition;
-        gui::Knob *amount, *lowCut, *highCut, *pan, *attack, *release, *levelAttack, *levelRelease, *smooth;
+        gui::Knob *amount, *lowCut, *highCut, *pan, *attack, *release, *levelAttack, *levelRelease, *focusAttack, *focusRelease,
+            *smooth;
         juce::Component* smoothCover;
         ui::RoundButton* delta;
     };
@@ -106,7 +107,7 @@ public:
 
     // Darkens the header while a panel covers the body.
     using HeaderVeil = ui::HeaderVeil;
-    // Sits over the smooth knob while the level engine runs, to carry its tooltip and help.
+    // Sits over the smooth knob while an engine that ignores it runs, to carry its tooltip and help.
     using InactiveCover = ui::InactiveCover;
 
 private:
@@ -150,6 +151,8 @@ private:
     void applyAccessibleTitles();
     // The engine the engine choice shows (the shape engine before it is bound).
     engine::Engine shownEngine() const;
+    // The settings menu's engine choice (EditorMenu.cpp).
+    gui::settingsMenu::Choice engineMenuChoice();
 
     Processor& zuvProcessor;
     ui::ZuvLookAndFeel zuvLookAndFeel;

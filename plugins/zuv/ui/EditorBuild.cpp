@@ -171,7 +171,7 @@ void Editor::addPlateControls()
             body.addChildComponent (control.component());
         else
             body.addAndMakeVisible (control.component());
-        if (control.row->inactiveWith)
+        if (! control.row->inactiveWith.empty())
             body.addChildComponent (inactiveCover);
     }
 }

@@ -18,10 +18,8 @@ void Editor::buildHelpTargets()
         {
             case HelpBy::fixed: helpTargets.push_back ({ component, field (row.help) }); break;
             case HelpBy::engine:
-                helpTargets.push_back ({ component, [this, &row] {
-                                            return fromField (
-                                                texts->*(shownEngine() == engine::Engine::level ? row.helpOther : row.help));
-                                        } });
+                helpTargets.push_back (
+                    { component, [this, &row] { return fromField (texts->*row.helpByEngine.with (shownEngine())); } });
                 break;
             case HelpBy::lit:
                 helpTargets.push_back ({ component, [this, &row, key = control.key.get()] {

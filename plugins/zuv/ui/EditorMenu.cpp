@@ -47,34 +47,7 @@ void Editor::fillSettingsMenu (gui::settingsMenu::Content& menu)
     sizes.title = capitalised (texts->windowSize);
 
     if (engineChoice != nullptr && state.getValueTreeState().getParameter (params::id::engine) != nullptr)
-    {
-        const auto engineItem = [this] (const char8_t* field) {
-            const auto text = fromField (field);
-            const int dash = text.indexOf (itemDash);
-            if (dash <= 0)
-                return capitalised (field);
-            const auto before = text.substring (0, dash).toStdString(),
-                       after = text.substring (dash + itemDash.length()).toStdString();
-            const auto cap = [this] (const std::string& s) {
-                const auto c = i18n::capitaliseFor (s, productLanguage);
-                return juce::String::fromUTF8 (c.data(), (int) c.size());
-            };
-            return cap (before) + itemDash + cap (after);
-        };
-        const bool level = shownEngine() == engine::Engine::level;
-        gui::settingsMenu::Choice engines;
-        engines.title = capitalised (texts->engine);
-        // Level first, as the engine choice shows them.
-        static constexpr engine::Engine listed[] = { engine::Engine::level, engine::Engine::shape };
-        engines.items = { engineItem (texts->levelEngineItem), engineItem (texts->shapeEngineItem) };
-        engines.current = level ? 0 : 1;
-        engines.value = capitalised (level ? texts->level : texts->shape);
-        engines.choose = [safe] (int i) {
-            if (auto* editor = safe.getComponent())
-                editor->engineChoice->choose (storedIndex (listed[i > 0 ? 1 : 0]));
-        };
-        menu.choices.insert (menu.choices.begin(), std::move (engines));
-    }
+        menu.choices.insert (menu.choices.begin(), engineMenuChoice());
 
     gui::settingsMenu::Choice languages;
     languages.title = capitalised (texts->language);
@@ -112,6 +85,54 @@ void Editor::fillSettingsMenu (gui::settingsMenu::Content& menu)
                                                        zuvProcessor.getLatencySamples(), zuvProcessor.getSampleRate());
     menu.supportLabel = capitalised (texts->support);
     menu.iconColour = ui::palette::dimText;
+}
+
+// The engines, each item with its name and what it does.
+gui::settingsMenu::Choice Editor::engineMenuChoice()
+{
+    // The default engine first, then the first one ZUV had, then the newest.
+    struct Listed
+    {
+        engine::Engine engine;
+        TextField item, name;
+    };
+    using T = i18n::Table;
+    static constexpr Listed listed[] = { { engine::Engine::level, &T::levelEngineItem, &T::level },
+                                         { engine::Engine::shape, &T::shapeEngineItem, &T::shape },
+                                         { engine::Engine::focus, &T::focusEngineItem, &T::focus } };
+    static_assert (std::size (listed) == engine::engineCount);
+
+    // "name — what it does", each half capitalised.
+    const auto itemText = [this] (const char8_t* field) {
+        const auto text = fromField (field);
+        const int dash = text.indexOf (itemDash);
+        if (dash <= 0)
+            return capitalised (field);
+        const auto cap = [this] (const juce::String& s) {
+            const auto c = i18n::capitaliseFor (s.toStdString(), productLanguage);
+            return juce::String::fromUTF8 (c.data(), (int) c.size());
+        };
+        return cap (text.substring (0, dash)) + itemDash + cap (text.substring (dash + itemDash.length()));
+    };
+
+    gui::settingsMenu::Choice engines;
+    engines.title = capitalised (texts->engine);
+    const auto shown = shownEngine();
+    for (int i = 0; i < (int) std::size (listed); ++i)
+    {
+        engines.items.add (itemText (texts->*listed[i].item));
+        if (listed[i].engine == shown)
+        {
+            engines.current = i;
+            engines.value = capitalised (texts->*listed[i].name);
+        }
+    }
+    engines.choose = [safe = juce::Component::SafePointer<Editor> (this)] (int i) {
+        if (auto* editor = safe.getComponent())
+            editor->engineChoice->choose (
+                storedIndex (listed[(size_t) juce::jlimit (0, (int) std::size (listed) - 1, i)].engine));
+    };
+    return engines;
 }
 
 } // namespace zo::plugins::zuv::ui

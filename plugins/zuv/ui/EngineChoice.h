@@ -9,9 +9,10 @@
 
 namespace zo::plugins::zuv::ui
 {
-// Follows the "engine" parameter for the editor: index 0 is the shape engine,
-// 1 the level engine. onChange hears only real changes of the index, not
-// every value the host writes. Without the parameter the index stays 0.
+// Follows the "engine" parameter for the editor: the index is the engine's
+// stored index (engine::storedIndex). onChange hears only real changes of the
+// index, not every value the host writes. Without the parameter the index
+// stays 0.
 class EngineChoice
 {
 public:

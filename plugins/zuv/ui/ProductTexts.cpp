@@ -97,16 +97,26 @@ constexpr Table tables[languageCount] = {
         .engine = u8"engine",
         .levelEngineItem = u8"level — the louder the sidechain, the deeper the cut",
         .shapeEngineItem = u8"shape — the cut follows the sidechain's spectrum (ZUV 1.0)",
+        .focusEngineItem = u8"focus — cuts only where and while the sidechain plays",
         .level = u8"level",
         .shape = u8"shape",
+        .focus = u8"focus",
         .levelEngineNote =
             u8"Engine level: the louder the sidechain plays, the deeper it cuts. Switch it in the settings menu, top right.",
         .shapeEngineNote =
             u8"Engine shape: the cut follows the sidechain's spectrum, as in ZUV 1.0. Switch it in the settings menu, top right.",
+        .focusEngineNote = u8"Engine focus: only the bands the sidechain plays are cut, and only while it plays. Switch it in "
+                           u8"the settings menu, top right.",
         .smoothCoverTip = u8"smooth only works with the shape engine",
-        .smoothCoverHelp = u8"Smooth has no effect in the level engine — it only works with shape (settings menu, top right).",
+        .smoothCoverHelp =
+            u8"Smooth has no effect in the level and focus engines — it only works with shape (settings menu, top right).",
         .amountHelpLevel = u8"Turn up to carve more room: the louder the sidechain plays, the deeper it cuts into this track.",
         .attackHelpLevel = u8"How quickly the cut opens when the sidechain hits — short for drums, longer for pads.",
+        .amountHelpFocus =
+            u8"Turn up to carve more room: the bands the sidechain plays lose about 10 dB halfway and 40 dB at 100.",
+        .attackHelpFocus = u8"How quickly a band is cut once the sidechain plays in it — short for drums, longer for pads.",
+        .releaseHelpFocus = u8"How quickly a band comes back once the sidechain stops playing in it — short lets go at once, "
+                            u8"long keeps it smooth.",
         .bypass = u8"bypass",
         .help = u8"help",
         .menu = u8"menu",
@@ -229,16 +239,27 @@ constexpr Table tables[languageCount] = {
         .engine = u8"arbeitsweise",
         .levelEngineItem = u8"pegel — je lauter der Sidechain, desto tiefer die Absenkung",
         .shapeEngineItem = u8"form — die Absenkung folgt dem Spektrum des Sidechains (ZUV 1.0)",
+        .focusEngineItem = u8"fokus — Absenkung nur, wo und solange der Sidechain spielt",
         .level = u8"pegel",
         .shape = u8"form",
+        .focus = u8"fokus",
         .levelEngineNote = u8"Arbeitsweise Pegel: Je lauter der Sidechain spielt, desto tiefer die Absenkung. Umschalten im "
                            u8"Einstellungsmenü oben rechts.",
         .shapeEngineNote = u8"Arbeitsweise Form: Die Absenkung folgt dem Spektrum des Sidechains, wie in ZUV 1.0. Umschalten im "
                            u8"Einstellungsmenü oben rechts.",
+        .focusEngineNote = u8"Arbeitsweise Fokus: Abgesenkt werden nur die Bänder, in denen der Sidechain spielt, und nur "
+                           u8"solange er spielt. Umschalten im Einstellungsmenü oben rechts.",
         .smoothCoverTip = u8"glättung wirkt nur mit der arbeitsweise form",
-        .smoothCoverHelp = u8"Glättung wirkt in der Arbeitsweise Pegel nicht — nur mit Form (Einstellungsmenü oben rechts).",
+        .smoothCoverHelp =
+            u8"Glättung wirkt in den Arbeitsweisen Pegel und Fokus nicht — nur mit Form (Einstellungsmenü oben rechts).",
         .amountHelpLevel = u8"Aufdrehen schafft mehr Platz: Je lauter der Sidechain spielt, desto tiefer senkt er diese Spur ab.",
         .attackHelpLevel = u8"Wie schnell die Absenkung greift, wenn der Sidechain einsetzt — kurz für Drums, länger für Pads.",
+        .amountHelpFocus = u8"Aufdrehen schafft mehr Platz: Die Bänder, in denen der Sidechain spielt, verlieren in der Mitte "
+                           u8"etwa 10 dB und bei 100 ganze 40 dB.",
+        .attackHelpFocus =
+            u8"Wie schnell ein Band abgesenkt wird, sobald der Sidechain darin spielt — kurz für Drums, länger für Pads.",
+        .releaseHelpFocus =
+            u8"Wie schnell ein Band zurückkommt, wenn der Sidechain darin aufhört — kurz lässt sofort los, lang macht es weich.",
         .bypass = u8"bypass",
         .help = u8"hilfe",
         .menu = u8"menü",
@@ -357,17 +378,27 @@ constexpr Table tables[languageCount] = {
         .engine = u8"çalışma biçimi",
         .levelEngineItem = u8"seviye — sidechain ne kadar gürse kesim o kadar derin",
         .shapeEngineItem = u8"şekil — kesim sidechain'in spektrumunu izler (ZUV 1.0)",
+        .focusEngineItem = u8"odak — yalnızca sidechain'in çaldığı yerde ve çaldığı sürece keser",
         .level = u8"seviye",
         .shape = u8"şekil",
+        .focus = u8"odak",
         .levelEngineNote = u8"Çalışma biçimi seviye: sidechain ne kadar gür çalarsa kesim o kadar derin olur. Sağ üstteki "
                            u8"ayarlar menüsünden değiştir.",
         .shapeEngineNote = u8"Çalışma biçimi şekil: kesim, ZUV 1.0'daki gibi sidechain'in spektrumunu izler. Sağ üstteki ayarlar "
                            u8"menüsünden değiştir.",
+        .focusEngineNote = u8"Çalışma biçimi odak: yalnızca sidechain'in çaldığı bantlar ve yalnızca o çaldığı sürece kesilir. "
+                           u8"Sağ üstteki ayarlar menüsünden değiştir.",
         .smoothCoverTip = u8"yumuşatma yalnızca şekil çalışma biçimiyle çalışır",
-        .smoothCoverHelp =
-            u8"Seviye çalışma biçiminde yumuşatmanın etkisi yok — yalnızca şekil ile çalışır (ayarlar menüsü, sağ üstte).",
+        .smoothCoverHelp = u8"Seviye ve odak çalışma biçimlerinde yumuşatmanın etkisi yok — yalnızca şekil ile çalışır (ayarlar "
+                           u8"menüsü, sağ üstte).",
         .amountHelpLevel = u8"Daha çok yer açmak için artır: sidechain ne kadar gür çalarsa bu kanalı o kadar derin keser.",
         .attackHelpLevel = u8"Sidechain vurduğunda kesimin ne kadar çabuk açıldığı — davullar için kısa, pad'ler için daha uzun.",
+        .amountHelpFocus =
+            u8"Daha çok yer açmak için artır: sidechain'in çaldığı bantlar yarıda yaklaşık 10 dB, 100'de 40 dB kaybeder.",
+        .attackHelpFocus = u8"Sidechain bir bantta çalmaya başladığında o bandın ne kadar çabuk kesildiği — davullar için kısa, "
+                           u8"pad'ler için daha uzun.",
+        .releaseHelpFocus =
+            u8"Sidechain bir bantta sustuğunda o bandın ne kadar çabuk geri geldiği — kısa hemen bırakır, uzun yumuşak tutar.",
         .bypass = u8"bypass",
         .help = u8"yardım",
         .menu = u8"menü",
@@ -487,18 +518,28 @@ constexpr Table tables[languageCount] = {
         .engine = u8"motor",
         .levelEngineItem = u8"nivel — cuanto más fuerte el sidechain, más profundo el corte",
         .shapeEngineItem = u8"forma — el corte sigue el espectro del sidechain (ZUV 1.0)",
+        .focusEngineItem = u8"foco — corta solo donde y mientras suena el sidechain",
         .level = u8"nivel",
         .shape = u8"forma",
+        .focus = u8"foco",
         .levelEngineNote = u8"Motor nivel: cuanto más fuerte suena el sidechain, más profundo corta. Cámbialo en el menú de "
                            u8"ajustes, arriba a la derecha.",
         .shapeEngineNote = u8"Motor forma: el corte sigue el espectro del sidechain, como en ZUV 1.0. Cámbialo en el menú de "
                            u8"ajustes, arriba a la derecha.",
+        .focusEngineNote = u8"Motor foco: solo se cortan las bandas en las que suena el sidechain, y solo mientras suena. "
+                           u8"Cámbialo en el menú de ajustes, arriba a la derecha.",
         .smoothCoverTip = u8"el suavizado solo funciona con el motor forma",
-        .smoothCoverHelp =
-            u8"El suavizado no hace nada con el motor nivel — solo funciona con forma (menú de ajustes, arriba a la derecha).",
+        .smoothCoverHelp = u8"El suavizado no hace nada con los motores nivel y foco — solo funciona con forma (menú de ajustes, "
+                           u8"arriba a la derecha).",
         .amountHelpLevel = u8"Súbelo para abrir más hueco: cuanto más fuerte suena el sidechain, más profundo corta esta pista.",
         .attackHelpLevel =
             u8"Lo rápido que se abre el corte cuando entra el sidechain — corto para baterías, más largo para pads.",
+        .amountHelpFocus = u8"Súbelo para abrir más hueco: las bandas en las que suena el sidechain pierden unos 10 dB a la "
+                           u8"mitad y 40 dB a 100.",
+        .attackHelpFocus = u8"Lo rápido que se corta una banda cuando el sidechain empieza a sonar en ella — corto para "
+                           u8"baterías, más largo para pads.",
+        .releaseHelpFocus = u8"Lo rápido que vuelve una banda cuando el sidechain deja de sonar en ella — corto suelta al "
+                            u8"instante, largo lo deja suave.",
         .bypass = u8"bypass",
         .help = u8"ayuda",
         .menu = u8"menú",
@@ -618,18 +659,28 @@ constexpr Table tables[languageCount] = {
         .engine = u8"motore",
         .levelEngineItem = u8"livello — più forte il sidechain, più profondo il taglio",
         .shapeEngineItem = u8"forma — il taglio segue lo spettro del sidechain (ZUV 1.0)",
+        .focusEngineItem = u8"fuoco — taglia solo dove e finché suona il sidechain",
         .level = u8"livello",
         .shape = u8"forma",
+        .focus = u8"fuoco",
         .levelEngineNote = u8"Motore livello: più forte suona il sidechain, più a fondo taglia. Cambialo nel menu impostazioni, "
                            u8"in alto a destra.",
         .shapeEngineNote = u8"Motore forma: il taglio segue lo spettro del sidechain, come in ZUV 1.0. Cambialo nel menu "
                            u8"impostazioni, in alto a destra.",
+        .focusEngineNote = u8"Motore fuoco: si tagliano solo le bande in cui suona il sidechain, e solo finché suona. Cambialo "
+                           u8"nel menu impostazioni, in alto a destra.",
         .smoothCoverTip = u8"la smussatura funziona solo con il motore forma",
-        .smoothCoverHelp = u8"La smussatura non ha effetto con il motore livello — funziona solo con forma (menu impostazioni, "
-                           u8"in alto a destra).",
+        .smoothCoverHelp = u8"La smussatura non ha effetto con i motori livello e fuoco — funziona solo con forma (menu "
+                           u8"impostazioni, in alto a destra).",
         .amountHelpLevel = u8"Alza per fare più spazio: più forte suona il sidechain, più a fondo taglia questa traccia.",
         .attackHelpLevel =
             u8"Quanto in fretta si apre il taglio quando arriva il sidechain — breve per la batteria, più lungo per i pad.",
+        .amountHelpFocus =
+            u8"Alza per fare più spazio: le bande in cui suona il sidechain perdono circa 10 dB a metà e 40 dB a 100.",
+        .attackHelpFocus = u8"Quanto in fretta si taglia una banda quando il sidechain comincia a suonarci — breve per la "
+                           u8"batteria, più lungo per i pad.",
+        .releaseHelpFocus = u8"Quanto in fretta torna una banda quando il sidechain smette di suonarci — breve lascia subito la "
+                            u8"presa, lungo lo rende morbido.",
         .bypass = u8"bypass",
         .help = u8"aiuto",
         .menu = u8"menu",
@@ -751,19 +802,29 @@ constexpr Table tables[languageCount] = {
         .engine = u8"алгоритм",
         .levelEngineItem = u8"уровень — чем громче сайдчейн, тем глубже вырез",
         .shapeEngineItem = u8"форма — вырез повторяет спектр сайдчейна (ZUV 1.0)",
+        .focusEngineItem = u8"фокус — вырез только там, где играет сайдчейн, и пока он играет",
         .level = u8"уровень",
         .shape = u8"форма",
+        .focus = u8"фокус",
         .levelEngineNote =
             u8"Алгоритм «уровень»: чем громче играет сайдчейн, тем глубже вырез. Переключается в меню настроек справа вверху.",
         .shapeEngineNote =
             u8"Алгоритм «форма»: вырез повторяет спектр сайдчейна, как в ZUV 1.0. Переключается в меню настроек справа вверху.",
+        .focusEngineNote = u8"Алгоритм «фокус»: вырезаются только полосы, в которых играет сайдчейн, и только пока он играет. "
+                           u8"Переключается в меню настроек справа вверху.",
         .smoothCoverTip = u8"плавность работает только с алгоритмом «форма»",
-        .smoothCoverHelp = u8"В алгоритме «уровень» плавность ни на что не влияет — она работает только с «формой» (меню "
-                           u8"настроек, справа вверху).",
+        .smoothCoverHelp = u8"В алгоритмах «уровень» и «фокус» плавность ни на что не влияет — она работает только с «формой» "
+                           u8"(меню настроек, справа вверху).",
         .amountHelpLevel =
             u8"Прибавь, чтобы расчистить больше места: чем громче играет сайдчейн, тем глубже он режет эту дорожку.",
         .attackHelpLevel =
             u8"Как быстро открывается вырез, когда вступает сайдчейн — покороче для барабанов, подлиннее для пэдов.",
+        .amountHelpFocus = u8"Прибавь, чтобы расчистить больше места: полосы, в которых играет сайдчейн, теряют около 10 дБ на "
+                           u8"середине и 40 дБ на 100.",
+        .attackHelpFocus =
+            u8"Как быстро вырезается полоса, когда в ней вступает сайдчейн — покороче для барабанов, подлиннее для пэдов.",
+        .releaseHelpFocus = u8"Как быстро возвращается полоса, когда сайдчейн в ней замолкает — покороче отпускает сразу, "
+                            u8"подлиннее даёт плавность.",
         .bypass = u8"байпас",
         .help = u8"помощь",
         .menu = u8"меню",

@@ -113,14 +113,20 @@ struct Table
     const char8_t* engine;
     const char8_t* levelEngineItem;
     const char8_t* shapeEngineItem;
+    const char8_t* focusEngineItem;
     const char8_t* level;
     const char8_t* shape;
+    const char8_t* focus;
     const char8_t* levelEngineNote;
     const char8_t* shapeEngineNote;
+    const char8_t* focusEngineNote;
     const char8_t* smoothCoverTip;
     const char8_t* smoothCoverHelp;
     const char8_t* amountHelpLevel;
     const char8_t* attackHelpLevel;
+    const char8_t* amountHelpFocus;
+    const char8_t* attackHelpFocus;
+    const char8_t* releaseHelpFocus;
 
     // Header captions and settings menu
     const char8_t* bypass;
@@ -168,7 +174,7 @@ struct Table
     const char8_t* preset;
 };
 
-inline constexpr int fieldCount = 119;
+inline constexpr int fieldCount = 125;
 static_assert (sizeof (Table) == fieldCount * sizeof (const char8_t*), "a table is exactly its text fields");
 
 // A field's bytes; a null field reads as the empty text.

@@ -108,7 +108,7 @@ void CutCurve::rebuild (const engine::DisplayFrame& frame, float plotWidth, doub
 {
     const int previousCount = n;
     prepare (plotWidth);
-    const bool level = frame.engine() == engine::Engine::level;
+    const auto frameEngine = frame.engine();
 
     const engine::CutResponse cut (frame);
     const int last = n - 1;
@@ -124,7 +124,7 @@ void CutCurve::rebuild (const engine::DisplayFrame& frame, float plotWidth, doub
     }
 
     // Deeper applies at once; shallower eases back so a released cut fades.
-    const bool canRelease = built && previousCount == n && builtForLevel == level;
+    const bool canRelease = built && previousCount == n && builtFor == frameEngine;
     const float follow = (float) engine::dsp::onePoleCoefficient (std::min (std::max (dtSeconds, 0.0), 0.2), 0.12);
     releasing = false;
     deepestValue = 0.0f;
@@ -145,7 +145,7 @@ void CutCurve::rebuild (const engine::DisplayFrame& frame, float plotWidth, doub
         deepestValue = std::min (deepestValue, s);
     }
     built = true;
-    builtForLevel = level;
+    builtFor = frameEngine;
 }
 
 float CutCurve::valueAt (float position) const noexcept

@@ -69,7 +69,8 @@ private:
     std::array<float, maxPoints> values {}, frequencies {}, raw {};
     std::array<float, maxGaussianReach + 1> weights {};
     int reach = 0;
-    bool built = false, builtForLevel = false, releasing = false;
+    bool built = false, releasing = false;
+    engine::Engine builtFor = engine::Engine::shape;
     float deepestValue = 0.0f;
 };
 
@@ -115,7 +116,8 @@ CutLine hitTest (juce::Point<float> point, juce::Rectangle<float> plot, std::opt
                  std::optional<float> highX) noexcept;
 
 // The x span the cut can reach; the plot is shaded outside it (all of it
-// when left is not left of right). The shape engine works on whole bands.
+// when left is not left of right). The shape and focus engines work on whole
+// bands, the level engine up to the lines themselves.
 struct Span
 {
     float left = 0.0f, right = 0.0f;
