@@ -34,9 +34,10 @@ std::string feedWith (const std::string& version, const std::string& installer,
 
 juce::File freshFolder (const char* name)
 {
-    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getChildFile ("zuv-update-tests-" + juce::String (juce::Time::currentTimeMillis()))
-                      .getChildFile (name);
+    // One folder per test process: ctest runs these side by side.
+    static const juce::String run = juce::Uuid().toString();
+    auto folder =
+        juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("zuv-update-tests-" + run).getChildFile (name);
     folder.deleteRecursively();
     return folder;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 #include <string>
 #include <string_view>
 
@@ -174,8 +176,12 @@ struct Table
     const char8_t* preset;
 };
 
-inline constexpr int fieldCount = 125;
-static_assert (sizeof (Table) == fieldCount * sizeof (const char8_t*), "a table is exactly its text fields");
+// A table is its text fields and nothing else, so their number follows from its size.
+static_assert (
+    std::is_standard_layout_v<Table> && std::is_trivially_copyable_v<Table> && sizeof (Table) % sizeof (const char8_t*) == 0
+        && alignof (Table) == alignof (const char8_t*),
+    "a table is exactly its text fields");
+inline constexpr int fieldCount = (int) (sizeof (Table) / sizeof (const char8_t*));
 
 // A field's bytes; a null field reads as the empty text.
 inline std::string_view utf8 (const char8_t* field) noexcept
