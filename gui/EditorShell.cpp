@@ -80,7 +80,7 @@ EditorShell::EditorShell (core::ProcessorBase& p, Theme t, int width, int height
     header.onLanguage = [this] (i18n::Lang lang) { setLanguage (lang); };
 
     uiLanguage = settings::readLanguage (languageFile());
-    tooltips.language = uiLanguage;
+    tooltips.setLanguage (uiLanguage);
     header.setLanguage (uiLanguage);
 
     if (auto* bypass = dynamic_cast<juce::RangedAudioParameter*> (processorBase.getBypassParameter()))
@@ -201,7 +201,7 @@ void EditorShell::setOverlay (juce::Component* newOverlay)
 void EditorShell::setLanguage (i18n::Lang lang)
 {
     uiLanguage = lang;
-    tooltips.language = lang;
+    tooltips.setLanguage (lang);
     header.setLanguage (lang);
     if (const auto file = languageFile(); file != juce::File() && ! settings::writeLanguage (file, lang) && onSettingNotSaved)
         onSettingNotSaved();
@@ -215,8 +215,8 @@ void EditorShell::setWindowScale (float scale)
 
 void EditorShell::toggleHelpMode()
 {
-    tooltips.helpMode = ! tooltips.helpMode;
-    if (! tooltips.helpMode)
+    tooltips.setHelpMode (! tooltips.isHelpMode());
+    if (! tooltips.isHelpMode())
     {
         tooltips.stopTimer();
         tooltips.setVisible (false);
@@ -330,10 +330,8 @@ void EditorShell::mouseEnter (const juce::MouseEvent& e)
         tooltips.hide();
         return;
     }
-    tooltips.target = component;
-    tooltips.text = i18n::translate (tooltips.language, text);
-    tooltips.hiding = false;
-    if (tooltips.isVisible() || tooltips.helpMode)
+    tooltips.pointAt (component, i18n::translate (tooltips.getLanguage(), text));
+    if (tooltips.isVisible() || tooltips.isHelpMode())
         tooltips.show();
     else
         tooltips.startTimer (TooltipLayer::firstShowDelayMs);

@@ -36,6 +36,13 @@ void TooltipLayer::timerCallback()
         show();
 }
 
+void TooltipLayer::pointAt (juce::Component* control, const juce::String& tipText)
+{
+    target = control;
+    text = tipText;
+    hiding = false;
+}
+
 void TooltipLayer::hide()
 {
     target = nullptr;

@@ -107,12 +107,12 @@ TEST_F (Shell, LanguageIsReadFromAndWrittenToTheCompanyFile)
         auto editor = open();
         EXPECT_EQ (editor->getLanguage(), lang) << text;
         EXPECT_EQ (editor->getHeader().getLanguage(), lang);
-        EXPECT_EQ (editor->getTooltips().language, lang);
+        EXPECT_EQ (editor->getTooltips().getLanguage(), lang);
     }
     auto editor = open();
     editor->getHeader().onLanguage (i18n::Lang::turkish);
     EXPECT_EQ (languageFile().loadFileAsString(), "tr");
-    EXPECT_EQ (editor->getTooltips().language, i18n::Lang::turkish);
+    EXPECT_EQ (editor->getTooltips().getLanguage(), i18n::Lang::turkish);
 }
 
 TEST_F (Shell, BypassShowsTheScrimOverTheBodyOrTheWholeWindow)
@@ -174,8 +174,8 @@ TEST_F (Shell, ClicksOutsideThePresetPanelCloseItAndTooltipsFollowTheMouse)
 
     auto& tips = editor->getTooltips();
     editor->mouseEnter (kittest::mouseAt (knob->slider, { 5, 5 }, { 5, 5 }));
-    EXPECT_EQ (tips.target.getComponent(), &knob->slider);
-    EXPECT_EQ (tips.text, "drag to change, click to type, double-click to reset");
+    EXPECT_EQ (tips.getTarget(), &knob->slider);
+    EXPECT_EQ (tips.getText(), "drag to change, click to type, double-click to reset");
     EXPECT_TRUE (tips.isTimerRunning());
     EXPECT_FALSE (tips.isVisible());
     tips.timerCallback();
@@ -186,11 +186,11 @@ TEST_F (Shell, ClicksOutsideThePresetPanelCloseItAndTooltipsFollowTheMouse)
     editor->mouseExit (kittest::mouseAt (knob->slider, { 5, 5 }, { 5, 5 }));
     editor->mouseEnter (kittest::mouseAt (pan->slider, { 5, 5 }, { 5, 5 }));
     EXPECT_TRUE (tips.isVisible());
-    EXPECT_EQ (tips.target.getComponent(), &pan->slider);
+    EXPECT_EQ (tips.getTarget(), &pan->slider);
 
     // A control without a tooltip hides it after the short delay.
     editor->mouseEnter (kittest::mouseAt (editor->getBody(), { 5, 5 }, { 5, 5 }));
-    EXPECT_TRUE (tips.hiding);
+    EXPECT_TRUE (tips.isHiding());
     tips.timerCallback();
     EXPECT_FALSE (tips.isVisible());
 

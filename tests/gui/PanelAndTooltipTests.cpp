@@ -255,19 +255,17 @@ TEST (Tooltip, WrapsLongTextsAndPlacesItselfInsideTheParent)
     EXPECT_EQ (lines, (t + 8) / 240 + 1);
     EXPECT_EQ (size, juce::Point<int> (240 + 28, lines * 14 + 20));
 
-    layer.target = &nearBottom;
-    layer.text = "below or above";
+    layer.pointAt (&nearBottom, "below or above");
     layer.show();
     ASSERT_TRUE (layer.isVisible());
     EXPECT_LT (layer.getBottom(), nearBottom.getY()); // no room below: above it
 
-    layer.target = &nearRight;
+    layer.pointAt (&nearRight, "below or above");
     layer.show();
     EXPECT_EQ (layer.getRight(), 860 - 2);
     EXPECT_EQ (layer.getY(), nearRight.getBottom() + 4);
 
-    layer.target = nullptr; // the control went away: nothing shown anew
-    layer.text = "gone";
+    layer.pointAt (nullptr, "gone"); // the control went away: nothing shown anew
     layer.show();
     EXPECT_EQ (layer.getShownText(), "below or above");
 }

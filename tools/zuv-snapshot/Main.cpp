@@ -309,7 +309,7 @@ int render (const Options& options)
     if (options.presets)
         editor->getPresetPanel().setVisible (true);
     auto& tips = editor->getTooltips();
-    tips.helpMode = options.helpMode;
+    tips.setHelpMode (options.helpMode);
     if (zuv != nullptr)
         zuv->updateHelpText();
 
@@ -325,8 +325,7 @@ int render (const Options& options)
             std::cerr << "no control named " << options.tooltipFor << "\n";
             return 1;
         }
-        tips.target = target;
-        tips.text = zo::gui::i18n::translate (tips.language, zo::gui::tooltipOf (target));
+        tips.pointAt (target, zo::gui::i18n::translate (tips.getLanguage(), zo::gui::tooltipOf (target)));
         tips.show();
     }
 

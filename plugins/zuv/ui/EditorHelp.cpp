@@ -77,7 +77,7 @@ juce::String Editor::helpTextFor (const juce::Component* under) const
 void Editor::updateHelpText()
 {
     auto text = helpTextFor (juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse());
-    const bool helpMode = tooltips.helpMode;
+    const bool helpMode = tooltips.isHelpMode();
     if (text.isEmpty() && helpMode)
         text = fromField (texts->introHelp);
     spectrum->setHelpText (text, helpMode);
@@ -86,7 +86,7 @@ void Editor::updateHelpText()
 
 void Editor::applySpectrumHint (bool forced)
 {
-    const bool helpMode = tooltips.helpMode;
+    const bool helpMode = tooltips.isHelpMode();
     if (! forced && helpMode == lastHelpMode)
         return;
     lastHelpMode = helpMode;
