@@ -149,7 +149,7 @@ void checkJumps (const Scene& scene)
                 if (other != scene.engine)
                     jumps.push_back ({ own, (float) other / 2.0f });
         }
-        for (const auto [from, to] : jumps)
+        for (const auto& [from, to] : jumps)
         {
             const double click = clickWhenMoved (scene, name, from, (int) (0.02 * rate), [to] (auto& p, int since) {
                 if (since == 0)
