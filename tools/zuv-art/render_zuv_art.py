@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Renders the ZUV editor's plate art into resources/zuv/.
+"""Paints the ZUV editor's plate art.
 
 The editor draws a photograph-like front plate and puts its controls on it at
 fixed places; this script paints that plate and the pictures the controls use:
@@ -16,13 +16,16 @@ fixed places; this script paints that plate and the pictures the controls use:
     zuv2ringan.png         lit ring of the glass buttons and keys
     zuv2capsule.png        face of the update panel's text buttons
 
-    /usr/bin/python3 tools/zuv-art/render_zuv_art.py [resources-folder] [--preview folder]
+    /usr/bin/python3 tools/zuv-art/render_zuv_art.py FOLDER [--preview FOLDER]
+        [--only PICTURE ...] [--list]
 
-With --preview the script also writes previews of the editor as it will look
-(closed, open, German) and a debug copy with the control centres marked.
-Everything is seeded, so a re-render gives the same files. Needs numpy and PIL
-(Debian: python3-numpy python3-pil).
+The build runs it (into build/resources/zuv/) whenever the painter changes,
+and embeds what it paints. With --preview the script also writes previews of
+the editor as it will look (closed, open, German) and a debug copy with the
+control centres marked. Everything is seeded, so a re-render gives the same
+files. Needs numpy and PIL (Debian: python3-numpy python3-pil).
 """
+import argparse
 import math
 import sys
 from pathlib import Path
@@ -1225,36 +1228,59 @@ def save_jpeg(col, path):
     to_image(col).save(path, quality=90, optimize=True, progressive=False, subsampling="4:2:0")
 
 
-def render_all(resources):
+def saved(make):
+    """The writer of a picture that make() returns as an image."""
+    return lambda path: make().save(path)
+
+
+# Every picture, by file name (the editor loads "zuv2plate_jpg" and so on).
+PICTURES = {
+    "zuv2capsule.png": saved(capsule_picture),
+    "zuv2erweiterung.jpg": lambda path: save_jpeg(render_extension(), path),
+    "zuv2fenster.png": saved(window_picture),
+    "zuv2knopfklein.png": saved(small_knob_picture),
+    "zuv2plate.jpg": lambda path: save_jpeg(render_plate(), path),
+    "zuv2ringan.png": saved(ring_picture),
+    "zuv2schraubel.png": saved(lambda: screw_picture(SCREW_LEFT_OFFSET, SCREW_ANGLES[0], SCREW_ANGLES_SEED[0])),
+    "zuv2schrauber.png": saved(lambda: screw_picture(SCREW_RIGHT_OFFSET, SCREW_ANGLES[1], SCREW_ANGLES_SEED[1])),
+    "zuv2tasteklein.png": saved(small_key_picture),
+    "zuv2worterweitert.png": saved(lambda: word_picture("ERWEITERT", WORD_ADVANCED_SIZE, WORD_ADVANCED_AT, ADVANCED_CAPTION)),
+    "zuv2wortstaerke.png": saved(lambda: word_picture("STÄRKE", WORD_AMOUNT_SIZE, WORD_AMOUNT_AT, AMOUNT_CAPTION)),
+}
+
+
+def render_all(resources, only=()):
+    unknown = set(only) - set(PICTURES)
+    if unknown:
+        raise SystemExit(f"no such picture: {', '.join(sorted(unknown))}")
     resources.mkdir(parents=True, exist_ok=True)
-    save_jpeg(render_plate(), resources / "zuv2plate.jpg")
-    save_jpeg(render_extension(), resources / "zuv2erweiterung.jpg")
-    screw_picture(SCREW_LEFT_OFFSET, SCREW_ANGLES[0], SCREW_ANGLES_SEED[0]).save(resources / "zuv2schraubel.png")
-    screw_picture(SCREW_RIGHT_OFFSET, SCREW_ANGLES[1], SCREW_ANGLES_SEED[1]).save(resources / "zuv2schrauber.png")
-    word_picture("STÄRKE", WORD_AMOUNT_SIZE, WORD_AMOUNT_AT, AMOUNT_CAPTION).save(resources / "zuv2wortstaerke.png")
-    word_picture("ERWEITERT", WORD_ADVANCED_SIZE, WORD_ADVANCED_AT, ADVANCED_CAPTION).save(resources / "zuv2worterweitert.png")
-    small_knob_picture().save(resources / "zuv2knopfklein.png")
-    small_key_picture().save(resources / "zuv2tasteklein.png")
-    window_picture().save(resources / "zuv2fenster.png")
-    ring_picture().save(resources / "zuv2ringan.png")
-    capsule_picture().save(resources / "zuv2capsule.png")
+    for name, write in PICTURES.items():
+        if not only or name in only:
+            write(resources / name)
 
 
-
-def main(argv):
-    args = list(argv)
-    preview = None
-    if "--preview" in args:
-        i = args.index("--preview")
-        preview = Path(args[i + 1])
-        del args[i:i + 2]
-    resources = Path(args[0]) if args else REPO / "resources" / "zuv"
-    render_all(resources)
-    if preview is not None:
+def main(options):
+    if options.list:
+        print("\n".join(PICTURES))
+        return
+    render_all(options.resources, options.only)
+    if options.preview is not None:
         sys.dont_write_bytecode = True
         import zuv_art_preview
-        zuv_art_preview.write_previews(resources, preview)
+        zuv_art_preview.write_previews(options.resources, options.preview)
+
+
+def parse_options(argv):
+    p = argparse.ArgumentParser(description="Paints the ZUV editor's plate art.")
+    p.add_argument("resources", nargs="?", type=Path, help="the folder to write the pictures into")
+    p.add_argument("--preview", type=Path, metavar="FOLDER", help="also write previews of the editor there")
+    p.add_argument("--only", action="append", default=[], metavar="PICTURE", help="write only this picture")
+    p.add_argument("--list", action="store_true", help="print the names of the pictures and stop")
+    options = p.parse_args(argv)
+    if options.resources is None and not options.list:
+        p.error("name the folder to write the pictures into")
+    return options
 
 
 if __name__ == "__main__":
-    main(sys.argv[1:])
+    main(parse_options(sys.argv[1:]))
