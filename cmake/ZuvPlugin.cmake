@@ -64,6 +64,7 @@ file(GLOB_RECURSE ZUV_PRODUCT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/plug
 list(FILTER ZUV_PRODUCT_SOURCES EXCLUDE REGEX "/plugins/zuv/engine/")
 target_sources(ZUV PRIVATE ${ZUV_PRODUCT_SOURCES})
 target_include_directories(ZUV PUBLIC ${CMAKE_SOURCE_DIR})
+include(${CMAKE_SOURCE_DIR}/cmake/PlateGeometry.cmake)
 # JUCE's headers are system headers to our code: their warnings are JUCE's.
 target_include_directories(ZUV SYSTEM PRIVATE ${JUCE_MODULES_DIR})
 

@@ -103,6 +103,7 @@ public:
         juce::Rectangle<float> imageBounds;
     };
     void setPlateFace (PlateFace geometry);
+    const PlateFace& getPlateFace() const noexcept { return plateGeometry; }
 
 private:
     // The caption above the dial and the value chip below it, in design units.

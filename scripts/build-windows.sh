@@ -35,7 +35,7 @@ packages=(
     juce-modules-source libgtest-dev libgmock-dev
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
     wine wine64 xvfb xauth
-    nsis python3-pil xdotool x11-apps
+    nsis python3-pil python3-numpy xdotool x11-apps
 )
 "$here/scripts/install-missing.sh" "${packages[@]}"
 

@@ -64,8 +64,9 @@ chmod 0755 "$root/usr/bin/zuv"
 
 install -m 0644 "$packaging/debian/zuv.desktop" "$root/usr/share/applications/zuv.desktop"
 # Debian's Python, which has the imaging package setup.sh installs. One
-# icon for each size of the desktop's icon theme, each drawn for its size.
-/usr/bin/python3 "$packaging/make_icons.py" "$here/resources/zuv/zuv2plate.jpg" "$work/icons"
+# icon for each size of the desktop's icon theme, each drawn for its size from
+# the plate the build painted.
+/usr/bin/python3 "$packaging/make_icons.py" "$build/resources/zuv/zuv2plate.jpg" "$work/icons"
 for icon in "$work/icons"/zuv-*.png; do
     size="$(basename "$icon" .png)"; size="${size#zuv-}"
     install -D -m 0644 "$icon" "$root/usr/share/icons/hicolor/${size}x${size}/apps/zuv.png"

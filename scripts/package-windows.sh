@@ -13,7 +13,7 @@ artefacts="$build/ZUV_artefacts/Release"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-/usr/bin/python3 "$here/tools/packaging/make_icons.py" "$here/resources/zuv/zuv2plate.jpg" "$work"
+/usr/bin/python3 "$here/tools/packaging/make_icons.py" "$build/resources/zuv/zuv2plate.jpg" "$work"
 # Users' copies without the DWARF line tables the builds keep for Wine's
 # stack walks (Windows' own debug-help library does not read them).
 cp -R "$artefacts/VST3/ZUV.vst3" "$work/ZUV.vst3"

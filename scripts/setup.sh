@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need (only the missing
-# ones; the Python imaging packages re-render the art in tools/, and the
-# measuring tool in tools/measure makes its material with espeak-ng and
-# fluidsynth), then configures and builds. Usage: scripts/setup.sh [build-dir] [cmake options...]
+# ones; the Python imaging packages paint the plate art during the build and
+# re-render the kit's art in tools/, and the measuring tool in tools/measure
+# makes its material with espeak-ng and fluidsynth), then configures and
+# builds. Usage: scripts/setup.sh [build-dir] [cmake options...]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$here/build}"

@@ -21,7 +21,7 @@ installer="$("$src/scripts/package-windows.sh" "$build" "$work/dist")"
 cp -R "$build/ZUV_artefacts/Release/VST3/ZUV.vst3" "$work/old.vst3"
 mkdir -p "$work/old.vst3/Contents/Resources"
 echo "from 1.0.0" > "$work/old.vst3/Contents/Resources/from-1.0.0.txt"
-/usr/bin/python3 "$src/tools/packaging/make_icons.py" "$src/resources/zuv/zuv2plate.jpg" "$work/icons"
+/usr/bin/python3 "$src/tools/packaging/make_icons.py" "$build/resources/zuv/zuv2plate.jpg" "$work/icons"
 makensis -V1 -NOCD -DVERSION=1.0.0 -DVST3_DIR="$work/old.vst3" -DICON="$work/icons/zuv.ico" \
     -DOUT_FILE="$work/old-setup.exe" "$src/tools/packaging/windows/zuv.nsi"
 

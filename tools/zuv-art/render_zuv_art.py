@@ -1,8 +1,10 @@
 #!/usr/bin/python3
-"""Renders the ZUV editor's plate art into resources/zuv/.
+"""Paints the ZUV editor's plate art.
 
 The editor draws a photograph-like front plate and puts its controls on it at
-fixed places; this script paints that plate and the pictures the controls use:
+the places plugins/zuv/ui/PlateGeometry.toml names; this script paints that
+plate, with the controls' wells and sockets at the same places, and the
+pictures the controls use:
 
     zuv2plate.jpg          front plate, 2052 x 1500, the whole closed window
     zuv2erweiterung.jpg    strip below the plate while the advanced panel is open
@@ -16,13 +18,17 @@ fixed places; this script paints that plate and the pictures the controls use:
     zuv2ringan.png         lit ring of the glass buttons and keys
     zuv2capsule.png        face of the update panel's text buttons
 
-    /usr/bin/python3 tools/zuv-art/render_zuv_art.py [resources-folder] [--preview folder]
+    /usr/bin/python3 tools/zuv-art/render_zuv_art.py FOLDER [--preview FOLDER]
+        [--geometry FILE] [--set NAME=VALUE ...] [--only PICTURE ...] [--list]
 
-With --preview the script also writes previews of the editor as it will look
-(closed, open, German) and a debug copy with the control centres marked.
-Everything is seeded, so a re-render gives the same files. Needs numpy and PIL
-(Debian: python3-numpy python3-pil).
+The build runs it (into build/resources/zuv/) whenever the geometry or the
+painter changes, and embeds what it paints. With --preview the script also
+writes previews of the editor as it will look (closed, open, German) and a
+debug copy with the control centres marked; --set paints with one value of
+the geometry changed. Everything is seeded, so a re-render gives the same
+files. Needs numpy and PIL (Debian: python3-numpy python3-pil).
 """
+import argparse
 import math
 import sys
 from pathlib import Path
@@ -30,23 +36,47 @@ from pathlib import Path
 import numpy as np
 from PIL import Image, ImageDraw, ImageFont
 
+import plate_geometry
+
 HERE = Path(__file__).resolve().parent
 REPO = HERE.parent.parent
 
+
+def parse_options(argv):
+    p = argparse.ArgumentParser(description="Paints the ZUV editor's plate art.")
+    p.add_argument("resources", nargs="?", type=Path, help="the folder to write the pictures into")
+    p.add_argument("--preview", type=Path, metavar="FOLDER", help="also write previews of the editor there")
+    p.add_argument("--geometry", type=Path, default=plate_geometry.FILE, help="the plate geometry to paint")
+    p.add_argument("--set", action="append", default=[], metavar="NAME=VALUE",
+                   help="paint with one value of the geometry changed, e.g. 'panel.rowY=600.0'")
+    p.add_argument("--only", action="append", default=[], metavar="PICTURE", help="write only this picture")
+    p.add_argument("--list", action="store_true", help="print the names of the pictures and stop")
+    options = p.parse_args(argv)
+    if options.resources is None and not options.list:
+        p.error("name the folder to write the pictures into")
+    return options
+
+
+# The geometry is read first, so that every measure below follows --geometry
+# and --set.
+OPTIONS = parse_options(sys.argv[1:]) if __name__ == "__main__" else None
+G = plate_geometry.load(OPTIONS.geometry, OPTIONS.set) if OPTIONS else plate_geometry.load()
+
 # --------------------------------------------------------------------------
-# Geometry. The editor's base window is 860 x 629 units with a 97-unit header;
-# the plate picture covers it completely at 2052 x 1500 pixels.
+# Geometry (plugins/zuv/ui/PlateGeometry.toml, which the editor places its
+# controls from). The editor's base window is 860 x 629 units with a 97-unit
+# header; the plate picture covers it completely at 2052 x 1500 pixels.
 # --------------------------------------------------------------------------
-PLATE_W, PLATE_H = 2052, 1500
-WIN_W, WIN_H = 860.0, 629.0
-HEADER_H = 97.0
+PLATE_W, PLATE_H = G["photograph"]["width"], G["photograph"]["height"]
+WIN_W, WIN_H = float(G["width"]), float(G["closedHeight"])
+HEADER_H = G["headerHeight"]
 SX = PLATE_W / WIN_W  # plate pixels per unit, horizontally (1 / 0.41910332)
 SY = PLATE_H / WIN_H  # plate pixels per unit, vertically
-CORNER_R = 22.0  # window corner radius (units)
+CORNER_R = G["cornerRadius"]  # window corner radius (units)
 
 # The advanced strip: drawn into (0, 623, 860, 860 * 355 / 2052) window units.
-EXT_W, EXT_H = 2052, 355
-EXT_TOP = 623.0
+EXT_W, EXT_H = G["strip"]["width"], G["strip"]["height"]
+EXT_TOP = G["strip"]["top"]
 EXT_S = EXT_W / WIN_W  # strip pixels per unit, both directions
 
 
@@ -70,15 +100,17 @@ def ey(y):
     return (y - EXT_TOP) * EXT_S
 
 
-# Large knobs (Editor::layoutBody): centre in plate pixels, pointer outer
-# radius in units, value chip rectangle in plate pixels. The editor moves each
-# chip 1.5 units to the right, so the windows are centred on the moved chip.
+def box(b):
+    return b["x"], b["y"], b["width"], b["height"]
+
+
+# Large knobs: centre and value chip rectangle in plate pixels. The editor
+# moves each chip to the right, so the windows are centred on the moved chip.
 LARGE_KNOBS = {
-    "lowCut": dict(centre=(585.0, 1264.0), pointer_outer=42.9, chip=(490, 1390, 225, 63)),
-    "amount": dict(centre=(1023.0, 1274.0), pointer_outer=58.6, chip=(912, 1408, 228, 65)),
-    "highCut": dict(centre=(1469.0, 1261.0), pointer_outer=41.9, chip=(1340, 1389, 232, 65)),
+    name: dict(centre=(G[key]["x"], G[key]["y"]), chip=box(G[key]["chip"]))
+    for name, key in (("lowCut", "lowCutKnob"), ("amount", "amountKnob"), ("highCut", "highCutKnob"))
 }
-CHIP_SHIFT = 1.5 * SX
+CHIP_SHIFT = G["largeChipNudge"] * SX
 
 # Knob bodies in plate pixels: top face, bright chamfer, knurled skirt. The
 # pointer the editor draws ends on the chamfer.
@@ -88,67 +120,73 @@ LARGE_KNOB_RADII = {
     "highCut": (96.0, 106.0, 114.0),
 }
 
-# Glass buttons (Editor::layoutBody): centre in plate pixels and the size
-# factor k of the lit ring picture (228 px drawn at 228 k plate px).
+# Glass buttons: centre in plate pixels and the size factor k of the lit ring
+# picture (228 px drawn at 228 k plate px).
 GLASS_BUTTONS = {
-    "freeze": dict(centre=(263.5, 1252.7), k=0.9),
-    "advanced": dict(centre=(1800.5, 1248.5), k=1.0),
+    name: dict(centre=(G[key]["x"], G[key]["y"]), k=G[key]["ringScale"])
+    for name, key in (("freeze", "freezeKey"), ("advanced", "advancedKey"))
 }
-# Radius of the lit ring inside zuv2ringan.png (centre at pixel 114).
+# Radius of the lit ring inside zuv2ringan.png, and the picture's side and
+# centre.
 RING_R = 68.5
-RING_SIZE = 228
+RING_SIZE = int(G["glassRingSide"])
+RING_CENTRE = G["glassRingReach"]
 
 # Captions the backdrop draws over the plate (window units; centre x, baseline).
-AMOUNT_CAPTION = (430.0, 447.4)
-ADVANCED_CAPTION = (755.85, 589.9)
-CAPTION_SIZE = 14.3
+AMOUNT_CAPTION = (G["amountCaption"]["x"], G["amountCaption"]["y"])
+ADVANCED_CAPTION = (G["advancedCaption"]["x"], G["advancedCaption"]["y"])
+AMOUNT_CAPTION_SIZE, ADVANCED_CAPTION_SIZE = G["amountCaption"]["size"], G["advancedCaption"]["size"]
 # Where the German word pictures go (plate pixels, top left) and their sizes.
-WORD_AMOUNT_AT, WORD_AMOUNT_SIZE = (952, 1026), (148, 48)
-WORD_ADVANCED_AT, WORD_ADVANCED_SIZE = (1700, 1373), (207, 42)
+_words = G["germanWords"]
+WORD_AMOUNT_AT, WORD_AMOUNT_SIZE = (_words["amount"]["x"], _words["amount"]["y"]), (_words["amount"]["width"], _words["amount"]["height"])
+WORD_ADVANCED_AT, WORD_ADVANCED_SIZE = (_words["advanced"]["x"], _words["advanced"]["y"]), (_words["advanced"]["width"], _words["advanced"]["height"])
 
-# Spectrum view: body (83, 23, 695, 285), i.e. window (83, 120, 695, 285).
-SCREEN = (83.0, 120.0, 695.0, 285.0)
+# Spectrum view: in the body, so moved down by the header.
+SCREEN = (G["spectrum"]["x"], G["spectrum"]["y"] + HEADER_H, G["spectrum"]["width"], G["spectrum"]["height"])
 
 # Header (HeaderBar compact layout with topInset 5, iconSize 40, iconGap 17,
 # extraGap 18, rightMargin 76, a 208 x 44 blank logo): the bypass, help and
 # settings buttons are 40-unit squares centred at these x, y 53.5; their
 # captions sit on baseline 35.2 at size 11, at most 54 wide.
-HEADER_KEYS_X = (649.0, 706.5, 764.0)
-HEADER_ROW_Y = 53.5
-HEADER_CAPTION_BASELINE = 35.2
+_header = G["header"]
+HEADER_KEYS_X = tuple(_header["keyXs"])
+HEADER_ROW_Y = _header["rowY"]
+HEADER_CAPTION_BASELINE = _header["captionY"]
 # Preset row: 190 x 57 centred in the title area (229..629): previous and
 # next arrows 30 wide at 334 and 494, the name box 364..494, name baseline 64.
-PRESET_ARROWS_X = (349.0, 509.0)
-PRESET_NAME_BOX = (364.0, 494.0)
-# The logo area the header keeps free: x 13 .. 221.
-LOGO_X = (13.0, 221.0)
+PRESET_ARROWS_X = tuple(_header["presetArrowXs"])
+PRESET_NAME_BOX = (_header["presetNameFrom"], _header["presetNameTo"])
+# The logo area the header keeps free.
+LOGO_X = (_header["logoFrom"], _header["logoTo"])
 
-# Screws (Backdrop): plate positions; the picture's own centre is at
-# (39.6, 40.3) and (40.1, 40.2) of the 80 x 80 image.
-SCREW_LEFT = (57.6, 1450.3)
-SCREW_RIGHT = (1994.1, 1451.2)
-SCREW_LEFT_OFFSET = (39.6, 40.3)
-SCREW_RIGHT_OFFSET = (40.1, 40.2)
+# Screws (Backdrop): plate positions, and where the head's centre lies in
+# the 80 x 80 image.
+_screws = G["screws"]
+SCREW_LEFT = (_screws["left"]["x"], _screws["left"]["y"])
+SCREW_RIGHT = (_screws["right"]["x"], _screws["right"]["y"])
+SCREW_LEFT_OFFSET = (_screws["left"]["headX"], _screws["left"]["headY"])
+SCREW_RIGHT_OFFSET = (_screws["right"]["headX"], _screws["right"]["headY"])
 SCREW_HEAD_R = 27.0  # pixels
 
-# Advanced panel (Editor::layoutBody), window units with the panel open.
-SMALL_KNOBS_X = (239.3, 368.2, 497.0, 625.9)
-PANEL_ROW_Y = 593.0 + HEADER_H  # body 593
-SMALL_KNOB_FACE = 65.145424  # side of the face square (units)
+# Advanced panel, window units with the panel open.
+_panel = G["panel"]
+SMALL_KNOBS_X = tuple(_panel["knobXs"])
+PANEL_ROW_Y = _panel["rowY"] + HEADER_H
+SMALL_KNOB_FACE = _panel["knobFaceSide"]  # side of the face square (units)
 SMALL_KNOB_IMG = 268
-SMALL_POINTER_OUTER = 25.056
+SMALL_POINTER_OUTER = _panel["knobPointerTo"]
 SMALL_KNOB_WELL_R = 66.0  # strip pixels; the knob picture's skirt reaches 27.9 units (66.6 px)
-WINDOW_Y = 719.0
-WINDOW_W, WINDOW_H = 71.81755, 22.933336
+WINDOW_Y = _panel["windowTop"] + HEADER_H
+WINDOW_W, WINDOW_H = _panel["windowWidth"], _panel["windowHeight"]
 WINDOW_IMG = (238, 76)
 # M/S on the left; SC Audition and Delta share the right bay.
-SMALL_KEYS_X = (110.43, 731.0, 803.0)
+SMALL_KEYS_X = (_panel["modeKeyX"], _panel["auditionKeyX"], _panel["deltaKeyX"])
 # The hairlines parting the keys from the knobs.
-STRIP_DIVIDERS_X = ((110.43 + 239.3) / 2, (625.9 + 754.6) / 2)
-KEY_SIDE, KEY_OFF = 61.3232, (30.531677, 30.583645)  # key cap square and its top-left offset
-KEY_RING_SIDE, KEY_RING_OFF = 53.32, 26.77693  # lit ring square
+STRIP_DIVIDERS_X = tuple(_panel["dividerXs"])
+KEY_SIDE, KEY_OFF = _panel["keyPicture"]["width"], (-_panel["keyPicture"]["x"], -_panel["keyPicture"]["y"])  # key cap square and its top-left offset
+KEY_RING_SIDE, KEY_RING_OFF = _panel["keyRingSide"], _panel["keyRingHalfSide"]  # lit ring square
 KEY_IMG = 236
-PANEL_CAPTION_Y = (652.5, 735.0)  # knob captions, key captions (baselines)
+PANEL_CAPTION_Y = (_panel["knobCaptionY"], _panel["keyCaptionY"])  # knob captions, key captions (baselines)
 
 CAPSULE_SIZE = (1024, 275)
 
@@ -1126,7 +1164,7 @@ def ring_picture():
     n = RING_SIZE
     c = RING_R  # ring radius; its centre is pixel (114, 114)
     X, Y = grid(0, 0, n, n, SS)
-    r, th, dx, dy = polar_of(X, Y, 114.5, 114.5)
+    r, th, dx, dy = polar_of(X, Y, RING_CENTRE, RING_CENTRE)
     t = (r - c) / c
     core_w = 0.070
     core = smoothstep(core_w, core_w * 0.55, np.abs(t))
@@ -1174,14 +1212,14 @@ def screw_picture(offset, angle, seed):
     return rgba_image(*under(prgb, a, sh))
 
 
-def word_picture(text, size, at, caption):
+def word_picture(text, size, at, caption, caption_size):
     """A German caption lettered like the editor's captions: Inter Medium at
     the caption size, centred on the caption's x, on its baseline, in the
     caption colour with a hairline of shadow under it."""
     w, h = size
     cx = wx(caption[0]) - at[0]
     base = wy(caption[1]) - at[1]
-    em = caption_em(CAPTION_SIZE, SY)
+    em = caption_em(caption_size, SY)
     m = text_mask(w, h, text, em, cx, base, anchor="ms")
     sh = blur(shifted(m, 0, 1, fill=0.0), 0.6) * 0.45
     prgb = rgb(CAPTION) * m[..., None]
@@ -1225,36 +1263,50 @@ def save_jpeg(col, path):
     to_image(col).save(path, quality=90, optimize=True, progressive=False, subsampling="4:2:0")
 
 
-def render_all(resources):
+def saved(make):
+    """The writer of a picture that make() returns as an image."""
+    return lambda path: make().save(path)
+
+
+# Every picture, by file name (the editor loads "zuv2plate_jpg" and so on).
+PICTURES = {
+    "zuv2capsule.png": saved(capsule_picture),
+    "zuv2erweiterung.jpg": lambda path: save_jpeg(render_extension(), path),
+    "zuv2fenster.png": saved(window_picture),
+    "zuv2knopfklein.png": saved(small_knob_picture),
+    "zuv2plate.jpg": lambda path: save_jpeg(render_plate(), path),
+    "zuv2ringan.png": saved(ring_picture),
+    "zuv2schraubel.png": saved(lambda: screw_picture(SCREW_LEFT_OFFSET, SCREW_ANGLES[0], SCREW_ANGLES_SEED[0])),
+    "zuv2schrauber.png": saved(lambda: screw_picture(SCREW_RIGHT_OFFSET, SCREW_ANGLES[1], SCREW_ANGLES_SEED[1])),
+    "zuv2tasteklein.png": saved(small_key_picture),
+    "zuv2worterweitert.png": saved(lambda: word_picture("ERWEITERT", WORD_ADVANCED_SIZE, WORD_ADVANCED_AT,
+                                                        ADVANCED_CAPTION, ADVANCED_CAPTION_SIZE)),
+    "zuv2wortstaerke.png": saved(lambda: word_picture("STÄRKE", WORD_AMOUNT_SIZE, WORD_AMOUNT_AT,
+                                                      AMOUNT_CAPTION, AMOUNT_CAPTION_SIZE)),
+}
+
+
+def render_all(resources, only=()):
+    unknown = set(only) - set(PICTURES)
+    if unknown:
+        raise SystemExit(f"no such picture: {', '.join(sorted(unknown))}")
     resources.mkdir(parents=True, exist_ok=True)
-    save_jpeg(render_plate(), resources / "zuv2plate.jpg")
-    save_jpeg(render_extension(), resources / "zuv2erweiterung.jpg")
-    screw_picture(SCREW_LEFT_OFFSET, SCREW_ANGLES[0], SCREW_ANGLES_SEED[0]).save(resources / "zuv2schraubel.png")
-    screw_picture(SCREW_RIGHT_OFFSET, SCREW_ANGLES[1], SCREW_ANGLES_SEED[1]).save(resources / "zuv2schrauber.png")
-    word_picture("STÄRKE", WORD_AMOUNT_SIZE, WORD_AMOUNT_AT, AMOUNT_CAPTION).save(resources / "zuv2wortstaerke.png")
-    word_picture("ERWEITERT", WORD_ADVANCED_SIZE, WORD_ADVANCED_AT, ADVANCED_CAPTION).save(resources / "zuv2worterweitert.png")
-    small_knob_picture().save(resources / "zuv2knopfklein.png")
-    small_key_picture().save(resources / "zuv2tasteklein.png")
-    window_picture().save(resources / "zuv2fenster.png")
-    ring_picture().save(resources / "zuv2ringan.png")
-    capsule_picture().save(resources / "zuv2capsule.png")
+    for name, write in PICTURES.items():
+        if not only or name in only:
+            write(resources / name)
 
 
-
-def main(argv):
-    args = list(argv)
-    preview = None
-    if "--preview" in args:
-        i = args.index("--preview")
-        preview = Path(args[i + 1])
-        del args[i:i + 2]
-    resources = Path(args[0]) if args else REPO / "resources" / "zuv"
-    render_all(resources)
-    if preview is not None:
+def main(options):
+    if options.list:
+        print("\n".join(PICTURES))
+        return
+    render_all(options.resources, options.only)
+    if options.preview is not None:
         sys.dont_write_bytecode = True
+        sys.modules.setdefault("render_zuv_art", sys.modules[__name__])  # the previews see this geometry too
         import zuv_art_preview
-        zuv_art_preview.write_previews(resources, preview)
+        zuv_art_preview.write_previews(options.resources, options.preview)
 
 
 if __name__ == "__main__":
-    main(sys.argv[1:])
+    main(OPTIONS)

@@ -1,6 +1,7 @@
 #include "plugins/zuv/ui/Backdrop.h"
 
 #include <cmath>
+#include <utility>
 
 #include "plugins/zuv/ui/ZuvImages.h"
 #include "gui/Shadows.h"
@@ -38,15 +39,15 @@ void drawInto (juce::Graphics& g, const juce::Image& image, juce::Rectangle<floa
 }
 } // namespace
 
-Backdrop::Backdrop()
+Backdrop::Pictures Backdrop::Pictures::embedded()
+{
+    return { zuvImage ("zuv2plate_jpg"),     zuvImage ("zuv2erweiterung_jpg"), zuvImage ("zuv2schraubel_png"),
+             zuvImage ("zuv2schrauber_png"), zuvImage ("zuv2wortstaerke_png"), zuvImage ("zuv2worterweitert_png") };
+}
+
+Backdrop::Backdrop (Pictures pictures) : art (std::move (pictures))
 {
     setInterceptsMouseClicks (false, false);
-    plate = zuvImage ("zuv2plate_jpg");
-    extension = zuvImage ("zuv2erweiterung_jpg");
-    screwLeft = zuvImage ("zuv2schraubel_png");
-    screwRight = zuvImage ("zuv2schrauber_png");
-    wordAmount = zuvImage ("zuv2wortstaerke_png");
-    wordAdvanced = zuvImage ("zuv2worterweitert_png");
 }
 
 void Backdrop::setPlateHeaderHeight (int height)
@@ -105,29 +106,28 @@ void Backdrop::invalidatePicture()
 
 bool Backdrop::usesGermanWords() const noexcept
 {
-    return germanWords && plate.isValid() && wordAmount.isValid() && wordAdvanced.isValid();
+    return germanWords && art.plate.isValid() && art.wordAmount.isValid() && art.wordAdvanced.isValid();
 }
 
 const juce::Image& Backdrop::plateSource()
 {
     if (! usesGermanWords())
-        return plate;
+        return art.plate;
     if (! germanPlate.isValid())
     {
-        germanPlate = plate.createCopy();
+        germanPlate = art.plate.createCopy();
         juce::Graphics g (germanPlate);
-        g.drawImageAt (wordAmount, 952, 1026);
-        g.drawImageAt (wordAdvanced, 1700, 1373);
+        g.drawImageAt (art.wordAmount, (int) plate::germanWords::amount.x, (int) plate::germanWords::amount.y);
+        g.drawImageAt (art.wordAdvanced, (int) plate::germanWords::advanced.x, (int) plate::germanWords::advanced.y);
     }
     return germanPlate;
 }
 
-juce::Rectangle<float> Backdrop::screwBounds (juce::Point<float> platePosition, juce::Point<float> offset,
-                                              juce::Point<int> imageSize, float windowHeight)
+juce::Rectangle<float> Backdrop::screwBounds (const plate::Screw& screw, juce::Point<int> imageSize, float windowHeight)
 {
-    const float x = platePosition.x * unitsPerPlatePixelX - offset.x * unitsPerPlatePixelX;
+    const float x = screw.x * unitsPerPlatePixelX - screw.headX * unitsPerPlatePixelX;
     const float y =
-        windowHeight - ((float) closedHeightUnits - platePosition.y * unitsPerPlatePixelY) - offset.y * unitsPerPlatePixelY;
+        windowHeight - ((float) closedHeightUnits - screw.y * unitsPerPlatePixelY) - screw.headY * unitsPerPlatePixelY;
     return { x, y, (float) imageSize.x * unitsPerPlatePixelX, (float) imageSize.y * unitsPerPlatePixelY };
 }
 
@@ -152,19 +152,14 @@ void Backdrop::buildPicture (float scale)
         drawInto (g, plateSource(), { 0.0f, 0.0f, (float) plateWidthUnits, (float) closedHeightUnits }, scale);
     }
 
-    if (advancedOpen && extension.isValid())
+    if (advancedOpen && art.extension.isValid())
     {
-        drawInto (g, extension, { 0.0f, openClip, (float) plateWidthUnits, (float) plateWidthUnits * 355.0f / 2052.0f }, scale);
-        if (screwLeft.isValid())
-            drawInto (
-                g, screwLeft,
-                screwBounds ({ 57.6f, 1450.3f }, { 39.6f, 40.3f }, { screwLeft.getWidth(), screwLeft.getHeight() }, windowHeight),
-                scale);
-        if (screwRight.isValid())
-            drawInto (g, screwRight,
-                      screwBounds ({ 1994.1f, 1451.2f }, { 40.1f, 40.2f }, { screwRight.getWidth(), screwRight.getHeight() },
-                                   windowHeight),
-                      scale);
+        const float stripHeight = (float) plateWidthUnits * (float) plate::strip::height / (float) plate::strip::width;
+        drawInto (g, art.extension, { 0.0f, openClip, (float) plateWidthUnits, stripHeight }, scale);
+        for (const auto& [screw, image] :
+             { std::pair { &plate::screws::left, &art.screwLeft }, std::pair { &plate::screws::right, &art.screwRight } })
+            if (image->isValid())
+                drawInto (g, *image, screwBounds (*screw, { image->getWidth(), image->getHeight() }, windowHeight), scale);
         for (const auto& window : windows)
             if (window.width > 0 && window.height > 0)
                 drawInto (g, window.image, { window.x, window.y, window.width, window.height }, scale);
@@ -200,10 +195,9 @@ void Backdrop::paintPlate (juce::Graphics& g, float yOffset)
     }
 
     if (! usesGermanWords())
-    {
-        paintCaption (g, { amountCaption, 430.0f, 447.4f, 14.3f, 150.0f }, yOffset);
-        paintCaption (g, { advancedCaption, 755.85f, 589.9f, 14.3f, 112.0f }, yOffset);
-    }
+        for (const auto& [text, where] :
+             { std::pair { &amountCaption, &plate::amountCaption }, std::pair { &advancedCaption, &plate::advancedCaption } })
+            paintCaption (g, { *text, where->x, where->y, where->size, where->width }, yOffset);
     if (advancedOpen)
         for (const auto& caption : advancedCaptions)
             paintCaption (g, caption, yOffset);

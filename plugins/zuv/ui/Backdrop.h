@@ -24,8 +24,15 @@ public:
         juce::String text;
         float x = 0, y = 0, size = 0, width = 0;
     };
+    // The painted art it composes (tools/zuv-art), the embedded pictures
+    // unless a test paints others.
+    struct Pictures
+    {
+        juce::Image plate, extension, screwLeft, screwRight, wordAmount, wordAdvanced;
+        static Pictures embedded();
+    };
 
-    Backdrop();
+    explicit Backdrop (Pictures pictures = Pictures::embedded());
 
     void setPlateHeaderHeight (int height);
     void setCornerRadius (float radius);
@@ -52,22 +59,21 @@ public:
 
     // Where a screw lands: its plate position keeps its distance from the
     // window's bottom edge however tall the window is.
-    static juce::Rectangle<float> screwBounds (juce::Point<float> platePosition, juce::Point<float> offset,
-                                               juce::Point<int> imageSize, float windowHeight);
+    static juce::Rectangle<float> screwBounds (const plate::Screw& screw, juce::Point<int> imageSize, float windowHeight);
 
     // The plate picture is 2052 x 1500 pixels drawn over the 860 x 629 window.
-    static constexpr float unitsPerPlatePixelX = 860.0f / 2052.0f; // 0.41910332
-    static constexpr float unitsPerPlatePixelY = 629.0f / 1500.0f; // 0.41933334
-    static constexpr int plateWidthUnits = 860;
-    static constexpr int closedHeightUnits = 629;
-    static constexpr float openClip = 623.0f;
+    static constexpr int plateWidthUnits = plate::width;
+    static constexpr int closedHeightUnits = plate::closedHeight;
+    static constexpr float unitsPerPlatePixelX = (float) plateWidthUnits / (float) plate::photograph::width;
+    static constexpr float unitsPerPlatePixelY = (float) closedHeightUnits / (float) plate::photograph::height;
+    static constexpr float openClip = plate::strip::top;
 
 private:
     void buildPicture (float scale);
     const juce::Image& plateSource();
     static void paintCaption (juce::Graphics& g, const Caption& caption, float yOffset);
 
-    juce::Image plate, extension, screwLeft, screwRight, wordAmount, wordAdvanced;
+    Pictures art;
     juce::Image germanPlate;
     juce::Image picture;
     float pictureScale = 0.0f;
