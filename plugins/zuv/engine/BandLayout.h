@@ -47,6 +47,32 @@ inline int bandOfFrequency (float hz) noexcept
     return band < 0 ? 0 : (band > numBands - 1 ? numBands - 1 : band);
 }
 
+// The bands whose centres lie within the cut lines: from the first centre at
+// or above lowCut to the last at or below highCut (lowest = numBands and
+// highest = -1 where there is none).
+struct BandSpan
+{
+    int lowest = 0, highest = numBands - 1;
+};
+
+inline BandSpan bandsBetween (float lowCut, float highCut) noexcept
+{
+    BandSpan span { numBands, -1 };
+    for (int i = 0; i < numBands; ++i)
+        if (bandCentre (i) >= lowCut)
+        {
+            span.lowest = i;
+            break;
+        }
+    for (int i = numBands - 1; i >= 0; --i)
+        if (bandCentre (i) <= highCut)
+        {
+            span.highest = i;
+            break;
+        }
+    return span;
+}
+
 // Filters are tuned no higher than 0.49 of the sample rate: above it the
 // warped tangent runs away; bands beyond it are left out.
 inline double highestTunedFrequency (double sampleRate) noexcept

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plugins/zuv/engine/BandLayout.h"
 #include "plugins/zuv/engine/BlockParams.h"
 
 namespace zo::plugins::zuv::engine
@@ -55,5 +56,20 @@ public:
     virtual const float* displayCut() const noexcept = 0;
     virtual bool isFrozen() const noexcept = 0;
     virtual bool isIdle() const noexcept = 0;
+
+protected:
+    // A fresh start that keeps a frozen cut, for a bank whose reset clears it.
+    void resetKeepingFrozenCut() noexcept
+    {
+        if (! isFrozen())
+        {
+            reset();
+            return;
+        }
+        float kept[numBands];
+        captureCurve (kept);
+        reset();
+        applyCurve (kept);
+    }
 };
 } // namespace zo::plugins::zuv::engine

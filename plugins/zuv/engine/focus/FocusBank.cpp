@@ -59,19 +59,6 @@ void FocusBank::reset() noexcept
     silent = allOpen = true;
 }
 
-void FocusBank::recover() noexcept
-{
-    if (! frozen)
-    {
-        reset();
-        return;
-    }
-    float kept[numBands];
-    captureCurve (kept);
-    reset();
-    applyCurve (kept);
-}
-
 void FocusBank::setParameters (const BlockParams& p, bool active) noexcept
 {
     amountTarget = std::clamp (p.amount, 0.0f, 1.0f);
@@ -115,22 +102,9 @@ void FocusBank::setCutRange (float lowCut, float highCut) noexcept
         return;
     lastLowCut = lowCut;
     lastHighCut = highCut;
-    lo = numBands;
-    hi = -1;
-    for (int i = 0; i < numBands; ++i)
-        if (bandCentre (i) >= lowCut)
-        {
-            lo = i;
-            break;
-        }
-    for (int i = numBands - 1; i >= 0; --i)
-        if (bandCentre (i) <= highCut)
-        {
-            hi = i;
-            break;
-        }
+    const auto span = bandsBetween (lowCut, highCut);
     for (int b = 0; b < numBands; ++b)
-        inRangeTarget[(size_t) b] = b >= lo && b <= hi ? 1.0f : 0.0f;
+        inRangeTarget[(size_t) b] = b >= span.lowest && b <= span.highest ? 1.0f : 0.0f;
 }
 
 void FocusBank::setPanAndMode (float pan, bool midSide) noexcept

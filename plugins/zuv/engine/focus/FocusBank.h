@@ -41,7 +41,7 @@ public:
 
     void prepare (double sampleRate);
     void reset() noexcept override;
-    void recover() noexcept override;
+    void recover() noexcept override { resetKeepingFrozenCut(); }
     void settle() noexcept override
     {
         amount = amountTarget;
@@ -64,10 +64,8 @@ public:
     bool isFrozen() const noexcept override { return frozen; }
     bool isIdle() const noexcept override { return silent && allOpen; }
 
-    // The share of the full cut each band takes (0..1), and the key's band levels.
+    // The share of the full cut each band takes (0..1).
     const float* shares() const noexcept { return share.data(); }
-    const FocusDetectors& detectors() const noexcept { return ears; }
-    float currentAmount() const noexcept { return amount; }
 
     // The share four bands want, from their levels and the key's loudest band (all dB).
     static dsp::lanes::F4 sharesFor (dsp::lanes::F4 levelDb, dsp::lanes::F4 loudestDb) noexcept;
@@ -95,7 +93,6 @@ private:
     float rangeCoeff = 1.0f;
     float amount = 0.0f, amountTarget = 0.0f, amountStep = 1.0f;
     float depthDb = 0.0f, depthCoeff = 1.0f; // dB at a full share, <= 0
-    int lo = 0, hi = numBands - 1;
     float lastLowCut = -1.0f, lastHighCut = -1.0f;
     // Pan: the weights scale each set's cut; they glide (to 0 while a mode switch waits).
     float panTarget[2] { 1.0f, 1.0f }, weight[2] { 1.0f, 1.0f }, weightCoeff = 1.0f;

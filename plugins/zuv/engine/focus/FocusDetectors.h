@@ -29,9 +29,6 @@ public:
 
     // Per band in dB, after the followers; -200 for a band beyond Nyquist.
     const float* levels() const noexcept { return levelDb.data(); }
-    bool isUsable (int band) const noexcept { return usable[(size_t) band] != 0.0f; }
-    // True while every detector rests (digital silence heard through all of them).
-    bool atRest() const noexcept { return resting; }
 
 private:
     void runSamples (const float* d0, const float* d1, int numSamples) noexcept;

@@ -76,19 +76,6 @@ void ShapeBank::reset() noexcept
     clock.reset();
 }
 
-void ShapeBank::recover() noexcept
-{
-    if (! frozen)
-    {
-        reset();
-        return;
-    }
-    float kept[numBands];
-    captureCurve (kept);
-    reset();
-    applyCurve (kept);
-}
-
 void ShapeBank::setParameters (const BlockParams& p, bool active) noexcept
 {
     setAmountAndSmooth (p.amount, p.smooth);
@@ -121,20 +108,8 @@ void ShapeBank::setCutRange (float lowCut, float highCut) noexcept
     lastLowCut = lowCut;
     lastHighCut = highCut;
 
-    int newLo = numBands, newHi = -1;
-    for (int i = 0; i < numBands; ++i)
-        if (bandCentre (i) >= lowCut)
-        {
-            newLo = i;
-            break;
-        }
-    for (int i = numBands - 1; i >= 0; --i)
-        if (bandCentre (i) <= highCut)
-        {
-            newHi = i;
-            break;
-        }
-    newHi = std::min (newHi, nyquistBand);
+    const auto span = bandsBetween (lowCut, highCut);
+    const int newLo = span.lowest, newHi = std::min (span.highest, nyquistBand);
     if (newLo != lo || newHi != hi)
         rangeChanged = true;
     lo = newLo;

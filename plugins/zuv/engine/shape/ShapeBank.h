@@ -25,7 +25,7 @@ public:
 
     void prepare (double sampleRate, int fftSize);
     void reset() noexcept override;
-    void recover() noexcept override;
+    void recover() noexcept override { resetKeepingFrozenCut(); }
     void settle() noexcept override { amount = amountTarget; }
 
     void setParameters (const BlockParams& params, bool active) noexcept override;
